@@ -20,6 +20,9 @@ endfunction()
 # bg_test(NAME SOURCES ... DEPS ...): one GoogleTest program registered with CTest.
 function(bg_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    return()  # a test folder with no tests yet
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(${name} PRIVATE ${BG_WARNINGS})

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+
+#include "platform/core/Component.h"
+
+namespace engine {
+
+// A component with an enabled flag and the engine's lifecycle hooks. An exception thrown by a
+// hook ends only that call; it is reported to the engine error log.
+class Behaviour : public Component {
+public:
+    [[nodiscard]] bool enabled() const noexcept { return enabled_; }
+    // Calls OnEnable / OnDisable when the change shows on an active object.
+    void SetEnabled(bool enabled);
+    // Enabled and its game object active in the hierarchy.
+    [[nodiscard]] bool isActiveAndEnabled() const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool paused) { (void)paused; }
+    virtual void OnApplicationFocus(bool hasFocus) { (void)hasFocus; }
+    virtual void OnApplicationQuit() {}
+
+protected:
+    Behaviour() = default;
+    ~Behaviour() override;
+
+private:
+    friend class Lifecycle;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableSent_ = false;  // OnEnable sent and OnDisable not yet
+    std::size_t slot_ = static_cast<std::size_t>(-1);
+};
+
+}  // namespace engine

@@ -1,0 +1,385 @@
+#include "platform/core/Lifecycle.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+
+namespace engine {
+namespace {
+
+constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+
+struct LifecycleState {
+    // Every live behaviour in creation order; destroyed ones leave null slots until compaction.
+    std::vector<Behaviour*> behaviours;
+    std::size_t emptySlots = 0;
+    int wakeSuspension = 0;
+    std::vector<Ref<Component>> pendingWake;
+    std::vector<Ref<Object>> pendingDestroy;
+    double fixedAccumulator = 0.0;
+    // Set while frame phases walk the behaviour list (no compaction then).
+    int walking = 0;
+};
+
+LifecycleState& State() {
+    static LifecycleState state;
+    return state;
+}
+
+// Each behaviour of the subtree, depth first, parents before children.
+std::vector<Ref<Behaviour>> SubtreeBehaviours(GameObject* root) {
+    std::vector<Ref<Behaviour>> out;
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        for (std::size_t i = 0; i < go->componentCount(); ++i)
+            if (auto* b = dynamic_cast<Behaviour*>(go->GetComponentAt(i))) out.emplace_back(b);
+        Transform* t = go->transform();
+        for (int i = t->childCount() - 1; i >= 0; --i) stack.push_back(t->GetChild(i)->gameObject());
+    }
+    return out;
+}
+
+// The subtree's objects with children before their parents.
+std::vector<GameObject*> SubtreeChildrenFirst(GameObject* root) {
+    std::vector<GameObject*> preorder;
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        preorder.push_back(go);
+        Transform* t = go->transform();
+        for (int i = 0; i < t->childCount(); ++i) stack.push_back(t->GetChild(i)->gameObject());
+    }
+    std::reverse(preorder.begin(), preorder.end());
+    return preorder;
+}
+
+}  // namespace
+
+void Lifecycle::SetSceneOfSubtree(GameObject* root, Scene* scene) {
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        go->scene_ = scene;
+        Transform* t = go->transform();
+        for (int i = 0; i < t->childCount(); ++i) stack.push_back(t->GetChild(i)->gameObject());
+    }
+}
+
+namespace {
+
+template <class Phase>
+void WalkBehaviours(Phase&& phase) {
+    auto& s = State();
+    ++s.walking;
+    const std::size_t count = s.behaviours.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = s.behaviours[i];
+        if (b) phase(b);
+    }
+    --s.walking;
+}
+
+}  // namespace
+
+void Lifecycle::CompactSlots() {
+    auto& s = State();
+    if (s.walking || s.emptySlots == 0 || s.emptySlots * 2 < s.behaviours.size()) return;
+    std::vector<Behaviour*> live;
+    live.reserve(s.behaviours.size() - s.emptySlots);
+    for (Behaviour* b : s.behaviours)
+        if (b) live.push_back(b);
+    s.behaviours = std::move(live);
+    s.emptySlots = 0;
+    for (std::size_t i = 0; i < s.behaviours.size(); ++i) s.behaviours[i]->slot_ = i;
+}
+
+void Lifecycle::ReportHookException(Behaviour* behaviour, std::string_view hook, std::exception_ptr error) noexcept {
+    try {
+        std::string where = std::string(hook);
+        if (behaviour && behaviour->gameObject()) where += " of '" + behaviour->gameObject()->name() + "'";
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            Debug::LogError("Exception in " + where + ": " + e.what());
+        } catch (...) {
+            Debug::LogError("Exception in " + where + ": unknown exception");
+        }
+    } catch (...) {
+        // Logging itself failed (out of memory); nothing more can be reported.
+    }
+}
+
+void Lifecycle::SendAwake(Behaviour* b) {
+    b->awoken_ = true;
+    Lifecycle::Invoke(b, "Awake", [b] { b->Awake(); });
+}
+
+void Lifecycle::SendEnable(Behaviour* b) {
+    b->enableSent_ = true;
+    Lifecycle::Invoke(b, "OnEnable", [b] { b->OnEnable(); });
+}
+
+void Lifecycle::SendDisable(Behaviour* b) {
+    if (!b->enableSent_) return;
+    b->enableSent_ = false;
+    Lifecycle::Invoke(b, "OnDisable", [b] { b->OnDisable(); });
+}
+
+// Brings a behaviour on an active object up to date: Awake once, then OnEnable if enabled.
+void Lifecycle::Wake(Behaviour* behaviour) {
+    Ref<Behaviour> ref(behaviour);
+    Behaviour* b = ref.get();
+    if (!b || b->destroying_ || !b->gameObject()->activeInHierarchy()) return;
+    if (!b->awoken_) SendAwake(b);
+    b = ref.get();
+    if (b && !b->destroying_ && b->enabled() && !b->enableSent_ && b->gameObject()->activeInHierarchy()) SendEnable(b);
+}
+
+void Lifecycle::OnComponentAttached(Component* component) {
+    auto* b = dynamic_cast<Behaviour*>(component);
+    if (!b) return;
+    auto& s = State();
+    b->slot_ = s.behaviours.size();
+    s.behaviours.push_back(b);
+    if (s.wakeSuspension > 0) {
+        s.pendingWake.emplace_back(component);
+        return;
+    }
+    Wake(b);
+}
+
+void Lifecycle::OnBehaviourDestroyed(Behaviour* behaviour) noexcept {
+    auto& s = State();
+    if (behaviour->slot_ < s.behaviours.size() && s.behaviours[behaviour->slot_] == behaviour) {
+        s.behaviours[behaviour->slot_] = nullptr;
+        ++s.emptySlots;
+    }
+    behaviour->slot_ = kNoSlot;
+}
+
+void Lifecycle::OnEnabledChanged(Behaviour* b) {
+    if (State().wakeSuspension > 0 && !b->awoken_) return;  // handled when waking resumes
+    if (b->enabled()) Wake(b);
+    else SendDisable(b);
+}
+
+void Lifecycle::OnActivationChanged(GameObject* object, bool nowActive) {
+    if (State().wakeSuspension > 0) return;
+    for (const auto& ref : SubtreeBehaviours(object)) {
+        if (nowActive) {
+            Wake(ref.get());
+        } else if (Behaviour* b = ref.get(); b && !b->gameObject()->activeInHierarchy()) {
+            SendDisable(b);
+        }
+    }
+}
+
+void Lifecycle::SuspendWaking() { ++State().wakeSuspension; }
+
+void Lifecycle::ResumeWaking() {
+    auto& s = State();
+    if (s.wakeSuspension > 0 && --s.wakeSuspension == 0) WakePending();
+}
+
+void Lifecycle::SetActiveSilently(GameObject* object, bool active) { object->activeSelf_ = active; }
+
+void Lifecycle::WakePending() {
+    auto& s = State();
+    if (s.wakeSuspension > 0) return;
+    while (!s.pendingWake.empty()) {
+        auto batch = std::move(s.pendingWake);
+        s.pendingWake.clear();
+        for (const auto& ref : batch) Wake(ref.Cast<Behaviour>().get());
+    }
+}
+
+void Lifecycle::RunStarts() {
+    WalkBehaviours([](Behaviour* b) {
+        if (b->started_ || !b->enableSent_) return;
+        b->started_ = true;
+        Invoke(b, "Start", [b] { b->Start(); });
+    });
+}
+
+void Lifecycle::RunFixedUpdates() {
+    auto& s = State();
+    const double step = Time::fixedDeltaTime();
+    s.fixedAccumulator += Time::deltaTime();
+    if (!(step > 0.0)) {
+        s.fixedAccumulator = 0.0;
+        return;
+    }
+    // A little slack so that steps of exactly one fixed length are not lost to rounding.
+    while (s.fixedAccumulator + 1e-7 >= step) {
+        s.fixedAccumulator -= step;
+        WalkBehaviours([](Behaviour* b) {
+            if (b->started_ && b->enableSent_) Invoke(b, "FixedUpdate", [b] { b->FixedUpdate(); });
+        });
+    }
+    if (s.fixedAccumulator < 0.0) s.fixedAccumulator = 0.0;
+}
+
+void Lifecycle::RunUpdates() {
+    WalkBehaviours([](Behaviour* b) {
+        if (b->started_ && b->enableSent_) Invoke(b, "Update", [b] { b->Update(); });
+    });
+}
+
+void Lifecycle::RunLateUpdates() {
+    WalkBehaviours([](Behaviour* b) {
+        if (b->started_ && b->enableSent_) Invoke(b, "LateUpdate", [b] { b->LateUpdate(); });
+    });
+}
+
+void Lifecycle::SendPause(bool paused) {
+    WalkBehaviours([paused](Behaviour* b) {
+        if (b->awoken_ && b->gameObject()->activeInHierarchy())
+            Invoke(b, "OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
+    });
+}
+
+void Lifecycle::SendFocus(bool hasFocus) {
+    WalkBehaviours([hasFocus](Behaviour* b) {
+        if (b->awoken_ && b->gameObject()->activeInHierarchy())
+            Invoke(b, "OnApplicationFocus", [b, hasFocus] { b->OnApplicationFocus(hasFocus); });
+    });
+}
+
+void Lifecycle::SendQuit() {
+    WalkBehaviours([](Behaviour* b) {
+        if (b->awoken_ && b->gameObject()->activeInHierarchy())
+            Invoke(b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
+    });
+}
+
+void Lifecycle::ScheduleDestroy(Object* object) {
+    if (!object || !object->IsAlive() || object->destroyPending_) return;
+    object->destroyPending_ = true;
+    State().pendingDestroy.emplace_back(object);
+}
+
+void Lifecycle::FlushDestroyed() {
+    auto& s = State();
+    // Objects destroyed by OnDestroy hooks of this flush wait for the next frame.
+    auto batch = std::move(s.pendingDestroy);
+    s.pendingDestroy.clear();
+    for (const auto& ref : batch)
+        if (Object* o = ref.get()) DestroyNow(o);
+    CompactSlots();
+}
+
+void Lifecycle::DestroyNow(Object* object) {
+    if (!object || !object->IsAlive() || object->destroying_) return;
+
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        auto objects = SubtreeChildrenFirst(go);
+        std::vector<Ref<GameObject>> refs(objects.begin(), objects.end());
+        for (GameObject* o : objects) o->destroying_ = true;
+        for (const auto& ref : refs) {
+            GameObject* o = ref.get();
+            if (!o) continue;
+            std::vector<Ref<Behaviour>> behaviours;
+            for (std::size_t i = 0; i < o->componentCount(); ++i)
+                if (auto* b = dynamic_cast<Behaviour*>(o->GetComponentAt(i))) behaviours.emplace_back(b);
+            for (const auto& b : behaviours)
+                if (b) SendDisable(b.get());
+            for (const auto& b : behaviours)
+                if (Behaviour* live = b.get(); live && live->awoken_ && !live->destroying_) {
+                    live->destroying_ = true;
+                    Invoke(live, "OnDestroy", [live] { live->OnDestroy(); });
+                }
+        }
+        if (!go->IsAlive()) return;
+        for (const auto& ref : refs) {
+            if (GameObject* o = ref.get()) {
+                for (std::size_t i = 0; i < o->componentCount(); ++i) o->GetComponentAt(i)->MarkDead();
+                o->MarkDead();
+            }
+        }
+        std::unique_ptr<GameObject> owned = Detach(go);
+        owned.reset();
+        return;
+    }
+
+    if (auto* component = dynamic_cast<Component*>(object)) {
+        if (dynamic_cast<Transform*>(component)) {
+            Debug::LogError("Destroying the transform component is not permitted; destroy the game object instead");
+            object->destroyPending_ = false;
+            return;
+        }
+        component->destroying_ = true;
+        Ref<Component> ref(component);
+        if (auto* b = dynamic_cast<Behaviour*>(component)) {
+            SendDisable(b);
+            if (ref && b->awoken_) Invoke(b, "OnDestroy", [b] { b->OnDestroy(); });
+        }
+        if (!ref) return;
+        GameObject* go = component->gameObject();
+        component->MarkDead();
+        auto& list = go->components_;
+        auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == component; });
+        if (it != list.end()) {
+            std::unique_ptr<Component> owned = std::move(*it);
+            list.erase(it);
+        }
+        return;
+    }
+
+    // Other engine objects (assets) are owned elsewhere; they only stop being alive.
+    object->MarkDead();
+}
+
+std::unique_ptr<GameObject> Lifecycle::Detach(GameObject* object) {
+    std::vector<std::unique_ptr<GameObject>>* owner = nullptr;
+    Transform* t = object->transform();
+    if (t->parent_) owner = &t->parent_->children_;
+    else if (object->scene_) owner = &object->scene_->roots_;
+    t->parent_ = nullptr;
+    if (!owner) return nullptr;
+    auto it = std::find_if(owner->begin(), owner->end(), [&](const auto& o) { return o.get() == object; });
+    if (it == owner->end()) return nullptr;
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    owner->erase(it);
+    return owned;
+}
+
+void Lifecycle::AttachRoot(Scene* scene, std::unique_ptr<GameObject> object) {
+    GameObject* go = object.get();
+    go->transform()->parent_ = nullptr;
+    scene->roots_.push_back(std::move(object));
+    SetSceneOfSubtree(go, scene);
+}
+
+void Lifecycle::AttachChild(Transform* parent, std::unique_ptr<GameObject> object) {
+    GameObject* go = object.get();
+    go->transform()->parent_ = parent;
+    parent->children_.push_back(std::move(object));
+    SetSceneOfSubtree(go, parent->gameObject()->scene_);
+}
+
+void Lifecycle::ResetState() {
+    auto& s = State();
+    s.pendingWake.clear();
+    s.pendingDestroy.clear();
+    s.fixedAccumulator = 0.0;
+    s.wakeSuspension = 0;
+    for (Behaviour* b : s.behaviours)
+        if (b) b->slot_ = kNoSlot;
+    s.behaviours.clear();
+    s.emptySlots = 0;
+}
+
+}  // namespace engine

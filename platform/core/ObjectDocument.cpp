@@ -1,0 +1,492 @@
+#include "platform/core/ObjectDocument.h"
+
+#include <functional>
+#include <limits>
+#include <unordered_map>
+
+#include "platform/core/Errors.h"
+#include "platform/core/FieldCodec.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Lifecycle.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace engine {
+namespace {
+
+using json = nlohmann::json;
+using Kind = FieldType::Kind;
+
+[[noreturn]] void Fail(const std::string& where, const std::string& what) {
+    throw FormatError(where.empty() ? what : where + ": " + what);
+}
+
+std::string JsonKind(const json& j) { return j.type_name(); }
+
+const TypeInfo* FindType(const TypeRegistry* registry, std::string_view fullName) {
+    const TypeInfo* info = registry ? registry->Find(fullName) : nullptr;
+    return info ? info : TypeRegistry::BuiltIn().Find(fullName);
+}
+
+const TypeInfo* FindType(const TypeRegistry* registry, std::type_index cppType) {
+    const TypeInfo* info = registry ? registry->Find(cppType) : nullptr;
+    return info ? info : TypeRegistry::FindAnywhere(cppType);
+}
+
+bool IsReference(const json& j) { return j.is_object() && j.contains("ref"); }
+
+// Turns a reference object {"ref": path, "component"?: name} into the engine object it names.
+using Resolver = std::function<Value(const json& reference, const std::string& where)>;
+
+class Converter {
+public:
+    Converter(const TypeRegistry* registry, Resolver resolve) : registry_(registry), resolve_(std::move(resolve)) {}
+
+    Value Convert(const json& j, const FieldType& type, const std::string& where) const {
+        switch (type.kind) {
+            case Kind::Bool:
+                if (!j.is_boolean()) Expected(j, "a boolean", where);
+                return Value(j.get<bool>());
+            case Kind::Int:
+            case Kind::Enum: return Value(Int32(j, where));
+            case Kind::Long:
+                if (!j.is_number_integer() ||
+                    (j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())))
+                    Expected(j, "a 64-bit integer", where);
+                return Value(j.get<int64_t>());
+            case Kind::Float:
+                if (!j.is_number()) Expected(j, "a number", where);
+                return Value(j.get<float>());
+            case Kind::Double:
+                if (!j.is_number()) Expected(j, "a number", where);
+                return Value(j.get<double>());
+            case Kind::String:
+                if (!j.is_string()) Expected(j, "a string", where);
+                return Value(j.get<std::string>());
+            case Kind::Vector2: return Floats(j, 2, "xy", where);
+            case Kind::Vector3: return Floats(j, 3, "xyz", where);
+            case Kind::Vector4: return Floats(j, 4, "xyzw", where);
+            case Kind::Quaternion: return Floats(j, 4, "xyzw", where);
+            case Kind::Any: return Generic(j, where);
+            case Kind::ArrayList:
+                if (j.is_null()) return Value();
+                if (!j.is_array()) Expected(j, "an array", where);
+                return Generic(j, where);
+            case Kind::HashTable:
+                if (j.is_null()) return Value();
+                if (!j.is_object() || IsReference(j)) Expected(j, "an object", where);
+                return Generic(j, where);
+            case Kind::List: {
+                if (j.is_null()) return Value();
+                if (!j.is_array()) Expected(j, "an array", where);
+                Value out = Value::NewList();
+                for (std::size_t i = 0; i < j.size(); ++i)
+                    out.AsList()->push_back(Convert(j[i], *type.element, where + "[" + std::to_string(i) + "]"));
+                return out;
+            }
+            case Kind::Dictionary: {
+                if (j.is_null()) return Value();
+                if (!j.is_object()) Expected(j, "an object", where);
+                Value out = Value::NewTable();
+                for (const auto& [key, item] : j.items()) out.AsTable()->set(key, Convert(item, *type.element, where + "." + key));
+                return out;
+            }
+            case Kind::Struct:
+            case Kind::Object: return Instance(j, type, where);
+            case Kind::EngineObject:
+                if (j.is_null()) return Value();
+                if (!IsReference(j)) Expected(j, "a reference {\"ref\": path}", where);
+                return resolve_(j, where);
+        }
+        Fail(where, "unsupported field type");
+    }
+
+    // Sets the members of a JSON object on an instance of `info`.
+    void SetFields(void* self, const TypeInfo& info, const json& members, const std::string& where,
+                   std::initializer_list<std::string_view> skip = {}) const {
+        for (const auto& [name, item] : members.items()) {
+            bool skipped = false;
+            for (auto s : skip) skipped = skipped || s == name;
+            if (skipped) continue;
+            const FieldInfo* field = info.FindField(name);
+            if (!field) Fail(where, "type '" + info.fullName + "' has no field '" + name + "'");
+            SetField(self, *field, item, where + "." + name);
+        }
+    }
+
+    void SetField(void* self, const FieldInfo& field, const json& item, const std::string& where) const {
+        Value v = Convert(item, field.type, where);
+        if (!self) return;
+        try {
+            field.set(self, v);
+        } catch (const TypeMismatchError& e) {
+            Fail(where, e.what());
+        }
+    }
+
+private:
+    [[noreturn]] static void Expected(const json& j, const std::string& expected, const std::string& where) {
+        Fail(where, "expected " + expected + ", found " + JsonKind(j));
+    }
+
+    static int32_t Int32(const json& j, const std::string& where) {
+        if (!j.is_number_integer()) Expected(j, "an integer", where);
+        if (j.is_number_unsigned()) {
+            if (j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+                Fail(where, "integer out of the 32-bit range");
+            return static_cast<int32_t>(j.get<uint64_t>());
+        }
+        const int64_t v = j.get<int64_t>();
+        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+            Fail(where, "integer out of the 32-bit range");
+        return static_cast<int32_t>(v);
+    }
+
+    static Value Floats(const json& j, int count, const char* names, const std::string& where) {
+        Value out = Value::NewList();
+        if (j.is_array() && static_cast<int>(j.size()) == count) {
+            for (const auto& item : j) {
+                if (!item.is_number()) Expected(item, "a number", where);
+                out.AsList()->push_back(Value(item.get<float>()));
+            }
+            return out;
+        }
+        if (j.is_object()) {
+            for (int i = 0; i < count; ++i) {
+                const std::string key(1, names[i]);
+                auto it = j.find(key);
+                if (it == j.end() || !it->is_number()) Fail(where, "member '" + key + "' must be a number");
+                out.AsList()->push_back(Value(it->get<float>()));
+            }
+            if (static_cast<int>(j.size()) != count) Fail(where, "unexpected members in a vector");
+            return out;
+        }
+        Expected(j, "an array of " + std::to_string(count) + " numbers", where);
+    }
+
+    Value Generic(const json& j, const std::string& where) const {
+        switch (j.type()) {
+            case json::value_t::null: return Value();
+            case json::value_t::boolean: return Value(j.get<bool>());
+            case json::value_t::number_integer: {
+                const int64_t v = j.get<int64_t>();
+                if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())
+                    return Value(static_cast<int32_t>(v));
+                return Value(v);
+            }
+            case json::value_t::number_unsigned: {
+                const uint64_t v = j.get<uint64_t>();
+                if (v <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return Value(static_cast<int32_t>(v));
+                if (v <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return Value(static_cast<int64_t>(v));
+                return Value(static_cast<double>(v));
+            }
+            case json::value_t::number_float: return Value(j.get<double>());
+            case json::value_t::string: return Value(j.get<std::string>());
+            case json::value_t::array: {
+                Value out = Value::NewList();
+                for (std::size_t i = 0; i < j.size(); ++i)
+                    out.AsList()->push_back(Generic(j[i], where + "[" + std::to_string(i) + "]"));
+                return out;
+            }
+            case json::value_t::object: {
+                if (IsReference(j)) return resolve_(j, where);
+                Value out = Value::NewTable();
+                for (const auto& [key, item] : j.items()) out.AsTable()->set(key, Generic(item, where + "." + key));
+                return out;
+            }
+            default: Fail(where, "unsupported JSON value");
+        }
+    }
+
+    // A registered value type or shared object, written as an object of its fields; a shared
+    // object may name a derived type under "class".
+    Value Instance(const json& j, const FieldType& type, const std::string& where) const {
+        if (j.is_null()) {
+            if (type.kind == Kind::Object) return Value();
+            Expected(j, "an object", where);
+        }
+        if (!j.is_object()) Expected(j, "an object", where);
+        const TypeInfo* info = FindType(registry_, type.cppType);
+        if (!info) Fail(where, std::string("the field's type (") + type.cppType.name() + ") is not registered");
+        if (type.kind == Kind::Object && j.contains("class")) {
+            const json& name = j["class"];
+            if (!name.is_string()) Fail(where, "\"class\" must be a string");
+            const TypeInfo* named = FindType(registry_, name.get<std::string>());
+            if (!named) Fail(where, "no type named '" + name.get<std::string>() + "'");
+            info = named;
+        }
+        if (!info->factory) Fail(where, "type '" + info->fullName + "' cannot be created without arguments");
+        ObjectRef instance = info->CreateInstance();
+        if (!codec::Upcast(instance.ptr.get(), instance.type, type.cppType))
+            Fail(where, "type '" + info->fullName + "' does not fit the field");
+        SetFields(instance.ptr.get(), *info, j, where, {"class"});
+        return Value(std::move(instance));
+    }
+
+    const TypeRegistry* registry_;
+    Resolver resolve_;
+};
+
+// Checks a node's members against the schema and reads it.
+class Parser {
+public:
+    explicit Parser(const TypeRegistry* registry) : registry_(registry) {}
+
+    ObjectDocument::Node ParseNode(const json& j, const std::string& where) const {
+        if (!j.is_object()) Fail(where, "an object description must be a JSON object, found " + JsonKind(j));
+        ObjectDocument::Node node;
+        auto name = j.find("name");
+        if (name == j.end() || !name->is_string()) Fail(where, "an object needs a string \"name\"");
+        node.name = name->get<std::string>();
+        const std::string here = where.empty() ? "'" + node.name + "'" : where + "/'" + node.name + "'";
+        for (const auto& [key, item] : j.items()) {
+            if (key == "name") continue;
+            if (key == "active") {
+                if (!item.is_boolean()) Fail(here, "\"active\" must be a boolean");
+                node.active = item.get<bool>();
+            } else if (key == "layer") {
+                if (!item.is_number_integer() || item.get<int64_t>() < 0 || item.get<int64_t>() > 31)
+                    Fail(here, "\"layer\" must be an integer from 0 to 31");
+                node.layer = item.get<int>();
+            } else if (key == "tag") {
+                if (!item.is_string()) Fail(here, "\"tag\" must be a string");
+                node.tag = item.get<std::string>();
+            } else if (key == "transform") {
+                ParseTransform(item, node, here);
+            } else if (key == "components") {
+                if (!item.is_array()) Fail(here, "\"components\" must be an array");
+                for (std::size_t i = 0; i < item.size(); ++i) node.components.push_back(ParseComponent(item[i], here));
+            } else if (key == "children") {
+                if (!item.is_array()) Fail(here, "\"children\" must be an array");
+                for (const auto& child : item) node.children.push_back(ParseNode(child, here));
+            } else {
+                Fail(here, "unknown member \"" + key + "\"");
+            }
+        }
+        return node;
+    }
+
+private:
+    static glm::vec3 Vec3(const json& j, const std::string& where) {
+        Value v = Converter(nullptr, nullptr).Convert(j, codec::Scalar(Kind::Vector3), where);
+        const auto& list = *v.AsList();
+        return {list[0].AsFloat(), list[1].AsFloat(), list[2].AsFloat()};
+    }
+
+    static void ParseTransform(const json& j, ObjectDocument::Node& node, const std::string& where) {
+        if (!j.is_object()) Fail(where, "\"transform\" must be an object");
+        for (const auto& [key, item] : j.items()) {
+            const std::string here = where + ".transform." + key;
+            if (key == "position") node.position = Vec3(item, here);
+            else if (key == "euler") node.euler = Vec3(item, here);
+            else if (key == "scale") node.scale = Vec3(item, here);
+            else Fail(where, "unknown transform member \"" + key + "\"");
+        }
+    }
+
+    ObjectDocument::ComponentNode ParseComponent(const json& j, const std::string& where) const {
+        if (!j.is_object()) Fail(where, "a component must be a JSON object");
+        auto type = j.find("type");
+        if (type == j.end() || !type->is_string()) Fail(where, "a component needs a string \"type\"");
+        const std::string typeName = type->get<std::string>();
+        const TypeInfo* info = FindType(registry_, typeName);
+        if (!info) Fail(where, "unknown component type '" + typeName + "'");
+        if (!info->isComponent || !info->componentFactory) Fail(where, "type '" + typeName + "' is not a creatable component");
+        ObjectDocument::ComponentNode node;
+        node.type = info;
+        for (const auto& [key, item] : j.items()) {
+            if (key == "type") continue;
+            if (key != "fields") Fail(where, "unknown component member \"" + key + "\"");
+            if (!item.is_object()) Fail(where, "\"fields\" of '" + typeName + "' must be an object");
+            for (const auto& [fieldName, value] : item.items()) {
+                const FieldInfo* field = info->FindField(fieldName);
+                if (!field) Fail(where, "component '" + typeName + "' has no field '" + fieldName + "'");
+                node.fields.push_back({field, value});
+            }
+        }
+        return node;
+    }
+
+    const TypeRegistry* registry_;
+};
+
+// Finds the node a reference path names: below `root`, or from a root's name.
+const ObjectDocument::Node* FindNode(const std::vector<ObjectDocument::Node>& roots, bool fromRootName,
+                                     const std::string& path) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const auto slash = path.find('/', start);
+        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (!part.empty()) parts.push_back(part);
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    const std::vector<ObjectDocument::Node>* level = &roots;
+    const ObjectDocument::Node* node = nullptr;
+    std::size_t first = 0;
+    if (!fromRootName) {
+        if (roots.empty()) return nullptr;
+        node = &roots.front();
+        level = &node->children;
+    }
+    for (std::size_t i = first; i < parts.size(); ++i) {
+        const ObjectDocument::Node* next = nullptr;
+        for (const auto& candidate : *level)
+            if (candidate.name == parts[i]) {
+                next = &candidate;
+                break;
+            }
+        if (!next) return nullptr;
+        node = next;
+        level = &node->children;
+    }
+    return node;
+}
+
+struct Reference {
+    std::string path;
+    std::string component;
+};
+
+Reference ReadReference(const json& j, const std::string& where) {
+    Reference r;
+    for (const auto& [key, item] : j.items()) {
+        if (key == "ref") {
+            if (!item.is_string()) Fail(where, "\"ref\" must be a string path");
+            r.path = item.get<std::string>();
+        } else if (key == "component") {
+            if (!item.is_string()) Fail(where, "\"component\" must be a type name");
+            r.component = item.get<std::string>();
+        } else {
+            Fail(where, "unknown reference member \"" + key + "\"");
+        }
+    }
+    return r;
+}
+
+Component* FindComponentOfType(GameObject* go, const TypeRegistry* registry, const std::string& typeName) {
+    for (std::size_t i = 0; i < go->componentCount(); ++i) {
+        Component* c = go->GetComponentAt(i);
+        const TypeInfo* info = FindType(registry, std::type_index(typeid(*c)));
+        if (!info) continue;
+        const TypeRegistry& r = registry ? *registry : TypeRegistry::BuiltIn();
+        if (r.IsSubclassOf(*info, typeName)) return c;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+ObjectDocument ObjectDocument::ParseTemplate(std::string_view text, const TypeRegistry* registry) {
+    json j;
+    try {
+        j = json::parse(text);
+    } catch (const json::parse_error& e) {
+        throw FormatError(std::string("invalid JSON: ") + e.what());
+    }
+    ObjectDocument doc;
+    doc.registry_ = registry;
+    doc.roots_.push_back(Parser(registry).ParseNode(j, ""));
+    // A dry conversion checks every field value and reference now, not at the first instance.
+    doc.Build(nullptr, nullptr, false);
+    return doc;
+}
+
+ObjectDocument ObjectDocument::ParseScene(std::string_view text, const TypeRegistry* registry) {
+    json j;
+    try {
+        j = json::parse(text);
+    } catch (const json::parse_error& e) {
+        throw FormatError(std::string("invalid JSON: ") + e.what());
+    }
+    if (!j.is_object()) throw FormatError("a scene document must be a JSON object");
+    ObjectDocument doc;
+    doc.registry_ = registry;
+    doc.pathsFromRootName_ = true;
+    for (const auto& [key, item] : j.items()) {
+        if (key == "name") continue;
+        if (key != "objects") throw FormatError("unknown scene member \"" + key + "\"");
+        if (!item.is_array()) throw FormatError("\"objects\" must be an array");
+        Parser parser(registry);
+        for (const auto& node : item) doc.roots_.push_back(parser.ParseNode(node, ""));
+    }
+    doc.Build(nullptr, nullptr, false);
+    return doc;
+}
+
+std::vector<GameObject*> ObjectDocument::Build(Transform* parent, Scene* scene, bool cloneNames) const {
+    // Without a scene and a parent this is the dry run that only checks the document.
+    const bool dryRun = !parent && !scene;
+    std::unordered_map<const Node*, GameObject*> built;
+    std::vector<Ref<GameObject>> roots;
+
+    Resolver resolve = [&](const json& reference, const std::string& where) -> Value {
+        const Reference r = ReadReference(reference, where);
+        const Node* node = FindNode(roots_, pathsFromRootName_, r.path);
+        if (!node) Fail(where, "reference to no object: \"" + r.path + "\"");
+        if (!r.component.empty() && !FindType(registry_, r.component))
+            Fail(where, "reference to an unknown component type '" + r.component + "'");
+        if (dryRun) return Value();
+        GameObject* go = built.at(node);
+        if (r.component.empty()) return ObjectToValue(go);
+        Component* c = FindComponentOfType(go, registry_, r.component);
+        if (!c) Fail(where, "object \"" + r.path + "\" has no component '" + r.component + "'");
+        return ObjectToValue(c);
+    };
+    Converter converter(registry_, resolve);
+
+    struct Pending {
+        const ComponentNode* node;
+        Component* component;
+        std::string where;
+    };
+    std::vector<Pending> pending;
+
+    std::function<void(const Node&, Transform*, bool, const std::string&)> create =
+        [&](const Node& node, Transform* under, bool isRoot, const std::string& where) {
+            const std::string here = where.empty() ? "'" + node.name + "'" : where + "/'" + node.name + "'";
+            GameObject* go = nullptr;
+            if (!dryRun) {
+                go = GameObject::Create(isRoot && cloneNames ? node.name + "(Clone)" : node.name, under);
+                if (!under && scene && go->scene() != scene) Lifecycle::AttachRoot(scene, Lifecycle::Detach(go));
+                if (isRoot) roots.emplace_back(go);
+                built[&node] = go;
+                Lifecycle::SetActiveSilently(go, node.active);
+                go->SetLayer(node.layer);
+                go->SetTag(node.tag);
+                Transform* t = go->transform();
+                t->SetLocalPosition(node.position);
+                t->SetLocalEulerAngles(node.euler);
+                t->SetLocalScale(node.scale);
+            }
+            for (const auto& c : node.components) {
+                Component* component = dryRun ? nullptr : go->AttachComponent(c.type->componentFactory());
+                pending.push_back({&c, component, here + " " + c.type->fullName});
+            }
+            for (const auto& child : node.children) create(child, go ? go->transform() : nullptr, false, here);
+        };
+
+    Lifecycle::SuspendWaking();
+    try {
+        for (const auto& root : roots_) create(root, parent, true, "");
+        for (const auto& p : pending) {
+            void* self = p.component ? dynamic_cast<void*>(p.component) : nullptr;
+            for (const auto& f : p.node->fields) converter.SetField(self, *f.field, f.json, p.where + "." + f.field->name);
+        }
+    } catch (...) {
+        for (const auto& root : roots)
+            if (root) Lifecycle::DestroyNow(root.get());
+        Lifecycle::ResumeWaking();
+        throw;
+    }
+    Lifecycle::ResumeWaking();
+    std::vector<GameObject*> out;
+    for (const auto& root : roots)
+        if (root) out.push_back(root.get());
+    return out;
+}
+
+}  // namespace engine

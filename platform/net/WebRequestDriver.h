@@ -1,0 +1,77 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace net {
+
+namespace detail {
+struct WebRequestState;
+struct Transfer;
+}  // namespace detail
+
+// Runs every WebRequest of the process over one libcurl multi handle. Sending a request
+// schedules a recurring job on engine::MainThreadQueue that pumps once per frame (Drain)
+// while transfers run and stops when none are left, so the frame loop needs no extra call.
+// Pump may also be called directly (tools, blocking waits). If MainThreadQueue::Clear drops
+// the job, transfers resume at the next Send or Pump.
+//
+// Every transfer verifies the TLS peer and host, speaks only http and https, follows at most
+// maxRedirects redirects (from https only to https), gives up connecting after
+// connectTimeoutSeconds and stops a reply larger than maxReplyBytes.
+class WebRequestDriver {
+public:
+    struct Settings {
+        long connectTimeoutSeconds = 30;
+        long maxRedirects = 10;
+        std::uint64_t maxReplyBytes = 512ull * 1024 * 1024;
+    };
+
+    static WebRequestDriver& Instance();
+
+    WebRequestDriver(const WebRequestDriver&) = delete;
+    WebRequestDriver& operator=(const WebRequestDriver&) = delete;
+
+    // Applies to requests started after the call.
+    void SetSettings(const Settings& settings);
+    Settings settings() const;
+
+    // Starts queued requests, moves running transfers on, and completes finished ones (their
+    // callbacks run here, after the transfer work). Call on the main thread.
+    void Pump();
+    // Blocks up to `milliseconds` until a transfer has something to do (blocking helpers).
+    void Wait(int milliseconds);
+    // Requests sent and not yet done.
+    std::size_t ActiveCount() const;
+
+    // Used by WebRequest.
+    void Enqueue(std::shared_ptr<detail::WebRequestState> state);
+    void Abort(const std::shared_ptr<detail::WebRequestState>& state);
+
+private:
+    WebRequestDriver();
+    ~WebRequestDriver();
+
+    void SchedulePump();
+    void StartQueued(std::vector<std::shared_ptr<detail::WebRequestState>>& finished);
+    void Finish(detail::Transfer& transfer, int curlCode);
+    void Release(detail::Transfer& transfer);
+
+    mutable std::recursive_mutex pumpMutex_;  // the multi handle and transfers_
+    void* multi_ = nullptr;
+    std::map<void*, std::unique_ptr<detail::Transfer>> transfers_;
+
+    mutable std::mutex queueMutex_;  // queued_ and settings_
+    std::vector<std::shared_ptr<detail::WebRequestState>> queued_;
+    Settings settings_;
+
+    std::atomic<std::uint64_t> pumpGeneration_{0};
+    std::uint64_t nextTempId_ = 0;
+};
+
+}  // namespace net

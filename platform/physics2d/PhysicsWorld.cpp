@@ -1,0 +1,228 @@
+#include "platform/physics2d/PhysicsWorld.h"
+
+#include "platform/core/Debug.h"
+#include "platform/physics2d/Box2DMath.h"
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_collision.h>
+#include <box2d/b2_fixture.h>
+#include <box2d/b2_shape.h>
+#include <box2d/b2_world.h>
+#include <box2d/b2_world_callbacks.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace physics2d {
+namespace {
+
+Collider2D* ColliderOf(b2Fixture* fixture) {
+    return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
+}
+
+// Gathers the colliders whose shapes overlap the query shape.
+class OverlapGatherer final : public b2QueryCallback {
+public:
+    OverlapGatherer(const b2Fixture& query, const ContactFilter2D& filter, std::vector<Collider2D*>& results)
+        : query_(query), filter_(filter), results_(results) {}
+
+    bool ReportFixture(b2Fixture* fixture) override {
+        if (fixture == &query_ || fixture->GetBody() == query_.GetBody()) return true;
+        Collider2D* collider = ColliderOf(fixture);
+        if (!filter_.useTriggers && fixture->IsSensor()) return true;
+        if (filter_.useLayerMask && (filter_.layerMask & (1u << collider->layer())) == 0) return true;
+        if (b2TestOverlap(query_.GetShape(), 0, fixture->GetShape(), 0, query_.GetBody()->GetTransform(),
+                          fixture->GetBody()->GetTransform())) {
+            results_.push_back(collider);
+        }
+        return true;
+    }
+
+private:
+    const b2Fixture& query_;
+    const ContactFilter2D& filter_;
+    std::vector<Collider2D*>& results_;
+};
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(glm::vec2 gravity) : world_(std::make_unique<b2World>(detail::ToB2(gravity))) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Our objects hold no Box2D resources of their own; the b2World frees them all.
+    pendingMoves_.clear();
+    colliders_.clear();
+    bodies_.clear();
+    world_.reset();
+}
+
+glm::vec2 PhysicsWorld::gravity() const { return detail::ToGlm(world_->GetGravity()); }
+
+void PhysicsWorld::SetGravity(glm::vec2 gravity) {
+    if (!detail::IsFinite(gravity)) {
+        engine::Debug::LogError("PhysicsWorld: ignored a non-finite gravity.");
+        return;
+    }
+    world_->SetGravity(detail::ToB2(gravity));
+}
+
+void PhysicsWorld::SetIterations(int velocityIterations, int positionIterations) {
+    velocityIterations_ = std::max(velocityIterations, 1);
+    positionIterations_ = std::max(positionIterations, 1);
+}
+
+Rigidbody2D* PhysicsWorld::CreateBody(RigidbodyType2D type, glm::vec2 position, float rotation) {
+    if (!detail::IsFinite(position) || !std::isfinite(rotation)) {
+        engine::Debug::LogError("PhysicsWorld: a body's non-finite pose was replaced by the origin.");
+        position = {0.0f, 0.0f};
+        rotation = 0.0f;
+    }
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position = detail::ToB2(position);
+    def.angle = detail::ToRadians(rotation);
+    const uint64_t id = nextBodyId_++;
+    auto* body = new Rigidbody2D(*this, id, world_->CreateBody(&def));
+    bodies_.emplace(id, std::unique_ptr<Rigidbody2D>(body));
+    liveBodies_.insert(body);
+    body->SetBodyType(type);
+    return body;
+}
+
+b2Body* PhysicsWorld::CreateStaticHost(glm::vec2 position, float radians) {
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.position = detail::ToB2(position);
+    def.angle = radians;
+    return world_->CreateBody(&def);
+}
+
+template <typename T>
+T* PhysicsWorld::CreateCollider(Rigidbody2D* body) {
+    if (body != nullptr && !liveBodies_.contains(body)) {
+        engine::Debug::LogError("PhysicsWorld: cannot attach a collider to a body that is not alive in this world.");
+        return nullptr;
+    }
+    const uint64_t id = nextColliderId_++;
+    auto* collider = new T(*this, id);
+    colliders_.emplace(id, std::unique_ptr<Collider2D>(collider));
+    liveColliders_.insert(collider);
+    if (body != nullptr) {
+        collider->body_ = body;
+        body->colliders_.push_back(collider);
+    } else {
+        collider->staticBody_ = CreateStaticHost({0.0f, 0.0f}, 0.0f);
+    }
+    collider->Rebuild();
+    return collider;
+}
+
+CircleCollider2D* PhysicsWorld::CreateCircleCollider(Rigidbody2D* body) { return CreateCollider<CircleCollider2D>(body); }
+
+BoxCollider2D* PhysicsWorld::CreateBoxCollider(Rigidbody2D* body) { return CreateCollider<BoxCollider2D>(body); }
+
+bool PhysicsWorld::DestroyBody(Rigidbody2D* body) {
+    if (body == nullptr || !liveBodies_.contains(body)) {
+        engine::Debug::LogError("PhysicsWorld: DestroyBody of a body that is not alive in this world.");
+        return false;
+    }
+    // The colliders stay where they are, as static colliders of their own.
+    for (Collider2D* collider : body->colliders_) {
+        collider->DestroyFixture();
+        collider->staticBody_ = CreateStaticHost(body->position(), body->body_->GetAngle());
+        collider->body_ = nullptr;
+        collider->Rebuild();
+    }
+    std::erase(pendingMoves_, body);
+    world_->DestroyBody(body->body_);
+    liveBodies_.erase(body);
+    bodies_.erase(body->id());
+    return true;
+}
+
+bool PhysicsWorld::DestroyCollider(Collider2D* collider) {
+    if (collider == nullptr || !liveColliders_.contains(collider)) {
+        engine::Debug::LogError("PhysicsWorld: DestroyCollider of a collider that is not alive in this world.");
+        return false;
+    }
+    collider->DestroyFixture();
+    if (Rigidbody2D* body = collider->body_) {
+        std::erase(body->colliders_, collider);
+        body->ApplyMass();
+    } else {
+        world_->DestroyBody(collider->staticBody_);
+    }
+    liveColliders_.erase(collider);
+    colliders_.erase(collider->id());
+    return true;
+}
+
+Rigidbody2D* PhysicsWorld::FindBody(uint64_t id) const {
+    const auto it = bodies_.find(id);
+    return it == bodies_.end() ? nullptr : it->second.get();
+}
+
+Collider2D* PhysicsWorld::FindCollider(uint64_t id) const {
+    const auto it = colliders_.find(id);
+    return it == colliders_.end() ? nullptr : it->second.get();
+}
+
+void PhysicsWorld::QueueMove(Rigidbody2D& body) { pendingMoves_.push_back(&body); }
+
+bool PhysicsWorld::Simulate(float step) {
+    if (!std::isfinite(step) || step <= 0.0f) {
+        engine::Debug::LogError("PhysicsWorld: Simulate needs a positive step, got " + std::to_string(step) + ".");
+        return false;
+    }
+    struct Move {
+        Rigidbody2D* body;
+        b2Vec2 ownVelocity;
+        b2Vec2 moveVelocity;
+    };
+    std::vector<Move> moves;
+    moves.reserve(pendingMoves_.size());
+    for (Rigidbody2D* body : pendingMoves_) {
+        body->hasPendingMove_ = false;
+        b2Body* b = body->body_;
+        if (!b->IsEnabled() || b->GetType() == b2_staticBody) continue;
+        const b2Vec2 moveVelocity = (1.0f / step) * (detail::ToB2(body->moveTarget_) - b->GetPosition());
+        moves.push_back({body, b->GetLinearVelocity(), moveVelocity});
+        b->SetLinearVelocity(moveVelocity);
+    }
+    pendingMoves_.clear();
+
+    world_->Step(step, velocityIterations_, positionIterations_);
+
+    // The move's velocity lasts one step; what contacts and forces added stays.
+    for (const Move& move : moves) {
+        b2Body* b = move.body->body_;
+        if (b->GetType() == b2_kinematicBody) {
+            b->SetTransform(detail::ToB2(move.body->moveTarget_), b->GetAngle());
+            b->SetLinearVelocity(move.ownVelocity);
+        } else {
+            b->SetLinearVelocity(move.ownVelocity + (b->GetLinearVelocity() - move.moveVelocity));
+        }
+    }
+    return true;
+}
+
+int PhysicsWorld::OverlapCollider(const Collider2D& collider, const ContactFilter2D& filter,
+                                  std::vector<Collider2D*>& results) const {
+    results.clear();
+    if (!liveColliders_.contains(&collider)) {
+        engine::Debug::LogError("PhysicsWorld: OverlapCollider with a collider that is not alive in this world.");
+        return 0;
+    }
+    if (!collider.isActive()) return 0;
+    const b2Fixture& query = *collider.fixture_;
+    b2AABB box;
+    query.GetShape()->ComputeAABB(&box, query.GetBody()->GetTransform(), 0);
+    OverlapGatherer gatherer(query, filter, results);
+    world_->QueryAABB(&gatherer, box);
+    std::sort(results.begin(), results.end(),
+              [](const Collider2D* a, const Collider2D* b) { return a->id() < b->id(); });
+    return static_cast<int>(results.size());
+}
+
+}  // namespace physics2d

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "CoreTestSupport.h"
+#include "platform/core/Application.h"
+#include "platform/core/MainThreadQueue.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+
+using namespace engine;
+using coretest::Recorder;
+using Journal = std::vector<std::string>;
+
+class BehaviourTest : public coretest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Recorder::Journal().clear();
+    }
+    static Journal Take() {
+        Journal j = std::move(Recorder::Journal());
+        Recorder::Journal().clear();
+        return j;
+    }
+};
+
+TEST_F(BehaviourTest, FrameRunsHooksInOrderAndStartOnce) {
+    auto* go = GameObject::Create("a");
+    go->AddComponent<Recorder>();
+    EXPECT_EQ(Take(), (Journal{"a.Awake", "a.OnEnable"}));  // at creation on an active object
+
+    Time::SetFixedDeltaTime(0.02f);
+    MainThreadQueue::Post([] { Recorder::Journal().push_back("queue"); });
+    Application::RunFrame(0.02f);
+    EXPECT_EQ(Take(), (Journal{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate", "queue"}));
+    Application::RunFrame(0.01f);  // less than a fixed step: no FixedUpdate
+    EXPECT_EQ(Take(), (Journal{"a.Update", "a.LateUpdate"}));
+    Application::RunFrame(0.05f);  // 0.01 left over + 0.05 = three steps
+    EXPECT_EQ(Take(), (Journal{"a.FixedUpdate", "a.FixedUpdate", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(BehaviourTest, InactiveObjectWaitsForAwakeAndDisabledGetsNoUpdate) {
+    auto* go = GameObject::Create("a");
+    go->SetActive(false);
+    auto* r = go->AddComponent<Recorder>();
+    Application::RunFrame(0.1f);
+    EXPECT_TRUE(Take().empty());
+
+    go->SetActive(true);
+    EXPECT_EQ(Take(), (Journal{"a.Awake", "a.OnEnable"}));
+    r->SetEnabled(false);
+    Application::RunFrame(0.1f);
+    EXPECT_EQ(Take(), (Journal{"a.OnDisable"}));  // no Start while disabled
+    r->SetEnabled(true);
+    Application::RunFrame(0.1f);
+    EXPECT_EQ(Take(), (Journal{"a.OnEnable", "a.Start", "a.FixedUpdate", "a.FixedUpdate", "a.FixedUpdate", "a.FixedUpdate",
+                               "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(BehaviourTest, ParentDeactivationDisablesChildren) {
+    auto* parent = GameObject::Create("p");
+    auto* child = GameObject::Create("c", parent->transform());
+    child->AddComponent<Recorder>();
+    Take();
+    parent->SetActive(false);
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    child->SetActive(false);
+    parent->SetActive(true);  // child itself still inactive
+    EXPECT_EQ(Take(), (Journal{"c.OnDisable"}));
+    child->SetActive(true);
+    EXPECT_EQ(Take(), (Journal{"c.OnEnable"}));
+}
+
+class Thrower : public Behaviour {
+public:
+    int updates = 0;
+    void Update() override {
+        ++updates;
+        throw std::runtime_error("boom");
+    }
+};
+
+TEST_F(BehaviourTest, ExceptionEndsOnlyThatCallbackAndIsLogged) {
+    auto* go = GameObject::Create("t");
+    auto* thrower = go->AddComponent<Thrower>();
+    GameObject::Create("a")->AddComponent<Recorder>();
+    Application::RunFrame(0.0f);
+    Application::RunFrame(0.0f);
+    EXPECT_EQ(thrower->updates, 2);
+    EXPECT_EQ(log.Count(LogType::Error), 2u);
+    EXPECT_TRUE(log.Contains(LogType::Error, "boom"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "Update of 't'"));
+    EXPECT_EQ(Take(), (Journal{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(BehaviourTest, DestroyIsDeferredAndChildrenGoFirst) {
+    auto* parent = GameObject::Create("p");
+    parent->AddComponent<Recorder>();
+    auto* child = GameObject::Create("c", parent->transform());
+    child->AddComponent<Recorder>();
+    Ref<GameObject> parentRef(parent);
+    Ref<Recorder> childRecorder(child->GetComponent<Recorder>());
+    Application::RunFrame(0.0f);
+    Take();
+
+    Object::Destroy(parent);
+    EXPECT_TRUE(parentRef);  // still there until the frame ends
+    Object::Destroy(parent);  // twice is harmless
+    Application::RunFrame(0.0f);
+    EXPECT_EQ(Take(), (Journal{"p.Update", "c.Update", "p.LateUpdate", "c.LateUpdate", "c.OnDisable", "c.OnDestroy",
+                               "p.OnDisable", "p.OnDestroy"}));
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRecorder);
+    EXPECT_TRUE(parentRef == nullptr);
+    EXPECT_EQ(SceneManager::GetActiveScene()->rootCount(), 0u);
+}
+
+class SelfDestroyer : public Behaviour {
+public:
+    void Update() override { Object::DestroyImmediate(gameObject()); }
+};
+
+TEST_F(BehaviourTest, DestroyImmediateDuringUpdateIsSafe) {
+    GameObject::Create("x")->AddComponent<SelfDestroyer>();
+    auto* other = GameObject::Create("a");
+    other->AddComponent<Recorder>();
+    Application::RunFrame(0.0f);
+    EXPECT_EQ(SceneManager::GetActiveScene()->rootCount(), 1u);
+    EXPECT_EQ(Take(), (Journal{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(BehaviourTest, DestroyingAComponentKeepsTheObject) {
+    auto* go = GameObject::Create("a");
+    auto* r = go->AddComponent<Recorder>();
+    Take();
+    Object::Destroy(r);
+    Object::Destroy(go->transform());  // refused at the end of the frame
+    Application::RunFrame(0.0f);
+    EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
+    EXPECT_NE(go->transform(), nullptr);
+    EXPECT_TRUE(log.Contains(LogType::Error, "transform"));
+    Journal j = Take();
+    EXPECT_EQ(j.back(), "a.OnDestroy");
+}
+
+TEST_F(BehaviourTest, ApplicationCallbacksReachAwakeBehavioursOnActiveObjects) {
+    GameObject::Create("a")->AddComponent<Recorder>();
+    auto* inactive = GameObject::Create("b");
+    inactive->SetActive(false);
+    inactive->AddComponent<Recorder>();
+    Take();
+    Application::SendPause(true);
+    Application::SendFocus(false);
+    Application::Quit();
+    Application::Quit();
+    EXPECT_TRUE(Application::isQuitting());
+    EXPECT_EQ(Take(), (Journal{"a.Pause(true)", "a.Focus(false)", "a.Quit"}));
+}
+
+TEST_F(BehaviourTest, ResetDestroysEverythingWithHooks) {
+    GameObject::Create("a")->AddComponent<Recorder>();
+    Take();
+    Application::Reset();
+    EXPECT_EQ(Take(), (Journal{"a.OnDisable", "a.OnDestroy"}));
+    EXPECT_EQ(SceneManager::GetActiveScene()->rootCount(), 0u);
+    EXPECT_EQ(Application::platform(), RuntimePlatform::Android);
+    EXPECT_FALSE(Application::isEditor());
+}
+
+TEST_F(BehaviourTest, GetComponentFamily) {
+    auto* root = GameObject::Create("r");
+    auto* a = GameObject::Create("a", root->transform());
+    auto* b = GameObject::Create("b", root->transform());
+    auto* ra = a->AddComponent<Recorder>();
+    auto* rb = b->AddComponent<Recorder>();
+    auto* rb2 = b->AddComponent<Recorder>();
+    EXPECT_EQ(root->GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<Recorder>(), ra);
+    EXPECT_EQ(b->GetComponents<Recorder>(), (std::vector<Recorder*>{rb, rb2}));
+    a->SetActive(false);
+    EXPECT_EQ(root->GetComponentInChildren<Recorder>(), rb);
+    EXPECT_EQ(root->GetComponentInChildren<Recorder>(true), ra);
+    EXPECT_EQ(root->GetComponentsInChildren<Behaviour>().size(), 2u);
+    EXPECT_EQ(ra->transform(), a->transform());
+    EXPECT_EQ(rb->GetComponent<Transform>(), b->transform());
+}

@@ -1,0 +1,154 @@
+#include "platform/core/PlayerPrefs.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/core/Debug.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PlayerPrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static std::atomic<int> counter{0};
+        folder = fs::temp_directory_path() /
+                 ("playerprefs-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::remove_all(folder);
+        path = (folder / "nested" / PlayerPrefs::kFileName).string();
+        ASSERT_TRUE(PlayerPrefs::Open(path));  // creates the missing folders
+    }
+    void TearDown() override {
+        PlayerPrefs::Close();
+        fs::remove_all(folder);
+    }
+    LogCapture log;
+    fs::path folder;
+    std::string path;
+};
+
+TEST_F(PlayerPrefsTest, ValuesRoundTripAndSurviveReopening) {
+    EXPECT_EQ(PlayerPrefs::GetInt("missing", 7), 7);
+    EXPECT_EQ(PlayerPrefs::GetFloat("missing", 1.5f), 1.5f);
+    EXPECT_EQ(PlayerPrefs::GetString("missing", "none"), "none");
+    EXPECT_FALSE(PlayerPrefs::HasKey("missing"));
+
+    PlayerPrefs::SetInt("bundle_curResourceVersion", 1);
+    PlayerPrefs::SetInt("min", std::numeric_limits<int>::min());
+    PlayerPrefs::SetFloat("volume", 0.1f);
+    PlayerPrefs::SetString("CACHED_CDN", "https://cdn.example/content");
+    PlayerPrefs::SetString("empty", "");
+    PlayerPrefs::Save();
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(path));
+
+    EXPECT_EQ(PlayerPrefs::GetInt("bundle_curResourceVersion"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("min"), std::numeric_limits<int>::min());
+    EXPECT_EQ(PlayerPrefs::GetFloat("volume"), 0.1f);  // exactly the float written
+    EXPECT_EQ(PlayerPrefs::GetString("CACHED_CDN"), "https://cdn.example/content");
+    EXPECT_EQ(PlayerPrefs::GetString("empty", "default"), "");
+    EXPECT_TRUE(PlayerPrefs::HasKey("empty"));
+}
+
+TEST_F(PlayerPrefsTest, AKeyHoldsOneKindAndOtherKindsReadAsDefault) {
+    PlayerPrefs::SetInt("i", 3);
+    PlayerPrefs::SetFloat("f", 2.0f);
+    PlayerPrefs::SetString("s", "4");
+    EXPECT_EQ(PlayerPrefs::GetFloat("i", -1.0f), -1.0f);
+    EXPECT_EQ(PlayerPrefs::GetString("i", "d"), "d");
+    EXPECT_EQ(PlayerPrefs::GetInt("f", -1), -1);
+    EXPECT_EQ(PlayerPrefs::GetString("f", "d"), "d");
+    EXPECT_EQ(PlayerPrefs::GetInt("s", -1), -1);
+    EXPECT_EQ(PlayerPrefs::GetFloat("s", -1.0f), -1.0f);
+
+    PlayerPrefs::SetString("i", "now text");  // a new kind replaces the old value
+    EXPECT_EQ(PlayerPrefs::GetInt("i", -1), -1);
+    EXPECT_EQ(PlayerPrefs::GetString("i"), "now text");
+}
+
+TEST_F(PlayerPrefsTest, KeysAndValuesAreStoredVerbatim) {
+    const std::vector<std::string> texts = {
+        "x'); DROP TABLE prefs; --", "quote\"s and 'apostrophes'", "", "ключ ✓",
+        std::string("nul\0inside", 10), "%_*?",
+    };
+    for (const auto& key : texts) PlayerPrefs::SetString(key, key + "|value");
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(path));
+    for (const auto& key : texts) EXPECT_EQ(PlayerPrefs::GetString(key, "lost"), key + "|value");
+    EXPECT_FALSE(PlayerPrefs::HasKey("nul"));  // no cut at the NUL
+    EXPECT_FALSE(PlayerPrefs::HasKey("%"));    // no pattern matching on keys
+}
+
+TEST_F(PlayerPrefsTest, SpecialFloatsRoundTrip) {
+    PlayerPrefs::SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    PlayerPrefs::SetFloat("inf", -std::numeric_limits<float>::infinity());
+    PlayerPrefs::SetFloat("tiny", std::numeric_limits<float>::denorm_min());
+    EXPECT_TRUE(std::isnan(PlayerPrefs::GetFloat("nan", 1.0f)));
+    EXPECT_EQ(PlayerPrefs::GetFloat("inf"), -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(PlayerPrefs::GetFloat("tiny"), std::numeric_limits<float>::denorm_min());
+}
+
+TEST_F(PlayerPrefsTest, DeleteKeyAndDeleteAll) {
+    PlayerPrefs::SetInt("a", 1);
+    PlayerPrefs::SetInt("b", 2);
+    PlayerPrefs::DeleteKey("a");
+    PlayerPrefs::DeleteKey("never there");
+    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+    EXPECT_EQ(PlayerPrefs::GetInt("b"), 2);
+    PlayerPrefs::DeleteAll();
+    EXPECT_FALSE(PlayerPrefs::HasKey("b"));
+    EXPECT_EQ(log.Count(LogType::Error), 0u);
+}
+
+TEST_F(PlayerPrefsTest, AFileThatIsNotADatabaseIsReportedAndLeftAlone) {
+    const std::string junk = (folder / "junk.sqlite").string();
+    const std::string content(4096, 'x');
+    std::ofstream(junk, std::ios::binary) << content;
+    EXPECT_FALSE(PlayerPrefs::Open(junk));
+    EXPECT_TRUE(log.Contains(LogType::Error, "PlayerPrefs"));
+    EXPECT_EQ(PlayerPrefs::GetInt("a", 5), 5);
+    PlayerPrefs::SetInt("a", 1);  // goes nowhere, and does not touch the file
+    EXPECT_EQ(PlayerPrefs::GetInt("a", 5), 5);
+    std::stringstream read;
+    read << std::ifstream(junk, std::ios::binary).rdbuf();
+    EXPECT_EQ(read.str(), content);
+}
+
+TEST_F(PlayerPrefsTest, TheDefaultFileIsInTheDefaultFolder) {
+    PlayerPrefs::Close();
+    PlayerPrefs::SetDefaultFolder((folder / "data").string());
+    EXPECT_EQ(PlayerPrefs::Path(), (folder / "data" / "playerprefs.sqlite").string());
+    PlayerPrefs::SetInt("lazy", 9);  // the first use opens the default file
+    EXPECT_TRUE(fs::exists(folder / "data" / "playerprefs.sqlite"));
+    EXPECT_EQ(PlayerPrefs::GetInt("lazy"), 9);
+    PlayerPrefs::Close();
+    PlayerPrefs::SetDefaultFolder("");
+}
+
+TEST_F(PlayerPrefsTest, ConcurrentWritersLoseNothing) {
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 4; ++t) {
+        writers.emplace_back([t] {
+            for (int i = 0; i < 50; ++i) PlayerPrefs::SetInt(std::to_string(t) + ":" + std::to_string(i), i);
+        });
+    }
+    for (auto& w : writers) w.join();
+    for (int t = 0; t < 4; ++t) {
+        for (int i = 0; i < 50; ++i) EXPECT_EQ(PlayerPrefs::GetInt(std::to_string(t) + ":" + std::to_string(i), -1), i);
+    }
+}
+
+}  // namespace
+}  // namespace engine
