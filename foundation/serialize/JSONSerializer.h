@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 
 #include "foundation/serialize/SerializeError.h"
 #include "platform/core/FieldCodec.h"

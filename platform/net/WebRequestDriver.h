@@ -58,6 +58,7 @@ private:
     ~WebRequestDriver();
 
     void SchedulePump();
+    void PumpJob(std::uint64_t generation);
     void StartQueued(std::vector<std::shared_ptr<detail::WebRequestState>>& finished);
     void Finish(detail::Transfer& transfer, int curlCode);
     void Release(detail::Transfer& transfer);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "foundation/FormatError.h"
@@ -164,6 +165,20 @@ TEST(JSONDecode, NestingDeeperThanTheLimitFails) {
 TEST(JSONDecode, BytesAboveAsciiBecomeQuestionMarks) {
     const std::vector<std::uint8_t> bytes = {'"', 'a', 0xC3, 0xA9, 'b', '"'};
     EXPECT_EQ(JSON::JsonDecode(std::span<const std::uint8_t>(bytes)), Value("a??b"));
+}
+
+TEST(JSONDecode, ArbitraryTextNeverCrashes) {
+    const std::string alphabet = "{}[]:,\"\\u0d8Ee.-+ ntrufalse";
+    std::mt19937 random(7);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text(random() % 24, ' ');
+        for (auto& c : text) c = alphabet[random() % alphabet.size()];
+        bool success = false;
+        try {
+            (void)JSON::JsonDecode(text, success);
+        } catch (const FormatError&) {
+        }
+    }
 }
 
 TEST(JSONEncode, CompactTextOfEveryKind) {

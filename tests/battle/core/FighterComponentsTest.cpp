@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/ecs/World.h"
 
 namespace Project::BattleModule {
@@ -105,9 +107,12 @@ TEST_F(FighterComponentsTest, TransformAndEditCellStartWithNoneOnFreshAndReusedS
     const int first = world.NewEntity();
     FighterTransform& fresh = transforms.Add(first);
     EXPECT_EQ(fresh.cellIndex, -1);
-    EXPECT_EQ(fresh.view, nullptr);
+    EXPECT_FALSE(fresh.view);
     EXPECT_EQ(cells.Add(first).cell, -1);
 
+    engine::GameObject* object = engine::GameObject::Create("fighter");
+    fresh.transform = object->transform();
+    ASSERT_TRUE(fresh.transform);
     fresh.cellIndex = 12;
     cells.Get(first).cell = 4;
     world.DelEntity(first);
@@ -116,9 +121,10 @@ TEST_F(FighterComponentsTest, TransformAndEditCellStartWithNoneOnFreshAndReusedS
     FighterTransform& reused = transforms.Add(second);
     EXPECT_EQ(&reused, &fresh);
     EXPECT_EQ(reused.cellIndex, -1);
-    EXPECT_EQ(reused.view, nullptr);
-    EXPECT_EQ(reused.transform, nullptr);
+    EXPECT_FALSE(reused.view);
+    EXPECT_FALSE(reused.transform);  // the object is still alive: the hook dropped it
     EXPECT_EQ(cells.Add(second).cell, -1);
+    engine::Object::DestroyImmediate(object);
 }
 
 TEST_F(FighterComponentsTest, PropertyOnReusedSlotKeepsNumbersButNotContainers) {

@@ -52,8 +52,9 @@ TEST_F(LogManagerTest, LoggersAreKeyedByFullNameAndNamedByShortName) {
     EXPECT_EQ(factory->GetLogger<Sample::NoNamespace>()->Name(), "NoNamespace");
     EXPECT_EQ(factory->GetLogger<Sample::Outer::Inner>()->Name(), "Inner");
     // A type without its own name constant is named by its registry entry.
-    EXPECT_EQ(factory->GetLogger<Sample::Reflected>(), factory->GetLogger("Project.Tests.Reflected"));
-    EXPECT_EQ(factory->GetLogger<Sample::Reflected>()->Name(), "Reflected");
+    auto reflected = factory->GetLogger<Sample::Reflected>();
+    EXPECT_EQ(reflected->Name(), "Reflected");
+    EXPECT_EQ(factory->GetLogger("Project.Tests.Reflected"), reflected);
 }
 
 TEST_F(LogManagerTest, DefaultFactoryServesUntilOneIsRegistered) {

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+
+namespace Project {
+
+// Loads every sheet text (*.json) of `contentFolder`/sheets, in file-name order, and writes for
+// each its name, row count and column names to `out`. A missing folder, an unreadable file or a
+// malformed sheet is written to `err` with the file's path. Returns 0 when every sheet loaded,
+// else 1.
+int ReportSheets(const std::filesystem::path& contentFolder, std::ostream& out, std::ostream& err);
+
+}  // namespace Project

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "CoreTestSupport.h"
+#include "platform/core/Transform.h"
+
+using namespace engine;
+
+namespace {
+
+void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+class TransformTest : public coretest::EngineTest {};
+
+}  // namespace
+
+TEST_F(TransformTest, EulerAppliesZThenXThenY) {
+    // Each row: Euler degrees, a local vector, where it ends up.
+    struct Case {
+        glm::vec3 euler, in, out;
+    };
+    const Case cases[] = {
+        {{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},    // yaw turns forward to the right
+        {{90, 0, 0}, {0, 0, 1}, {0, -1, 0}},   // pitch turns forward down
+        {{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},    // roll turns right to up
+        // z first, then x, then y: (1,0,0) -> z90 (0,1,0) -> x90 (0,0,1) -> y90 (1,0,0)
+        {{90, 90, 90}, {1, 0, 0}, {1, 0, 0}},
+        {{90, 90, 90}, {0, 0, 1}, {0, -1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.euler.x << "," << c.euler.y << "," << c.euler.z);
+        ExpectNear(Transform::EulerToQuaternion(c.euler) * c.in, c.out);
+    }
+}
+
+TEST_F(TransformTest, EulerRoundTripsIntoZeroTo360) {
+    const glm::vec3 cases[] = {{10, 20, 30}, {-30, 200, -45}, {0, 0, 0}, {80, 350, 5}, {359.5f, 0.5f, 180}};
+    for (const auto& e : cases) {
+        const glm::vec3 back = Transform::QuaternionToEuler(Transform::EulerToQuaternion(e));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(back[i], 0.0f);
+            EXPECT_LT(back[i], 360.0f);
+        }
+        // Same rotation, whatever the angles.
+        const glm::quat a = Transform::EulerToQuaternion(e), b = Transform::EulerToQuaternion(back);
+        EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-5f);
+    }
+    ExpectNear(Transform::QuaternionToEuler(Transform::EulerToQuaternion({-30, 200, -45})), {330, 200, 315}, 1e-2f);
+    // Gimbal lock still gives the same rotation.
+    const glm::quat locked = Transform::EulerToQuaternion({90, 30, 10});
+    EXPECT_NEAR(std::abs(glm::dot(locked, Transform::EulerToQuaternion(Transform::QuaternionToEuler(locked)))), 1.0f, 1e-4f);
+}
+
+TEST_F(TransformTest, WorldValuesFollowTheParentChain) {
+    auto* parent = GameObject::Create("p")->transform();
+    auto* child = GameObject::Create("c", parent)->transform();
+    parent->SetLocalPosition({10, 0, 0});
+    parent->SetLocalEulerAngles({0, 90, 0});
+    parent->SetLocalScale({2, 2, 2});
+    child->SetLocalPosition({0, 0, 1});
+
+    ExpectNear(child->position(), {12, 0, 0});
+    ExpectNear(child->forward(), {1, 0, 0});
+    ExpectNear(child->lossyScale(), {2, 2, 2});
+    ExpectNear(parent->TransformPoint({0, 0, 1}), {12, 0, 0});
+    ExpectNear(parent->InverseTransformPoint({12, 0, 0}), {0, 0, 1});
+    ExpectNear(parent->InverseTransformDirection({1, 0, 0}), {0, 0, 1});
+
+    child->SetPosition({10, 4, 0});
+    ExpectNear(child->localPosition(), {0, 2, 0});
+    child->SetEulerAngles({0, 90, 0});
+    ExpectNear(child->localEulerAngles(), {0, 0, 0});
+}
+
+TEST_F(TransformTest, SetParentKeepsWorldOrLocalValues) {
+    auto* parent = GameObject::Create("p")->transform();
+    parent->SetPosition({5, 0, 0});
+    parent->SetEulerAngles({0, 90, 0});
+    parent->SetLocalScale({2, 2, 2});
+    auto* a = GameObject::Create("a")->transform();
+    a->SetPosition({1, 2, 3});
+    a->SetParent(parent, true);
+    ExpectNear(a->position(), {1, 2, 3});
+    ExpectNear(a->eulerAngles(), {0, 0, 0});
+    ExpectNear(a->lossyScale(), {1, 1, 1});
+
+    auto* b = GameObject::Create("b")->transform();
+    b->SetLocalPosition({1, 0, 0});
+    b->SetParent(parent, false);
+    ExpectNear(b->localPosition(), {1, 0, 0});
+    ExpectNear(b->position(), {5, 0, -2});
+
+    EXPECT_EQ(parent->childCount(), 2);
+    EXPECT_EQ(parent->GetChild(1), b);
+    EXPECT_EQ(b->GetSiblingIndex(), 1);
+    EXPECT_THROW((void)parent->GetChild(2), std::out_of_range);
+
+    b->SetParent(nullptr);
+    EXPECT_EQ(parent->childCount(), 1);
+    EXPECT_EQ(b->parent(), nullptr);
+    ExpectNear(b->position(), {5, 0, -2});
+}
+
+TEST_F(TransformTest, ParentingIntoOwnSubtreeIsRefused) {
+    auto* a = GameObject::Create("a")->transform();
+    auto* b = GameObject::Create("b", a)->transform();
+    a->SetParent(b);
+    a->SetParent(a);
+    EXPECT_EQ(a->parent(), nullptr);
+    EXPECT_EQ(b->parent(), a);
+    EXPECT_EQ(log.Count(LogType::Error), 2u);
+    EXPECT_EQ(a->Find("b"), b);
+    EXPECT_EQ(a->Find("missing"), nullptr);
+}
+
+TEST_F(TransformTest, LookAtPointsForwardAtTheTarget) {
+    auto* t = GameObject::Create("eye")->transform();
+    t->SetPosition({1, 1, 1});
+    const glm::vec3 targets[] = {{1, 1, 5}, {-3, 1, 1}, {4, 5, -2}, {1, 9, 1} /* straight up */};
+    for (const auto& target : targets) {
+        t->LookAt(target);
+        ExpectNear(t->forward(), glm::normalize(target - t->position()));
+    }
+    t->LookAt(glm::vec3(5, 1, 1));
+    ExpectNear(t->up(), {0, 1, 0});
+    ExpectNear(t->right(), {0, 0, -1});
+    const glm::quat before = t->rotation();
+    t->LookAt(t->position());  // no direction: unchanged
+    EXPECT_NEAR(std::abs(glm::dot(before, t->rotation())), 1.0f, 1e-6f);
+}
