@@ -1,6 +1,10 @@
 # Helpers that every folder uses to declare its target, so flags stay in one place.
 
-set(BG_WARNINGS -Wall -Wextra -Werror)
+# GCC 12 reports false -Wmaybe-uninitialized and -Wrestrict inside std::variant and
+# std::string once optimising; those two stay off in optimised builds only.
+set(BG_WARNINGS -Wall -Wextra -Werror
+  "$<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-Wno-maybe-uninitialized>"
+  "$<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-Wno-restrict>")
 
 # bg_library(NAME SOURCES ... DEPS ...): a library target named after its folder.
 function(bg_library name)

@@ -11,8 +11,8 @@
 namespace Morvant::Utility {
 
 // The program's own lenient JSON reader and writer over engine::Value: objects are tables,
-// arrays lists, numbers int32 / int64 / float / double, null is absent. Text is UTF-8 at the
-// boundary and is handled with the 16-bit character semantics of the original data.
+// arrays lists, numbers int32 / int64 / float / double, null is absent. Text is UTF-8; \u escapes
+// name 16-bit characters both ways (a character beyond them is written as two escapes).
 class JSON {
 public:
     static constexpr int TOKEN_NONE = 0;

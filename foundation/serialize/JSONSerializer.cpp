@@ -192,9 +192,9 @@ public:
             }
             case FieldType::Kind::Struct:
             case FieldType::Kind::Object: {
-                if (!value.IsTable()) return value;
                 const TypeInfo* info = lookup_.ByCppType(fieldType->cppType);
-                return info ? ReadObject(value, *info, depth) : Value();
+                if (info) return ReadObject(value, *info, depth);
+                return value.IsTable() ? Value() : value;  // an unknown (interface) type
             }
             default:
                 // Scalars, enums, vectors and the array list and hash table themselves: the value
@@ -244,18 +244,21 @@ private:
             custom->Deserialize(table);
             return Value(std::move(ref));
         }
-        if (!table)
-            throw SerializeError(std::string("a value of kind ") + Value::KindName(value.kind()) + " cannot be read as '" +
-                                 info.fullName + "'");
+        if (!table)  // reported with the enclosing field's name
+            throw engine::TypeMismatchError(std::string("a value of kind ") + Value::KindName(value.kind()) +
+                                            " cannot be read as '" + info.fullName + "'");
         for (const FieldInfo& field : info.fields) {
             const Value* member = Member(*table, field.name);
             if (!member && field.marks.deserializeAlias) member = Member(*table, *field.marks.deserializeAlias);
             if (!member) continue;
-            const Value fieldValue = Read(*member, &field.type, nullptr, depth + 1);
+            Value fieldValue;
             try {
+                fieldValue = Read(*member, &field.type, nullptr, depth + 1);
                 field.set(self, fieldValue);
             } catch (const engine::TypeMismatchError& e) {
-                throw SerializeError("field '" + field.name + "' of '" + info.fullName + "': " + e.what());
+                std::string message = "field '" + field.name + "' of '" + info.fullName + "': " + e.what();
+                if (fieldValue.IsObject()) message += " (the value is a '" + fieldValue.AsObject().typeName + "')";
+                throw SerializeError(message);
             }
         }
         if (auto* callback = info.As<JSONSerializer::ICallbackOnDeserialize>(self)) callback->OnDeserialize();
@@ -265,6 +268,15 @@ private:
     static inline const std::shared_ptr<ValueTable> kNoTable;
     const TypeLookup& lookup_;
 };
+
+Value ReadTree(const Value& tree, const TypeInfo* objectType) {
+    const TypeLookup lookup;
+    try {
+        return Reader(lookup).Read(tree, nullptr, objectType, 0);
+    } catch (const engine::TypeMismatchError& e) {
+        throw SerializeError(e.what());
+    }
+}
 
 }  // namespace
 
@@ -284,15 +296,10 @@ Value JSONSerializer::FromJson(std::string_view json) { return FromJson(nullptr,
 
 Value JSONSerializer::FromJson(const TypeInfo* objectType, std::string_view json) {
     const Value decoded = JSON::JsonDecode(json);
-    if (!decoded.IsTable()) return {};
-    const TypeLookup lookup;
-    return Reader(lookup).Read(decoded, nullptr, objectType, 0);
+    return decoded.IsTable() ? ReadTree(decoded, objectType) : Value();
 }
 
-Value JSONSerializer::FromHashtable(const Value& jsonTable) {
-    const TypeLookup lookup;
-    return Reader(lookup).Read(jsonTable, nullptr, nullptr, 0);
-}
+Value JSONSerializer::FromHashtable(const Value& jsonTable) { return ReadTree(jsonTable, nullptr); }
 
 void JSONSerializer::AddModuleRegistry(const TypeRegistry& registry) {
     auto& modules = Modules();

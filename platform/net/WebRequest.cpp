@@ -63,9 +63,10 @@ void FormEncode(std::string_view text, std::string& out) {
     }
 }
 
-// Resumes a coroutine once the request is done.
+// Resumes a coroutine once the request is done. Holds a plain pointer: the awaiting
+// coroutine keeps the state alive, and the awaiter stays trivially destructible.
 struct CompletionAwaiter {
-    std::shared_ptr<detail::WebRequestState> state;
+    detail::WebRequestState* state;
     bool await_ready() const {
         std::lock_guard lock(state->mutex);
         return state->done;
@@ -176,7 +177,7 @@ void WebRequest::Send(CompletionCallback onComplete) {
 engine::Task<WebResponse> WebRequest::SendWebRequest() {
     auto state = state_;
     Send();
-    co_await CompletionAwaiter{state};
+    co_await CompletionAwaiter{state.get()};
     co_return state->response;
 }
 

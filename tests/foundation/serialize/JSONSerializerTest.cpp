@@ -483,7 +483,7 @@ TEST_F(JSONSerializerTest, InheritedFieldsAndTaggedDerivedObjects) {
     auto kennel = std::make_shared<Kennel>();
     auto dog = std::make_shared<Dog>();
     dog->kind = "dog";
-    dog->secret = 9;  // protected in C# terms: public-less, so not written
+    dog->secret = 9;  // private: neither inherited nor written
     dog->barks = false;
     kennel->resident = dog;
     const Value tree = JSONSerializer::ToHashtable(kennel);
@@ -557,6 +557,11 @@ TEST_F(JSONSerializerTest, CyclesAndDeepTreesFailInsteadOfOverflowing) {
     table->set("next", Value(table));
     EXPECT_THROW(JSONSerializer::FromHashtable(Value(table)), SerializeError);
     table->erase("next");
+
+    // Text nested past the decoder's limit does not decode, so nothing is read.
+    const std::string deep = R"({"class": "Tests.Serialize.Bag", "anything": )" + std::string(600, '[') +
+                             std::string(600, ']') + "}";
+    EXPECT_TRUE(JSONSerializer::FromJson(deep).IsAbsent());
 }
 
 // Stand-ins for the outer-buff definitions, under the names their data files use.

@@ -112,6 +112,7 @@ protected:
                                                  return !stopping_.load();
                                              });
         });
+        server_.set_keep_alive_max_count(1);  // no idle connections to wait for when stopping
         port_ = server_.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port_, 0);
         thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -167,6 +168,8 @@ struct OutcomeCase {
     const char* errorFragment;
     const char* body;
 };
+
+void PrintTo(const OutcomeCase& c, std::ostream* out) { *out << c.name; }
 
 class WebRequestOutcomeTest : public WebRequestTest, public ::testing::WithParamInterface<OutcomeCase> {};
 
@@ -439,14 +442,14 @@ TEST_F(WebRequestTest, PostSendsHeadersInOrderAndTheBodyAsIs) {
     request.SetRequestHeader("Content-Type", "text/plain");
     request.SetRequestHeader("Idempotency-Key", "k-1");
     request.SetRequestHeader("x-functions-key", "f");
-    request.SetRequestHeader("content-type", "application/json");  // replaces in place
+    request.SetRequestHeader("content-type", "application/json");  // replaces the value in place
     request.SetTimeout(10);
     const WebResponse& response = request.SendBlocking();
     ASSERT_EQ(response.result, Result::Success) << response.error;
 
     const std::string wire = response.downloadHandler.text();
     EXPECT_EQ(wire.rfind("POST /api/call HTTP/1.1\r\n", 0), 0u) << wire;
-    const auto type = wire.find("\r\ncontent-type: application/json\r\n");
+    const auto type = wire.find("\r\nContent-Type: application/json\r\n");
     const auto key = wire.find("\r\nIdempotency-Key: k-1\r\n");
     const auto functions = wire.find("\r\nx-functions-key: f\r\n");
     ASSERT_NE(type, std::string::npos) << wire;
