@@ -1,0 +1,62 @@
+#include "platform/behavior/Composites.h"
+
+#include <algorithm>
+
+namespace bt {
+namespace {
+int Count(const ParentTask& task) { return static_cast<int>(task.children().size()); }
+}  // namespace
+
+void Sequence::OnStart() {
+    index_ = 0;
+    result_ = TaskStatus::Inactive;
+}
+
+bool Sequence::CanExecute() { return index_ < Count(*this) && result_ != TaskStatus::Failure; }
+
+void Sequence::OnChildExecuted(TaskStatus childStatus) {
+    result_ = childStatus;
+    ++index_;
+}
+
+TaskStatus Sequence::OverrideStatus(TaskStatus status) {
+    if (result_ == TaskStatus::Failure) return TaskStatus::Failure;
+    if (index_ >= Count(*this)) return TaskStatus::Success;
+    return status == TaskStatus::Running ? TaskStatus::Running : status;
+}
+
+void Selector::OnStart() {
+    index_ = 0;
+    result_ = TaskStatus::Inactive;
+}
+
+bool Selector::CanExecute() { return index_ < Count(*this) && result_ != TaskStatus::Success; }
+
+void Selector::OnChildExecuted(TaskStatus childStatus) {
+    result_ = childStatus;
+    ++index_;
+}
+
+TaskStatus Selector::OverrideStatus(TaskStatus status) {
+    if (result_ == TaskStatus::Success) return TaskStatus::Success;
+    if (index_ >= Count(*this)) return TaskStatus::Failure;
+    return status;
+}
+
+void Parallel::OnStart() {
+    results_.assign(children().size(), TaskStatus::Inactive);
+    failed_ = false;
+}
+
+void Parallel::OnChildExecuted(int childIndex, TaskStatus childStatus) {
+    if (childIndex >= 0 && childIndex < static_cast<int>(results_.size())) results_[childIndex] = childStatus;
+    if (childStatus == TaskStatus::Failure) failed_ = true;
+}
+
+TaskStatus Parallel::OverrideStatus(TaskStatus) {
+    if (failed_) return TaskStatus::Failure;
+    const bool all = std::all_of(results_.begin(), results_.end(), [](TaskStatus s) { return s == TaskStatus::Success; });
+    return all ? TaskStatus::Success : TaskStatus::Running;
+}
+
+}  // namespace bt

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/behavior/ParentTask.h"
+
+namespace bt {
+
+// Runs its children in order until one fails: Failure then, Success when all succeeded
+// (also with no children).
+class Sequence : public Composite {
+public:
+    void OnStart() override;
+    int CurrentChildIndex() override { return index_; }
+    bool CanExecute() override;
+    void OnChildExecuted(TaskStatus childStatus) override;
+    TaskStatus OverrideStatus(TaskStatus status) override;
+    static void Reflect(engine::TypeBuilder<Sequence>& type) { type.Name("bt.Sequence").Base<Composite>(); }
+
+private:
+    int index_ = 0;
+    TaskStatus result_ = TaskStatus::Inactive;
+};
+
+// Runs its children in order until one succeeds: Success then, Failure when all failed
+// (also with no children).
+class Selector : public Composite {
+public:
+    void OnStart() override;
+    int CurrentChildIndex() override { return index_; }
+    bool CanExecute() override;
+    void OnChildExecuted(TaskStatus childStatus) override;
+    TaskStatus OverrideStatus(TaskStatus status) override;
+    static void Reflect(engine::TypeBuilder<Selector>& type) { type.Name("bt.Selector").Base<Composite>(); }
+
+private:
+    int index_ = 0;
+    TaskStatus result_ = TaskStatus::Inactive;
+};
+
+// Runs all children side by side: Failure as soon as one fails (the others are ended),
+// Success once all succeeded, Running otherwise.
+class Parallel : public Composite {
+public:
+    bool CanRunParallelChildren() const override { return true; }
+    void OnStart() override;
+    bool CanExecute() override { return !failed_; }
+    void OnChildExecuted(int childIndex, TaskStatus childStatus) override;
+    TaskStatus OverrideStatus(TaskStatus status) override;
+    static void Reflect(engine::TypeBuilder<Parallel>& type) { type.Name("bt.Parallel").Base<Composite>(); }
+
+private:
+    std::vector<TaskStatus> results_;
+    bool failed_ = false;
+};
+
+}  // namespace bt

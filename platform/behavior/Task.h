@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/behavior/TaskStatus.h"
+#include "platform/core/TypeBuilder.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace bt {
+
+class BehaviorTree;
+class ParentTask;
+
+// A node of a behaviour tree. The tree calls the hooks; a task may also be driven by another
+// task (embedded conditionals), which then gives it an owner and calls the hooks itself.
+// Within a tree tick a task entered anew gets OnStart then OnUpdate; a result other than
+// Running ends it (OnEnd) in the same tick; Running resumes with OnUpdate at the next tick.
+class Task {
+public:
+    virtual ~Task() = default;
+    Task(const Task&) = delete;
+    Task& operator=(const Task&) = delete;
+
+    // Set-up: every time the owning tree is enabled.
+    virtual void OnAwake() {}
+    virtual void OnStart() {}
+    virtual TaskStatus OnUpdate() { return TaskStatus::Success; }
+    virtual void OnEnd() {}
+    // Restores the task's field defaults (tree restarts with reset-values-on-restart).
+    virtual void OnReset() {}
+    // The tree completed or was disabled.
+    virtual void OnBehaviorComplete() {}
+
+    [[nodiscard]] BehaviorTree* Owner() const noexcept { return owner_; }
+    // The owner's scene object and transform (null without an owner).
+    [[nodiscard]] engine::GameObject* gameObject() const;
+    [[nodiscard]] engine::Transform* transform() const;
+    void SetOwner(BehaviorTree* owner) noexcept { owner_ = owner; }
+
+    // Whether the tree has started the task and not yet ended it; its last result.
+    [[nodiscard]] bool IsRunning() const noexcept { return running_; }
+    [[nodiscard]] TaskStatus LastStatus() const noexcept { return status_; }
+    [[nodiscard]] virtual ParentTask* AsParent() noexcept { return nullptr; }
+
+    static void Reflect(engine::TypeBuilder<Task>& type) { type.Name("bt.Task"); }
+
+protected:
+    Task() = default;
+
+private:
+    friend class BehaviorTree;
+    BehaviorTree* owner_ = nullptr;
+    bool running_ = false;
+    TaskStatus status_ = TaskStatus::Inactive;
+    uint64_t lastTick_ = 0;  // the owner's tick in which the task last ran
+};
+
+// Does something; leaf task.
+class Action : public Task {
+public:
+    static void Reflect(engine::TypeBuilder<Action>& type) { type.Name("bt.Action").Base<Task>(); }
+
+protected:
+    Action() = default;
+};
+
+// Tests something; leaf task answering Success or Failure.
+class Conditional : public Task {
+public:
+    static void Reflect(engine::TypeBuilder<Conditional>& type) { type.Name("bt.Conditional").Base<Task>(); }
+
+protected:
+    Conditional() = default;
+};
+
+}  // namespace bt
