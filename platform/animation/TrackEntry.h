@@ -13,7 +13,8 @@ class AnimationState;
 // One animation played on a track of an AnimationState. Its listeners run before the state's.
 class TrackEntry : public std::enable_shared_from_this<TrackEntry> {
 public:
-    TrackEntry(const SkeletalAnimation& animation, int trackIndex, bool loop);
+    // `animation` belongs to `data`, which the entry keeps alive.
+    TrackEntry(std::shared_ptr<const SkeletonData> data, const SkeletalAnimation& animation, int trackIndex, bool loop);
 
     [[nodiscard]] const SkeletalAnimation& animation() const noexcept { return *animation_; }
     [[nodiscard]] const std::string& animationName() const noexcept { return animation_->name; }
@@ -43,6 +44,7 @@ public:
 
 private:
     friend class AnimationState;
+    std::shared_ptr<const SkeletonData> data_;
     const SkeletalAnimation* animation_;
     int trackIndex_;
     bool loop_;

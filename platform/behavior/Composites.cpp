@@ -22,7 +22,7 @@ void Sequence::OnChildExecuted(TaskStatus childStatus) {
 TaskStatus Sequence::OverrideStatus(TaskStatus status) {
     if (result_ == TaskStatus::Failure) return TaskStatus::Failure;
     if (index_ >= Count(*this)) return TaskStatus::Success;
-    return status == TaskStatus::Running ? TaskStatus::Running : status;
+    return status;
 }
 
 void Selector::OnStart() {

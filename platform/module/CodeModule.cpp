@@ -66,7 +66,7 @@ void WriteAll(int fd, std::span<const std::uint8_t> bytes) {
 }
 
 // Opens the verified image from an anonymous sealed memory file, or from a private temporary
-// file removed right after loading when memory files are not available.
+// file (in a new 0700 folder) removed right after loading when memory files are not available.
 void* OpenImage(std::span<const std::uint8_t> image) {
     const int memfd = ::memfd_create("bg-code-module", MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (memfd >= 0) {
@@ -77,9 +77,11 @@ void* OpenImage(std::span<const std::uint8_t> image) {
             throw;
         }
         ::fcntl(memfd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL);
+        // The loader knows objects by path and hands out an earlier module again for a path it
+        // has seen, so the descriptor of a loaded module stays open and its number unused.
         const std::string path = "/proc/self/fd/" + std::to_string(memfd);
         void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        ::close(memfd);
+        if (!handle) ::close(memfd);
         return handle;
     }
 

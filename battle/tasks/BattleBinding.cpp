@@ -1,0 +1,41 @@
+#include "battle/tasks/BattleBinding.h"
+
+#include "battle/core/FighterComponents.h"
+#include "battle/view/fighters/IBattleWorld.h"
+#include "platform/behavior/BehaviorTree.h"
+#include "platform/behavior/SharedVariables.h"
+#include "platform/ecs/World.h"
+
+namespace Project::BattleModule::BehaviourTasks {
+
+bool BattleBinding::BindBattle(const bt::Task& task) {
+    if (battleWorld) return false;
+    world = nullptr;
+    sharedData = nullptr;
+    bt::BehaviorTree* tree = task.Owner();
+    auto variable = tree ? tree->GetVariable("world") : nullptr;
+    engine::Object* object = variable ? engine::ObjectFromValue(variable->GetValue()) : nullptr;
+    auto* battle = dynamic_cast<IBattleWorld*>(object);
+    if (!battle) {
+        battleWorld = nullptr;
+        return false;
+    }
+    battleWorld = engine::Ref<engine::Object>(object);
+    world = battle->GetEcsWorld();
+    sharedData = battle->GetSharedData();
+    return world != nullptr;
+}
+
+void BattleBinding::BindEntity(const bt::Task& task) {
+    bt::BehaviorTree* tree = task.Owner();
+    auto variable = tree ? tree->GetVariable<bt::IntKind>("entity") : nullptr;
+    entity = variable ? variable->Value() : -1;
+}
+
+IBattleWorld* BattleBinding::GetBattleWorld() const { return dynamic_cast<IBattleWorld*>(battleWorld.get()); }
+
+bool BattleBinding::IsEntityFighterAndAlive(int id) const {
+    return world && world->IsAlive(id) && world->GetPool<FighterTransform>().Has(id);
+}
+
+}  // namespace Project::BattleModule::BehaviourTasks

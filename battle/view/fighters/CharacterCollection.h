@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/ObjectTemplate.h"
+#include "platform/core/Ref.h"
+#include "platform/core/TypeBuilder.h"
+
+namespace Project::BattleModule {
+
+class EffectModule;
+
+// The component of a character's collection template: its behaviour template and the effect
+// and projectile templates its skills use. The templates are assets the loader keeps alive.
+class CharacterCollection : public engine::Behaviour {
+public:
+    struct ProjectileData {
+        engine::Ref<engine::ObjectTemplate> Projectile;
+        int Count = 0;
+    };
+
+    // The template carrying the character's behaviour tree, or null.
+    engine::Ref<engine::ObjectTemplate> characterAI;
+    std::vector<ProjectileData> Projectiles;
+
+    // A copy of the effect templates.
+    [[nodiscard]] std::vector<engine::Ref<EffectModule>> Effects() const { return effects; }
+    void SetEffects(std::vector<engine::Ref<EffectModule>> value) { effects = std::move(value); }
+
+    static void Reflect(engine::TypeBuilder<CharacterCollection>& type) {
+        type.Name("Project.BattleModule.CharacterCollection");
+    }
+
+private:
+    std::vector<engine::Ref<EffectModule>> effects;
+};
+
+}  // namespace Project::BattleModule

@@ -1,0 +1,479 @@
+#include "battle/view/fighters/FighterViewPool.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "battle/core/IBattleWorldListener.h"
+#include "battle/core/SharedData.h"
+#include "battle/tasks/targeting/SharedFighter.h"
+#include "battle/view/fighters/FighterView.h"
+#include "battle/view/fighters/IBattleWorld.h"
+#include "battle/view/model/CharacterPlayer.h"
+#include "foundation/FormatError.h"
+#include "foundation/StringFormat.h"
+#include "platform/behavior/BehaviorTree.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/physics2d/Physics2DComponents.h"
+#include "platform/physics2d/PhysicsWorld.h"
+
+namespace Project::BattleModule {
+namespace {
+
+void ResetLocal(engine::Transform* t) {
+    t->SetLocalPosition(glm::vec3(0.0f));
+    t->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    t->SetLocalScale(glm::vec3(1.0f));
+}
+
+void ParentAndReset(engine::GameObject* go, engine::Transform* parent) {
+    go->transform()->SetParent(parent, false);
+    ResetLocal(go->transform());
+}
+
+std::string LowerInvariant(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+template <class T>
+T* PopLive(std::vector<engine::Ref<T>>& stack) {
+    while (!stack.empty()) {
+        engine::Ref<T> top = stack.back();
+        stack.pop_back();
+        if (top) return top.get();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+FighterViewPool::FighterViewPool() {
+    BehaviourTasks::RegisterVariableKinds();
+    auto& registry = engine::TypeRegistry::BuiltIn();
+    registry.Register<physics2d::Rigidbody2DComponent>();
+    registry.Register<physics2d::CircleCollider2DComponent>();
+}
+
+FighterViewPool::~FighterViewPool() = default;
+
+void FighterViewPool::Inject(SharedData* data, engine::Object* world) {
+    sharedData = data;
+    battleWorld = world;
+}
+
+engine::Transform* FighterViewPool::transformCached() {
+    if (!transformCached_) transformCached_ = transform();
+    return transformCached_.get();
+}
+
+engine::Transform* FighterViewPool::recycleTransform() {
+    if (!recycleTransform_) {
+        auto* go = engine::GameObject::Create("Recycle", transformCached());
+        go->SetActive(false);
+        recycleTransform_ = go->transform();
+    }
+    return recycleTransform_.get();
+}
+
+engine::GameObject* FighterViewPool::TemplateInstance(const engine::Ref<engine::ObjectTemplate>& original) {
+    if (!original) return nullptr;
+    if (auto* known = templateInstances_.get(original); known && *known) return known->get();
+    engine::GameObject* go = original->Instantiate(recycleTransform());
+    go->SetActive(false);
+    resetBehaviors(go);
+    templateInstances_.set(original, engine::Ref<engine::GameObject>(go));
+    return go;
+}
+
+engine::GameObject* FighterViewPool::PushTemplateInstance() {
+    if (!pushTemplateInstance_ && fighterPushTemplate) {
+        engine::GameObject* go = fighterPushTemplate->Instantiate(recycleTransform());
+        go->SetActive(false);
+        pushTemplateInstance_ = go;
+    }
+    return pushTemplateInstance_.get();
+}
+
+float FighterViewPool::PushTemplateMass() {
+    engine::GameObject* go = PushTemplateInstance();
+    auto* body = go ? go->GetComponent<physics2d::Rigidbody2DComponent>() : nullptr;
+    return body ? body->mass : 1.0f;
+}
+
+FighterView* FighterViewPool::createFighter() {
+    engine::GameObject* go = engine::GameObject::Create("", characterRoot.get());
+    ResetLocal(go->transform());
+    auto* view = go->AddComponent<FighterView>();
+    view->isUsing = false;
+    view->fighterPool = this;
+    view->battleWorld = battleWorld;
+    view->sharedData = sharedData;
+    if (auto* world = dynamic_cast<IBattleWorld*>(battleWorld.get())) view->sharedData = world->GetSharedData();
+
+    engine::GameObject* direction = engine::GameObject::Create("Direction", go->transform());
+    ResetLocal(direction->transform());
+    view->direction = direction->transform();
+
+    if (fighterPushTemplate) {
+        engine::GameObject* push = fighterPushTemplate->Instantiate(physicsRoot.get());
+        auto* body = push->GetComponent<physics2d::Rigidbody2DComponent>();
+        auto* world = dynamic_cast<IBattleWorld*>(battleWorld.get());
+        if (body && world && world->GetPhysicsWorld()) body->Attach(*world->GetPhysicsWorld());
+        view->pushRigidbody = body;
+        view->pushCollider = push->GetComponent<physics2d::CircleCollider2DComponent>();
+        if (push->transform()->childCount() > 0)
+            view->hitCollider = push->transform()->GetChild(0)->gameObject()->GetComponent<physics2d::CircleCollider2DComponent>();
+        pushColliderRelations.set(engine::Ref<engine::Transform>(push->transform()), engine::Ref<FighterView>(view));
+        if (auto* hit = view->hitCollider.get(); hit && hit->collider())
+            hitColliderRelations.set(hit->collider()->id(), engine::Ref<FighterView>(view));
+        push->SetActive(false);
+    }
+    go->SetActive(false);
+    return view;
+}
+
+FighterView* FighterViewPool::Allocate() {
+    FighterView* view = PopLive(unusedStack);
+    if (!view) view = createFighter();
+    view->gameObject()->SetActive(true);
+    view->isUsing = true;
+    view->SetModuleSpeed(globalSpeed);
+    if (auto* body = view->pushRigidbody.get()) body->SetMass(PushTemplateMass());
+    view->isModelVisible(true);
+    view->isHPBarVisible(true);
+    view->isPhysicMoveFlag = false;
+    usingStack.set(engine::Ref<FighterView>(view), true);
+    return view;
+}
+
+void FighterViewPool::Recycle(FighterView* fighter, bool playDeathMotion) {
+    if (!fighter || !fighter->isUsing) return;
+    fighter->gameObject()->SetActive(false);
+    fighter->isUsing = false;
+    recycleVisualize(*fighter, playDeathMotion);
+    usingStack.erase(engine::Ref<FighterView>(fighter));
+    unusedStack.emplace_back(fighter);
+    if (auto* world = dynamic_cast<IBattleWorld*>(battleWorld.get())) world->ClearSingleFighter(*fighter);
+}
+
+void FighterViewPool::recycleVisualize(FighterView& view, bool playDeathMotion) {
+    FighterView::ReleasedVisuals released = view.ClearVisualize();
+
+    if (auto* player = released.characterPlayer.get()) {
+        const std::string key = released.characterModelId;
+        if (playDeathMotion) {
+            player->transformCached()->SetParent(characterRoot.get(), true);
+            engine::Ref<FighterViewPool> self(this);
+            auto pool = [self, key](CharacterPlayer* p, CharacterMotion) {
+                FighterViewPool* owner = self.get();
+                if (!owner || !p) return;
+                p->gameObject()->SetActive(false);
+                owner->unusedCharacterPlayerStack[key].emplace_back(p);
+                owner->callbacksOnPlayingDeath.erase(engine::Ref<CharacterPlayer>(p));
+            };
+            callbacksOnPlayingDeath.set(released.characterPlayer, pool);
+            player->SetOnceMotionEndListener(pool);
+            player->SetMotionSpeed(globalSpeed);
+            player->SwitchMotion(CharacterMotion::Death);
+        } else {
+            player->gameObject()->SetActive(false);
+            unusedCharacterPlayerStack[key].push_back(released.characterPlayer);
+        }
+    }
+    if (auto* go = released.characterSceneObject.get()) {
+        go->SetActive(false);
+        unusedCharacterStack[released.characterId].push_back(released.characterSceneObject);
+    }
+    if (auto* go = released.minionSceneObject.get()) {
+        go->SetActive(false);
+        unusedBehaviourStack[released.minionName].push_back(released.minionSceneObject);
+    }
+    if (auto* go = released.projectileSceneObject.get()) {
+        go->SetActive(false);
+        unusedBehaviourStack[released.projectileName].push_back(released.projectileSceneObject);
+    }
+    view.SwitchMotion(CharacterMotion::Idle);
+}
+
+void FighterViewPool::RecycleAll() {
+    std::vector<engine::Ref<CharacterPlayer>> dying;
+    for (const auto& entry : callbacksOnPlayingDeath) dying.push_back(entry.first);
+    for (const auto& player : dying) {
+        auto* callback = callbacksOnPlayingDeath.get(player);
+        if (!callback) continue;
+        auto finish = *callback;
+        if (auto* p = player.get()) {
+            p->SetOnceMotionEndListener(nullptr);
+            finish(p, CharacterMotion::Death);
+        }
+    }
+    callbacksOnPlayingDeath.clear();
+
+    for (const auto& entry : usingStack) {
+        FighterView* view = entry.first.get();
+        if (!view) continue;
+        view->gameObject()->SetActive(false);
+        view->isUsing = false;
+        recycleVisualize(*view, false);
+        unusedStack.push_back(entry.first);
+    }
+    usingStack.clear();
+}
+
+void FighterViewPool::SetGlobalSpeed(float speed) {
+    globalSpeed = speed;
+    for (FighterView* view : UsingFighters()) view->SetModuleSpeed(speed);
+}
+
+void FighterViewPool::SyncFighterToPhysics(bool enableMovePosition, float velocityThreshold) {
+    for (const auto& [pushTransform, viewRef] : pushColliderRelations) {
+        engine::Transform* push = pushTransform.get();
+        FighterView* view = viewRef.get();
+        if (!push || !view || !push->gameObject()->activeSelf()) continue;
+        auto* body = view->pushRigidbody.get();
+        if (!enableMovePosition || !view->isPhysicMoveFlag) {
+            view->isPhysicMoveFlag = false;
+            view->addedForceFlag = false;
+            view->SyncPhysicPosition();
+            continue;
+        }
+        view->isPhysicMoveFlag = false;
+        const auto velocity = body ? body->velocity() : glm::vec2(0.0f);
+        const float speed = std::sqrt(velocity.x * velocity.x + velocity.y * velocity.y);
+        if (view->addedForceFlag && speed > velocityThreshold) {
+            // Still flying from the force: jump to where the movement system put the fighter.
+            view->SyncPhysicPosition();
+            continue;
+        }
+        view->addedForceFlag = false;
+        push->SetPosition({view->physicMoveFrom.x, view->physicMoveFrom.z, 0.0f});
+        if (body) {
+            body->PlaceAt({view->physicMoveFrom.x, view->physicMoveFrom.z});
+            body->MovePosition({view->physicMoveTo.x, view->physicMoveTo.z});
+        }
+    }
+}
+
+void FighterViewPool::SyncPhysicsToFighter() {
+    for (const auto& [pushTransform, viewRef] : pushColliderRelations) {
+        engine::Transform* push = pushTransform.get();
+        FighterView* view = viewRef.get();
+        if (!push || !view || !push->gameObject()->activeSelf()) continue;
+        if (auto* body = view->pushRigidbody.get()) body->SyncTransformFromBody();
+        const glm::vec3 p = push->position();
+        engine::Transform* t = view->transformCached();
+        const glm::vec3 old = t->position();
+        t->SetPosition({p.x, old.y, p.y});
+        view->SmoothMoveCharacter({old.x - p.x, 0.0f, old.z - p.y});
+    }
+}
+
+bool FighterViewPool::TryGetFighterWithHit(const physics2d::Collider2D* collider, FighterView*& fighter) const {
+    fighter = nullptr;
+    if (!collider) return false;
+    const auto* view = hitColliderRelations.get(collider->id());
+    if (!view || !view->get()) return false;
+    // The id must name this very collider (ids are per physics world).
+    auto* hit = view->get()->hitCollider.get();
+    if (!hit || hit->collider() != collider) return false;
+    fighter = view->get();
+    return true;
+}
+
+void FighterViewPool::SepareteAllUsingFighters(std::vector<FighterList>& separateList, NodeTable& nodeTable,
+                                               int separateCount) {
+    for (auto& list : separateList) list.clear();
+    if (separateList.empty()) return;
+    tempList = UsingFighters();
+    if (separateCount <= 0) return;
+    const int perGroup = static_cast<int>(tempList.size()) / separateCount;
+    std::size_t index = 0;
+    while (!tempList.empty()) {
+        const int i = engine::Random::Range(0, static_cast<int>(tempList.size()));
+        FighterView* view = tempList[static_cast<std::size_t>(i)];
+        tempList.erase(tempList.begin() + i);
+        if (index >= separateList.size()) index = separateList.size() - 1;  // caller passed too few lists
+        FighterList& group = separateList[index];
+        engine::Ref<FighterView> ref(view);
+        group.push_back(ref);
+        nodeTable.set(ref, std::prev(group.end()));
+        if (static_cast<int>(group.size()) >= perGroup && static_cast<int>(index) != separateCount - 1) ++index;
+    }
+}
+
+std::vector<FighterView*> FighterViewPool::UsingFighters() const {
+    std::vector<FighterView*> out;
+    out.reserve(usingStack.size());
+    for (const auto& entry : usingStack)
+        if (auto* view = entry.first.get()) out.push_back(view);
+    return out;
+}
+
+CharacterPlayer* FighterViewPool::AllocateCharacterPlayer(engine::Transform* parent, const std::string& characterModelId,
+                                                          const std::string& assetLabel, PlayerLoaded onLoadModelComplete) {
+    auto& stack = unusedCharacterPlayerStack[characterModelId];
+    CharacterPlayer* player = PopLive(stack);
+    const bool isNew = player == nullptr;
+    if (isNew) {
+        engine::GameObject* go = engine::GameObject::Create(characterModelId, nullptr);
+        player = go->AddComponent<CharacterPlayer>();
+    }
+    player->gameObject()->SetActive(true);
+    player->SetMotionEventListener(nullptr);
+    player->SetOnceMotionEndListener(nullptr);
+    ParentAndReset(player->gameObject(), parent);
+    if (isNew) {
+        player->LoadModelAsyncWithLabel(characterModelId, assetLabel,
+                                        [onLoadModelComplete](CharacterPlayer* p) {
+                                            if (onLoadModelComplete) onLoadModelComplete(p);
+                                        });
+    } else if (onLoadModelComplete) {
+        onLoadModelComplete(player);
+    }
+    return player;
+}
+
+engine::GameObject* FighterViewPool::AllocateCharacter(engine::Transform* parent, const std::string& characterId,
+                                                       BehaviorLoaded onLoadBehaviorComplete, EffectsLoaded onLoadEffectModules,
+                                                       ProjectilesLoaded onLoadProjectiles) {
+    auto& stack = unusedCharacterStack[characterId];
+    engine::GameObject* go = PopLive(stack);
+    const bool fromPool = go != nullptr;
+    if (!go) {
+        go = engine::GameObject::Create("Behaviour", nullptr);
+        go->SetActive(false);
+    } else {
+        resetBehaviors(go);
+    }
+    ParentAndReset(go, parent);
+
+    std::string address;
+    if (sharedData && sharedData->battleWorldListener) {
+        try {
+            address = LowerInvariant(Morvant::Utility::StringFormat::Format(
+                sharedData->battleWorldListener->GetCollectionTemplatePath(characterId), characterId));
+        } catch (const Morvant::Utility::FormatError& error) {
+            engine::Debug::LogError(std::string("FighterViewPool: bad collection path format: ") + error.what());
+            return go;
+        }
+    }
+    if (collectionLoader) {
+        engine::Ref<engine::GameObject> object(go);
+        engine::Ref<FighterViewPool> self(this);
+        collectionLoader(address, [=](CharacterCollection* collection) {
+            if (auto* pool = self.get())
+                pool->OnCollectionLoaded(object, characterId, fromPool, collection, onLoadBehaviorComplete,
+                                         onLoadEffectModules, onLoadProjectiles);
+        });
+    }
+    return go;
+}
+
+void FighterViewPool::OnCollectionLoaded(const engine::Ref<engine::GameObject>& behaviourObject, const std::string& characterId,
+                                         bool fromPool, CharacterCollection* collection,
+                                         const BehaviorLoaded& onLoadBehaviorComplete, const EffectsLoaded& onLoadEffectModules,
+                                         const ProjectilesLoaded& onLoadProjectiles) {
+    engine::GameObject* go = behaviourObject.get();
+    if (!collection || !go) return;
+    // Recycled before its collection arrived: it waits in its stack and must stay inactive.
+    if (const auto* stack = unusedCharacterStack.get(characterId);
+        stack && std::find(stack->begin(), stack->end(), behaviourObject) != stack->end())
+        return;
+    if (onLoadEffectModules) onLoadEffectModules(collection->Effects());
+    if (onLoadProjectiles) onLoadProjectiles(collection->Projectiles);
+    if (!collection->characterAI) return;
+    bt::BehaviorTree* tree = fromPool ? resetBehaviors(go) : nullptr;
+    if (!tree) {
+        engine::GameObject* instance = collection->characterAI->Instantiate(go->transform());
+        tree = resetBehaviors(instance);
+    }
+    engine::GameObject* original = TemplateInstance(collection->characterAI);
+    bt::BehaviorTree* templateTree = original ? original->GetComponentInChildren<bt::BehaviorTree>(true) : nullptr;
+    go->SetActive(true);
+    if (onLoadBehaviorComplete) onLoadBehaviorComplete(tree, templateTree);
+}
+
+engine::GameObject* FighterViewPool::AllocateBehaviourObject(engine::Transform* parent,
+                                                             const engine::Ref<engine::ObjectTemplate>& behaviourTemplate,
+                                                             bt::BehaviorTree*& behavior, bt::BehaviorTree*& templateBehavior) {
+    behavior = nullptr;
+    templateBehavior = nullptr;
+    engine::ObjectTemplate* original = behaviourTemplate.get();
+    if (!original) return nullptr;
+    auto& stack = unusedBehaviourStack[original->name()];
+    engine::GameObject* go = PopLive(stack);
+    if (!go) {
+        go = original->Instantiate(nullptr);
+        go->SetActive(false);
+    }
+    behavior = resetBehaviors(go);
+    engine::GameObject* pristine = TemplateInstance(behaviourTemplate);
+    templateBehavior = pristine ? pristine->GetComponentInChildren<bt::BehaviorTree>(true) : nullptr;
+    go->SetActive(true);
+    ParentAndReset(go, parent);
+    return go;
+}
+
+void FighterViewPool::PrewarmPool(const engine::Ref<engine::ObjectTemplate>& behaviourTemplate, int count, int max) {
+    if (count < 1 || !behaviourTemplate) return;
+    auto& stack = unusedBehaviourStack[behaviourTemplate->name()];
+    const int pooled = static_cast<int>(stack.size());
+    const int n = std::min(count, std::max(0, max - pooled));
+    for (int i = 0; i < n; ++i) {
+        engine::GameObject* go = behaviourTemplate->Instantiate(recycleTransform());
+        go->SetActive(false);
+        if (auto* tree = resetBehaviors(go)) tree->DeserializeNow();
+        stack.emplace_back(go);
+    }
+}
+
+void FighterViewPool::DisposeUnusedCharacterPlayers() {
+    for (auto& [key, stack] : unusedCharacterPlayerStack) {
+        for (const auto& ref : stack) {
+            if (auto* player = ref.get()) {
+                player->Dispose();
+                engine::Object::Destroy(player->gameObject());
+            }
+        }
+    }
+    unusedCharacterPlayerStack.clear();
+}
+
+bt::BehaviorTree* FighterViewPool::resetBehaviors(engine::GameObject* behaviorSceneObject) {
+    if (!behaviorSceneObject) return nullptr;
+    auto trees = behaviorSceneObject->GetComponentsInChildren<bt::BehaviorTree>(true);
+    for (std::size_t i = 0; i < trees.size(); ++i) {
+        trees[i]->SetStartWhenEnabled(false);
+        trees[i]->SetRestartWhenComplete(false);
+        trees[i]->SetResetValuesOnRestart(false);
+        if (i > 0) trees[i]->SetEnabled(false);
+    }
+    return trees.empty() ? nullptr : trees.front();
+}
+
+std::size_t FighterViewPool::unusedBehaviourCount(const std::string& templateName) const {
+    const auto* stack = unusedBehaviourStack.get(templateName);
+    return stack ? stack->size() : 0;
+}
+
+std::size_t FighterViewPool::unusedCharacterPlayerCount(const std::string& characterModelId) const {
+    const auto* stack = unusedCharacterPlayerStack.get(characterModelId);
+    return stack ? stack->size() : 0;
+}
+
+std::size_t FighterViewPool::unusedCharacterCount(const std::string& characterId) const {
+    const auto* stack = unusedCharacterStack.get(characterId);
+    return stack ? stack->size() : 0;
+}
+
+bool FighterViewPool::IsPlayingDeath(const CharacterPlayer* player) const {
+    return player && callbacksOnPlayingDeath.contains(engine::Ref<CharacterPlayer>(const_cast<CharacterPlayer*>(player)));
+}
+
+void FighterViewPool::Reflect(engine::TypeBuilder<FighterViewPool>& type) { type.Name("Project.BattleModule.FighterViewPool"); }
+
+}  // namespace Project::BattleModule

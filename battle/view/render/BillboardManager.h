@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <set>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeBuilder.h"
+
+namespace Project {
+
+class Billboard;
+
+// Turns every registered billboard to the main camera's rotation after every frame.
+class BillboardManager : public engine::Behaviour {
+public:
+    // Answers the transform of the first active camera that renders to the screen and is a
+    // base camera; null when there is none.
+    using CameraFinder = std::function<engine::Transform*()>;
+
+    // The current manager when it still exists, else the first active one in the loaded
+    // scenes (which becomes current); null when none.
+    static BillboardManager* Instance();
+    // The stored camera transform, found on first need and kept; null when there is none.
+    engine::Transform* GetCameraTransform();
+    void Register(Billboard* billboard);
+    void Unregister(Billboard* billboard);
+    [[nodiscard]] bool IsRegistered(const Billboard* billboard) const;
+
+    // The scene's camera search (the render layer installs it).
+    static void SetCameraFinder(CameraFinder finder);
+
+    void OnEnable() override;
+    void LateUpdate() override;
+
+    static void Reflect(engine::TypeBuilder<BillboardManager>& type);
+
+private:
+    engine::Ref<engine::Transform> cameraTransform_;
+    std::set<engine::Ref<Billboard>> billboards_;
+};
+
+}  // namespace Project

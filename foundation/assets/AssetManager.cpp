@@ -1,0 +1,389 @@
+#include "foundation/assets/AssetManager.h"
+
+#include "foundation/StringFormat.h"
+#include "platform/assets/Addressables.h"
+#include "platform/assets/AssetExceptions.h"
+#include "platform/assets/AssetPath.h"
+#include "platform/assets/ContentCatalog.h"
+#include "platform/assets/RuntimeProperties.h"
+#include "platform/assets/SpriteAtlas.h"
+#include "platform/core/Application.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Wait.h"
+#include "platform/net/UrlForLog.h"
+#include "platform/net/WebRequest.h"
+
+namespace Project {
+namespace {
+
+using assets::Addressables;
+using assets::AsyncOperationStatus;
+using Morvant::Utility::StringFormat;
+
+constexpr const char* kTag = "AssetManager";
+constexpr double kProgressDelaySeconds = AssetManager::OnProgressDelayTime / 1000.0;
+
+// Invariant lower case of ASCII letters; other bytes (UTF-8 sequences) are kept.
+std::string ToLowerInvariant(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+std::string Message(const std::exception_ptr& error) { return assets::ExceptionMessage(error); }
+
+}  // namespace
+
+std::string AssetManager::RuntimePath;
+
+std::string AssetManager::Version() {
+    if (RuntimePath.empty()) return "None";
+    return RuntimePath.substr(RuntimePath.rfind('/') + 1);
+}
+
+std::string AssetManager::CatalogFileURL() { return RuntimePath + "/" + CatalogFileName; }
+
+std::string AssetManager::CatalogFilePersistentDataPath() {
+    return engine::Application::persistentDataPath() + "/" + CatalogFileName;
+}
+
+void AssetManager::Awake() {
+    // The engine has no save or unload-unused flags for scene objects: the service's object is
+    // kept across scene loads by Singleton, and loaded assets are held by their handles.
+    assets::RuntimeProperties::Set(RuntimePathProperty, [] { return RuntimePath; });
+    auto init = Addressables::InitializeAsync();
+    init.WaitForCompletion();
+    Addressables::Release(init);
+    atlasHandlerToken_ = assets::SpriteAtlasManager::AddAtlasRequested(
+        [self = engine::Ref<AssetManager>(this)](const std::string& tag, const assets::SpriteAtlasManager::AtlasCallback& callback) {
+            if (self) self->OnAtlasRequested(tag, callback);
+        });
+}
+
+void AssetManager::OnDestroyed() {
+    assets::SpriteAtlasManager::RemoveAtlasRequested(atlasHandlerToken_);
+    atlasHandlerToken_ = 0;
+    ReleaseAll();
+    Singleton::OnDestroyed();
+}
+
+// ---- catalog ----
+
+engine::Task<void> AssetManager::UpdateCatalog(std::string cdnUrl, SuccessCallback onSuccess, MessageCallback onFailed,
+                                               bool cleanCache) {
+    RuntimePath = std::move(cdnUrl);
+    engine::Ref<AssetManager> self(this);
+    engine::Task<bool> update = UpdateCatalog(std::move(onSuccess), std::move(onFailed));
+    const bool updated = co_await update;
+    if (cleanCache && updated && self) {
+        engine::Task<void> clean = self->CleanBundleCache();
+        co_await clean;
+    }
+}
+
+engine::Task<bool> AssetManager::UpdateCatalog(SuccessCallback onSuccess, MessageCallback onFailed) {
+    engine::Ref<AssetManager> self(this);
+    net::WebRequest request = net::WebRequest::Get(CatalogFileURL());
+    request.SetTimeout(CatalogFileRequestTimeout);
+    engine::Task<net::WebResponse> sending = request.SendWebRequest();
+    const net::WebResponse response = co_await sending;
+    if (!response.succeeded()) {
+        engine::Debug::LogError("[AssetManager] Failed on GET catalog file from " + net::UrlForLog(response.url) + ": " +
+                                response.error);
+        if (onFailed) onFailed(response.error);
+        co_return false;
+    }
+    const std::string body = response.downloadHandler.text();
+    // A body that is no catalog must not replace the saved one.
+    try {
+        (void)assets::ContentCatalog::Parse(body);
+    } catch (const std::exception& e) {
+        engine::Debug::LogError(StringFormat::Format("[{0}] Failed on load catalog file from {1}: {2}", kTag,
+                                                     net::UrlForLog(response.url), std::string(e.what())));
+        if (onFailed) onFailed(e.what());
+        co_return false;
+    }
+    try {
+        assets::WriteFileAtomically(CatalogFilePersistentDataPath(), body);
+    } catch (const std::exception& e) {
+        engine::Debug::LogError(StringFormat::Format("[{0}] Failed on writing catalog file: {1}", kTag, std::string(e.what())));
+        if (onFailed) onFailed(e.what());
+        co_return false;
+    }
+    if (!self) co_return false;
+    engine::Task<bool> install = self->InitializeLocalCatalog(std::move(onSuccess), std::move(onFailed));
+    co_return co_await install;
+}
+
+engine::Task<bool> AssetManager::InitializeLocalCatalog(SuccessCallback onSuccess, MessageCallback onFailed) {
+    // Load first, then drop the other catalogs: a failed load leaves the registered ones.
+    const auto previous = Addressables::ResourceLocators();
+    const std::string path = CatalogFilePersistentDataPath();
+    auto handle = Addressables::LoadContentCatalogAsync(path);
+    engine::Task<void> done = handle.Task();
+    co_await done;
+    if (handle.Status() == AsyncOperationStatus::Succeeded) {
+        const auto installed = handle.Result();
+        for (const auto& locator : previous)
+            if (locator != installed) Addressables::RemoveResourceLocator(locator);
+        Addressables::Release(handle);
+        if (onSuccess) onSuccess();
+        co_return true;
+    }
+    const std::exception_ptr error = handle.OperationException();
+    engine::Debug::LogError(StringFormat::Format("[{0}] Failed on load catalog file from {1}: {2}", kTag, path, Message(error)));
+    Addressables::Release(handle);
+    if (onFailed) onFailed(Message(error));
+    co_return false;
+}
+
+engine::Task<void> AssetManager::CleanBundleCache() {
+    auto handle = Addressables::CleanBundleCache();
+    engine::Task<void> done = handle.Task();
+    co_await done;
+    if (handle.Status() != AsyncOperationStatus::Succeeded)
+        engine::Debug::LogWarning(
+            StringFormat::Format("[{0}] Failed on clean bundle cache: {1}", kTag, Message(handle.OperationException())));
+    Addressables::Release(handle);
+}
+
+void AssetManager::ClearCaching() { Addressables::Cache().ClearCache(); }
+
+// ---- download sizes and downloads ----
+
+std::int64_t AssetManager::GetDownloadSize(const std::string& key, ErrorCallback onFailed) {
+    auto lookup = Addressables::LoadResourceLocationsAsync(key);
+    lookup.WaitForCompletion();
+    if (lookup.Status() != AsyncOperationStatus::Succeeded) {
+        const auto error = lookup.OperationException();
+        Addressables::Release(lookup);
+        if (onFailed) onFailed(error);
+        return 0;
+    }
+    const auto locations = lookup.Result();
+    Addressables::Release(lookup);
+    if (locations.empty()) return 0;
+    auto size = Addressables::GetDownloadSizeAsync(locations);
+    size.WaitForCompletion();
+    if (size.Status() != AsyncOperationStatus::Succeeded) {
+        const auto error = size.OperationException();
+        engine::Debug::LogWarning(StringFormat::Format("[{0}] Failed on GetDownloadSizeAsync: {1}", kTag, Message(error)));
+        Addressables::Release(size);
+        if (onFailed) onFailed(error);
+        return 0;
+    }
+    const std::int64_t bytes = size.Result();
+    Addressables::Release(size);
+    return bytes;
+}
+
+engine::Task<std::int64_t> AssetManager::GetDownloadSizeAsync(std::string key, SizeCallback onSuccess, ErrorCallback onFailed) {
+    auto lookup = Addressables::LoadResourceLocationsAsync(key);
+    engine::Task<void> looked = lookup.Task();
+    co_await looked;
+    if (lookup.Status() != AsyncOperationStatus::Succeeded) {
+        const auto error = lookup.OperationException();
+        Addressables::Release(lookup);
+        if (onFailed) onFailed(error);
+        co_return 0;
+    }
+    const auto locations = lookup.Result();
+    Addressables::Release(lookup);
+    if (locations.empty()) {
+        if (onSuccess) onSuccess(0);
+        co_return 0;
+    }
+    auto size = Addressables::GetDownloadSizeAsync(locations);
+    engine::Task<void> sized = size.Task();
+    co_await sized;
+    if (size.Status() == AsyncOperationStatus::Succeeded) {
+        const std::int64_t bytes = size.Result();
+        Addressables::Release(size);
+        if (onSuccess) onSuccess(bytes);
+        co_return bytes;
+    }
+    const auto error = size.OperationException();
+    engine::Debug::LogWarning(StringFormat::Format("[{0}] Failed on GetDownloadSizeAsync: {1}", kTag, Message(error)));
+    Addressables::Release(size);
+    if (onFailed) onFailed(error);
+    co_return 0;
+}
+
+engine::Task<void> AssetManager::DownloadAsync(std::string key, DownloadProgressCallback onProgress, SuccessCallback onSuccess,
+                                               MessageCallback onFailed) {
+    auto handle = Addressables::DownloadDependenciesAsync(key, false);
+    if (!onProgress) {
+        engine::Task<void> done = handle.Task();
+    co_await done;
+    } else {
+        while (!handle.IsDone()) {
+            const auto status = handle.GetDownloadStatus();
+            onProgress(status.DownloadedBytes, status.TotalBytes);
+            engine::WaitForSecondsRealtime delay(kProgressDelaySeconds);
+            co_await delay;
+        }
+    }
+    if (handle.Status() == AsyncOperationStatus::Succeeded) {
+        Addressables::Release(handle);
+        if (onSuccess) onSuccess();
+        co_return;
+    }
+    const std::string message = Message(handle.OperationException());
+    engine::Debug::LogWarning(StringFormat::Format("[{0}] Failed on downloading {1}: {2}", kTag, key, message));
+    Addressables::Release(handle);
+    if (onFailed) onFailed(message);
+}
+
+// ---- scenes ----
+
+engine::Task<assets::SceneInstance> AssetManager::LoadSceneAsync(std::string key, engine::LoadSceneMode mode, bool activeOnLoad) {
+    auto handle = Addressables::LoadSceneAsync(key, mode, activeOnLoad, 100);
+    engine::Task<void> done = handle.Task();
+    co_await done;
+    co_return handle.Result();
+}
+
+void AssetManager::UnloadScene(const assets::SceneInstance& sceneInstance) {
+    auto handle = Addressables::UnloadSceneAsync(sceneInstance, true);
+    if (handle.Status() == AsyncOperationStatus::Failed)
+        engine::Debug::LogWarning(StringFormat::Format("[{0}] Failed on unloading scene: {1}", kTag,
+                                                       Message(handle.OperationException())));
+    Addressables::Release(handle);
+}
+
+// ---- asset loads ----
+
+void AssetManager::Keep(HandleTable& table, const std::string& key, const assets::detail::HandleBase& handle) {
+    if (table.contains(key)) {
+        Addressables::Release(handle);  // another load of the key ended first
+    } else {
+        table.emplace(key, assets::AsyncOperationHandle<>(handle.state()));
+    }
+}
+
+engine::Task<AssetManager::ObjectPtr> AssetManager::LoadAssetObjectAsync(std::string key, assets::AssetKind kind,
+                                                                         ProgressCallback onProgress,
+                                                                         std::function<void(const ObjectPtr&)> onLoaded,
+                                                                         ErrorCallback onFailed) {
+    if (const auto cached = singleAssetHandles.find(key); cached != singleAssetHandles.end()) {
+        ObjectPtr asset = cached->second.Convert<ObjectPtr>().Result();
+        if (onLoaded) onLoaded(asset);
+        co_return asset;
+    }
+    engine::Ref<AssetManager> self(this);
+    auto handle = Addressables::LoadAssetAsync(key, kind);
+    if (!onProgress) {
+        engine::Task<void> done = handle.Task();
+    co_await done;
+    } else {
+        while (true) {
+            const bool done = handle.IsDone();
+            onProgress(handle.PercentComplete());
+            if (done) break;
+            engine::WaitForSecondsRealtime delay(kProgressDelaySeconds);
+            co_await delay;
+        }
+    }
+    ObjectPtr result = handle.Result();
+    if (handle.Status() == AsyncOperationStatus::Succeeded) {
+        if (self) {
+            Keep(self->singleAssetHandles, key, handle);
+        } else {
+            Addressables::Release(handle);  // the service is gone: nothing keeps the handle
+        }
+        if (onLoaded) onLoaded(result);
+        co_return result;
+    }
+    const auto error = handle.OperationException();
+    engine::Debug::LogWarning(StringFormat::Format("[{0}] Failed on loading asset {1}: {2}", kTag, key, Message(error)));
+    if (onFailed) onFailed(error);
+    Addressables::Release(handle);
+    co_return result;
+}
+
+engine::Task<AssetManager::ObjectList> AssetManager::LoadAssetObjectsAsync(std::string key, assets::AssetKind kind,
+                                                                           ProgressCallback onProgress,
+                                                                           std::function<void(const ObjectList&)> onLoaded,
+                                                                           ErrorCallback onFailed) {
+    if (const auto cached = multipleAssetHandles.find(key); cached != multipleAssetHandles.end()) {
+        ObjectList assets = cached->second.Convert<ObjectList>().Result();
+        if (onLoaded) onLoaded(assets);
+        co_return assets;
+    }
+    engine::Ref<AssetManager> self(this);
+    auto handle = Addressables::LoadAssetsAsync(key, kind);
+    if (!onProgress) {
+        engine::Task<void> done = handle.Task();
+    co_await done;
+    } else {
+        while (!handle.IsDone()) {
+            onProgress(handle.PercentComplete());
+            engine::WaitForSecondsRealtime delay(kProgressDelaySeconds);
+            co_await delay;
+        }
+    }
+    ObjectList result = handle.Result();
+    if (handle.Status() == AsyncOperationStatus::Succeeded) {
+        if (self) {
+            Keep(self->multipleAssetHandles, key, handle);
+        } else {
+            Addressables::Release(handle);
+        }
+        if (onLoaded) onLoaded(result);
+        co_return result;
+    }
+    const auto error = handle.OperationException();
+    engine::Debug::LogWarning(StringFormat::Format("[{0}] Failed on loading assets {1}: {2}", kTag, key, Message(error)));
+    if (onFailed) onFailed(error);
+    Addressables::Release(handle);
+    co_return result;
+}
+
+AssetManager::ObjectPtr AssetManager::LoadAsset(const std::string& key, assets::AssetKind kind) {
+    if (const auto cached = singleAssetHandles.find(key); cached != singleAssetHandles.end())
+        return cached->second.Convert<ObjectPtr>().Result();
+    auto handle = Addressables::LoadAssetAsync(key, kind);
+    handle.WaitForCompletion();
+    if (handle.Status() != AsyncOperationStatus::Succeeded) {
+        engine::Debug::LogWarning(StringFormat::Format("[{0}] Failed on loading asset {1}: {2}", kTag, key,
+                                                       Message(handle.OperationException())));
+        Addressables::Release(handle);
+        return nullptr;
+    }
+    ObjectPtr asset = handle.Result();
+    Keep(singleAssetHandles, key, handle);
+    return asset;
+}
+
+void AssetManager::OnAtlasRequested(const std::string& name, const assets::SpriteAtlasManager::AtlasCallback& callback) {
+    const std::string address = ToLowerInvariant("SpriteAtlas/" + name + ".spriteatlas");
+    auto atlas = std::dynamic_pointer_cast<assets::SpriteAtlas>(LoadAsset(address, assets::AssetKind::SpriteAtlas));
+    if (callback) callback(std::move(atlas));
+}
+
+// ---- releases ----
+
+void AssetManager::ReleaseCachedHandles(HandleTable& table, const std::string& key) {
+    const auto found = table.find(key);
+    if (found == table.end()) return;
+    Addressables::Release(found->second);
+    table.erase(found);
+}
+
+void AssetManager::ReleaseAllCachedHandles(HandleTable& table) {
+    for (auto& [key, handle] : table) Addressables::Release(handle);
+    table.clear();
+}
+
+void AssetManager::Release(const std::string& key) {
+    ReleaseCachedHandles(singleAssetHandles, key);
+    ReleaseCachedHandles(multipleAssetHandles, key);
+}
+
+void AssetManager::ReleaseAll() {
+    ReleaseAllCachedHandles(singleAssetHandles);
+    ReleaseAllCachedHandles(multipleAssetHandles);
+    Addressables::UnloadUnusedAssets();
+}
+
+}  // namespace Project

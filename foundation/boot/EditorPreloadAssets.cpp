@@ -1,0 +1,5 @@
+#include "foundation/boot/EditorPreloadAssets.h"
+
+#include "platform/core/TypeRegistry.h"
+
+ENGINE_REGISTER_TYPE(Project::EditorPreloadAssets)

@@ -1,0 +1,114 @@
+#include "platform/assets/BundleCache.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <tuple>
+
+#include "platform/assets/AssetPath.h"
+#include "platform/assets/Sha256.h"
+
+namespace assets {
+namespace {
+
+constexpr std::size_t kHashLength = 64;
+
+// "<name>.<hash>" -> (name, hash) for a cached version's relative path.
+std::optional<std::pair<std::string, std::string>> SplitVersion(const std::string& relative) {
+    if (relative.size() < kHashLength + 2) return std::nullopt;
+    const std::string hash = relative.substr(relative.size() - kHashLength);
+    if (relative[relative.size() - kHashLength - 1] != '.' || !Sha256::IsHex(hash)) return std::nullopt;
+    return std::make_pair(relative.substr(0, relative.size() - kHashLength - 1), hash);
+}
+
+}  // namespace
+
+BundleCache::BundleCache(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+std::optional<std::filesystem::path> BundleCache::PathOf(std::string_view bundleName, std::string_view hash) const {
+    if (!Sha256::IsHex(hash) || !IsSafeRelativePath(bundleName)) return std::nullopt;
+    return ResolveUnder(folder_, std::string(bundleName) + "." + std::string(hash));
+}
+
+std::optional<std::filesystem::path> BundleCache::TemporaryPathFor(std::string_view bundleName,
+                                                                  std::string_view hash) const {
+    static std::atomic<unsigned> counter{0};
+    auto target = PathOf(bundleName, hash);
+    if (!target) return std::nullopt;
+    target->replace_filename(target->filename().string() + ".part" + std::to_string(::getpid()) + "-" +
+                             std::to_string(counter.fetch_add(1)));
+    return target;
+}
+
+bool BundleCache::IsCached(std::string_view bundleName, std::string_view hash) const {
+    const auto at = PathOf(bundleName, hash);
+    std::error_code error;
+    return at && std::filesystem::is_regular_file(*at, error);
+}
+
+bool BundleCache::Store(const std::filesystem::path& verifiedFile, std::string_view bundleName, std::string_view hash) {
+    const auto at = PathOf(bundleName, hash);
+    if (!at) return false;
+    std::error_code error;
+    std::filesystem::create_directories(at->parent_path(), error);
+    std::filesystem::rename(verifiedFile, *at, error);
+    return !error;
+}
+
+std::vector<BundleCache::Entry> BundleCache::Entries() const {
+    std::vector<Entry> entries;
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder_, error)) return entries;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder_, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (!it->is_regular_file(error)) continue;
+        const std::string relative = it->path().lexically_relative(folder_).generic_string();
+        const auto version = SplitVersion(relative);
+        if (!version || !IsSafeRelativePath(version->first)) continue;
+        entries.push_back({version->first, version->second, it->path(),
+                           static_cast<std::int64_t>(it->file_size(error))});
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return std::tie(a.bundleName, a.hash) < std::tie(b.bundleName, b.hash);
+    });
+    return entries;
+}
+
+std::int64_t BundleCache::spaceOccupied() const {
+    std::int64_t total = 0;
+    for (const Entry& entry : Entries()) total += entry.size;
+    return total;
+}
+
+std::vector<std::string> BundleCache::GetCachedVersions(std::string_view bundleName) const {
+    std::vector<std::string> hashes;
+    for (const Entry& entry : Entries())
+        if (entry.bundleName == bundleName) hashes.push_back(entry.hash);
+    return hashes;
+}
+
+bool BundleCache::ClearOtherCachedVersions(std::string_view bundleName, std::string_view keepHash) {
+    bool removed = false;
+    std::error_code error;
+    for (const Entry& entry : Entries())
+        if (entry.bundleName == bundleName && entry.hash != keepHash) removed |= std::filesystem::remove(entry.path, error);
+    return removed;
+}
+
+bool BundleCache::ClearCache() {
+    std::error_code error;
+    if (!std::filesystem::exists(folder_, error)) return true;
+    for (const auto& child : std::filesystem::directory_iterator(folder_, error)) std::filesystem::remove_all(child.path(), error);
+    return std::filesystem::is_empty(folder_, error) && !error;
+}
+
+int BundleCache::RemoveAllExcept(const std::set<std::pair<std::string, std::string>>& keep) {
+    int removed = 0;
+    std::error_code error;
+    for (const Entry& entry : Entries())
+        if (!keep.contains({entry.bundleName, entry.hash}) && std::filesystem::remove(entry.path, error)) ++removed;
+    return removed;
+}
+
+}  // namespace assets

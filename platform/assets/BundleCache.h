@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace assets {
+
+// Downloaded bundles on disk: one file per version, <folder>/<bundle name>.<sha-256 hex>.
+// A bundle name is a safe relative path; a name that is not never reaches the disk. Files are
+// only ever added by renaming a verified download into place.
+class BundleCache {
+public:
+    struct Entry {
+        std::string bundleName;
+        std::string hash;
+        std::filesystem::path path;
+        std::int64_t size = 0;
+    };
+
+    explicit BundleCache(std::filesystem::path folder);
+
+    [[nodiscard]] const std::filesystem::path& path() const noexcept { return folder_; }
+    [[nodiscard]] bool ready() const noexcept { return true; }
+    // Bytes of every cached version.
+    [[nodiscard]] std::int64_t spaceOccupied() const;
+
+    // Hashes of the cached versions of a bundle, sorted.
+    [[nodiscard]] std::vector<std::string> GetCachedVersions(std::string_view bundleName) const;
+    [[nodiscard]] bool IsCached(std::string_view bundleName, std::string_view hash) const;
+    // Where that version lives (or will); nullopt for an unsafe name or a bad hash.
+    [[nodiscard]] std::optional<std::filesystem::path> PathOf(std::string_view bundleName, std::string_view hash) const;
+    // A fresh temporary path beside that version, for a download to verify before Store.
+    [[nodiscard]] std::optional<std::filesystem::path> TemporaryPathFor(std::string_view bundleName,
+                                                                        std::string_view hash) const;
+    // Renames a verified file into place; false (the file left where it is) on failure.
+    bool Store(const std::filesystem::path& verifiedFile, std::string_view bundleName, std::string_view hash);
+
+    // Removes every version of the bundle but `keepHash`; true when any was removed.
+    bool ClearOtherCachedVersions(std::string_view bundleName, std::string_view keepHash);
+    // Removes every cached bundle; true when the folder is empty afterwards.
+    bool ClearCache();
+    // Removes every version not in `keep` (bundle name, hash); the number removed.
+    int RemoveAllExcept(const std::set<std::pair<std::string, std::string>>& keep);
+    // Every cached version, ordered by name then hash.
+    [[nodiscard]] std::vector<Entry> Entries() const;
+
+private:
+    std::filesystem::path folder_;
+};
+
+}  // namespace assets

@@ -1,0 +1,420 @@
+#include "platform/behavior/BehaviorTreeAsset.h"
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/behavior/BehaviorTree.h"
+#include "platform/behavior/Composites.h"
+#include "platform/behavior/HasReceivedEvent.h"
+#include "platform/behavior/ParentTask.h"
+#include "platform/behavior/SharedVariables.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Object.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace bt {
+
+void RegisterBuiltInTypes() {
+    static const bool once = [] {
+        auto& registry = engine::TypeRegistry::BuiltIn();
+        registry.Register<Task>();
+        registry.Register<Action>();
+        registry.Register<Conditional>();
+        registry.Register<ParentTask>();
+        registry.Register<Composite>();
+        registry.Register<Decorator>();
+        registry.Register<Sequence>();
+        registry.Register<Selector>();
+        registry.Register<Parallel>();
+        registry.Register<HasReceivedEvent>();
+        registry.Register<BehaviorTree>();
+        return true;
+    }();
+    (void)once;
+}
+
+namespace {
+
+using engine::FieldType;
+using engine::FormatError;
+using engine::Value;
+using Kind = FieldType::Kind;
+
+[[noreturn]] void Fail(const std::string& where, const std::string& what) { throw FormatError(where + ": " + what); }
+
+const char* KindName(const Value& v) { return Value::KindName(v.kind()); }
+
+const Value* Member(const engine::ValueTable& table, const std::string& key) {
+    auto it = table.find(key);
+    return it == table.end() ? nullptr : &it->second;
+}
+
+// JSON without object references (those exist only inside templates).
+Value FromJsonValue(const nlohmann::json& j, const std::string& where) {
+    using json = nlohmann::json;
+    switch (j.type()) {
+        case json::value_t::null: return {};
+        case json::value_t::boolean: return Value(j.get<bool>());
+        case json::value_t::number_integer:
+        case json::value_t::number_unsigned: {
+            if (j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+                return Value(j.get<double>());
+            const int64_t v = j.get<int64_t>();
+            if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())
+                return Value(static_cast<int32_t>(v));
+            return Value(v);
+        }
+        case json::value_t::number_float: return Value(j.get<double>());
+        case json::value_t::string: return Value(j.get<std::string>());
+        case json::value_t::array: {
+            Value out = Value::NewList();
+            for (std::size_t i = 0; i < j.size(); ++i) out.AsList()->push_back(FromJsonValue(j[i], where));
+            return out;
+        }
+        case json::value_t::object: {
+            if (j.contains("ref")) Fail(where, "object references ({\"ref\": ...}) exist only in a tree inside an object template");
+            Value out = Value::NewTable();
+            for (const auto& [key, item] : j.items()) out.AsTable()->set(key, FromJsonValue(item, where));
+            return out;
+        }
+        default: Fail(where, "unsupported JSON value");
+    }
+}
+
+const engine::TypeInfo* FindType(const engine::TypeRegistry* registry, std::string_view name) {
+    const engine::TypeInfo* info = registry ? registry->Find(name) : nullptr;
+    return info ? info : engine::TypeRegistry::BuiltIn().Find(name);
+}
+
+const engine::TypeInfo* FindType(const engine::TypeRegistry* registry, std::type_index type) {
+    const engine::TypeInfo* info = registry ? registry->Find(type) : nullptr;
+    return info ? info : engine::TypeRegistry::FindAnywhere(type);
+}
+
+bool IsTaskType(const engine::TypeRegistry* registry, const engine::TypeInfo& info) {
+    const engine::TypeRegistry& r = registry ? *registry : engine::TypeRegistry::BuiltIn();
+    return r.IsSubclassOf(info, "bt.Task");
+}
+
+Value Floats(const Value& v, int count, const std::string& where) {
+    static const char* names[] = {"x", "y", "z", "w"};
+    Value out = Value::NewList();
+    if (const auto* list = v.TryList(); list && static_cast<int>(list->size()) == count) {
+        for (const Value& item : *list) {
+            if (!item.IsNumber()) Fail(where, std::string("expected a number, found ") + KindName(item));
+            float f = 0;
+            FloatKind::FromValue(f, item);
+            out.AsList()->push_back(Value(f));
+        }
+        return out;
+    }
+    if (const auto* table = v.TryTable(); table && static_cast<int>(table->size()) == count) {
+        for (int i = 0; i < count; ++i) {
+            const Value* item = Member(*table, names[i]);
+            if (!item || !item->IsNumber()) Fail(where, std::string("member '") + names[i] + "' must be a number");
+            float f = 0;
+            FloatKind::FromValue(f, *item);
+            out.AsList()->push_back(Value(f));
+        }
+        return out;
+    }
+    Fail(where, "expected " + std::to_string(count) + " numbers, found " + KindName(v));
+}
+
+// Builds tasks and variables of one tree from a description.
+class Builder {
+public:
+    Builder(const engine::TypeRegistry* registry, std::string assetName) : registry_(registry), asset_(std::move(assetName)) {}
+
+    BehaviorTreeAsset::Instance Build(const Value& description) {
+        BehaviorTreeAsset::Instance out;
+        const auto* top = description.TryTable();
+        if (!top) Fail(Where("tree"), std::string("a tree description must be an object, found ") + KindName(description));
+        for (const auto& [key, item] : *top) {
+            if (key != "name" && key != "variables" && key != "root") Fail(Where("tree"), "unknown member \"" + key + "\"");
+        }
+        if (const Value* vars = Member(*top, "variables"); vars && !vars->IsAbsent()) {
+            const auto* list = vars->TryList();
+            if (!list) Fail(Where("variables"), "must be an array");
+            for (std::size_t i = 0; i < list->size(); ++i) out.variables.push_back(Variable((*list)[i], i));
+        }
+        if (const Value* root = Member(*top, "root"); root && !root->IsAbsent()) out.root = MakeTask(*root, "root", true);
+        return out;
+    }
+
+private:
+    std::string Where(const std::string& what) const {
+        return (asset_.empty() ? std::string("tree asset ") : "tree asset '" + asset_ + "' ") + what;
+    }
+
+    std::shared_ptr<SharedVariable> Variable(const Value& spec, std::size_t index) {
+        const std::string where = Where("variable #" + std::to_string(index));
+        const auto* table = spec.TryTable();
+        if (!table) Fail(where, "must be an object with \"name\" and \"kind\"");
+        const Value* name = Member(*table, "name");
+        if (!name || !name->IsString() || name->AsString().empty()) Fail(where, "needs a non-empty string \"name\"");
+        const std::string here = Where("variable '" + name->AsString() + "'");
+        for (const auto& [key, item] : *table)
+            if (key != "name" && key != "kind" && key != "value") Fail(here, "unknown member \"" + key + "\"");
+        if (variables_.count(name->AsString())) Fail(here, "declared twice");
+        const VariableKind& kind = KindOf(*table, here);
+        auto variable = kind.Create();
+        variable->SetName(name->AsString());
+        variable->SetIsShared(true);
+        if (const Value* value = Member(*table, "value")) Assign(*variable, *value, here);
+        variables_.emplace(variable->Name(), variable);
+        return variable;
+    }
+
+    const VariableKind& KindOf(const engine::ValueTable& table, const std::string& where) const {
+        const Value* kind = Member(table, "kind");
+        if (!kind || !kind->IsString()) Fail(where, "needs a string \"kind\"");
+        const VariableKind* found = VariableKinds::Find(kind->AsString());
+        if (!found) Fail(where, "unknown variable kind '" + kind->AsString() + "'");
+        return *found;
+    }
+
+    void Assign(SharedVariable& variable, const Value& value, const std::string& where) {
+        Value converted = Convert(value, variable.kind().valueType(), where);
+        try {
+            variable.SetValue(converted);
+        } catch (const engine::TypeMismatchError& e) {
+            Fail(where, std::string("value does not fit ") + variable.kind().name() + ": " + e.what());
+        }
+    }
+
+    std::shared_ptr<Task> MakeTask(const Value& spec, const std::string& path, bool inTree) {
+        const auto* table = spec.TryTable();
+        if (!table) Fail(Where("task '" + path + "'"), std::string("must be an object, found ") + KindName(spec));
+        const Value* typeName = Member(*table, "type");
+        if (!typeName || !typeName->IsString()) Fail(Where("task '" + path + "'"), "needs a string \"type\"");
+        const std::string where = Where("task '" + path + "' (" + typeName->AsString() + ")");
+        const engine::TypeInfo* info = FindType(registry_, typeName->AsString());
+        if (!info) Fail(where, "unknown task type name '" + typeName->AsString() + "'");
+        if (!IsTaskType(registry_, *info)) Fail(where, "type '" + info->fullName + "' is not a task");
+        if (!info->factory) Fail(where, "type '" + info->fullName + "' cannot be created");
+        for (const auto& [key, item] : *table)
+            if (key != "type" && key != "fields" && key != "children") Fail(where, "unknown member \"" + key + "\"");
+
+        engine::ObjectRef object = info->CreateInstance();
+        void* base = engine::codec::Upcast(object.ptr.get(), object.type, std::type_index(typeid(Task)));
+        if (!base) Fail(where, "type '" + info->fullName + "' does not reach bt.Task through registered bases");
+        std::shared_ptr<Task> task(object.ptr, static_cast<Task*>(base));
+
+        if (const Value* fields = Member(*table, "fields"); fields && !fields->IsAbsent()) {
+            const auto* members = fields->TryTable();
+            if (!members) Fail(where, "\"fields\" must be an object");
+            for (const auto& [name, item] : *members) {
+                const engine::FieldInfo* field = info->FindField(name);
+                if (!field) Fail(where, "type has no field '" + name + "'");
+                const std::string here = where + " field '" + name + "'";
+                Value converted = Convert(item, field->type, here, path + "." + name);
+                try {
+                    field->set(object.ptr.get(), converted);
+                } catch (const engine::TypeMismatchError& e) {
+                    Fail(here, e.what());
+                }
+            }
+        }
+        if (const Value* children = Member(*table, "children"); children && !children->IsAbsent()) {
+            const auto* list = children->TryList();
+            if (!list) Fail(where, "\"children\" must be an array");
+            ParentTask* parent = task->AsParent();
+            if (!parent && !list->empty()) Fail(where, "only parent tasks have children");
+            if (!inTree && !list->empty()) Fail(where, "an embedded task has no children");
+            for (std::size_t i = 0; i < list->size(); ++i) {
+                auto child = MakeTask((*list)[i], path + "/" + std::to_string(i), inTree);
+                try {
+                    parent->AddChild(std::move(child));
+                } catch (const std::invalid_argument& e) {
+                    Fail(where, e.what());
+                }
+            }
+        }
+        return task;
+    }
+
+    // A shared-variable field: bound, constant or none. `kind` null: a variable of any kind.
+    Value SharedSpec(const Value& v, const VariableKind* kind, const std::string& where) {
+        if (v.IsAbsent()) {
+            if (!kind) return {};
+            auto none = kind->Create();
+            none->SetIsShared(true);
+            return VariableToValue(none);
+        }
+        const auto* table = v.TryTable();
+        if (table) {
+            if (const Value* name = Member(*table, "name")) {
+                if (!name->IsString() || name->AsString().empty()) Fail(where, "\"name\" must be a non-empty string");
+                if (table->size() != 1) Fail(where, "a bound field has only \"name\"");
+                auto it = variables_.find(name->AsString());
+                if (it == variables_.end()) Fail(where, "no tree variable named '" + name->AsString() + "'");
+                if (kind && &it->second->kind() != kind)
+                    Fail(where, "variable '" + name->AsString() + "' is " + it->second->kind().name() + ", the field needs " +
+                                    kind->name());
+                return VariableToValue(it->second);
+            }
+            if (const Value* value = Member(*table, "value")) {
+                const VariableKind* k = kind;
+                if (!k) k = &KindOf(*table, where);
+                for (const auto& [key, item] : *table)
+                    if (key != "value" && !(key == "kind" && !kind)) Fail(where, "unknown member \"" + key + "\"");
+                auto constant = k->Create();
+                Assign(*constant, *value, where);
+                return VariableToValue(constant);
+            }
+        }
+        Fail(where, std::string("expected {\"name\": ...}, {\"value\": ...} or null for a ") + (kind ? kind->name() : "variable") +
+                        " field, found " + KindName(v));
+    }
+
+    Value Convert(const Value& v, const FieldType& type, const std::string& where, const std::string& path = {}) {
+        auto expected = [&](const char* what) -> Value {
+            Fail(where, std::string("expected ") + what + ", found " + KindName(v));
+        };
+        switch (type.kind) {
+            case Kind::Bool: return v.IsBool() ? v : expected("a boolean");
+            case Kind::Int:
+            case Kind::Enum:
+                if (v.IsInt()) return v;
+                if (v.IsLong() && v.AsLong() >= std::numeric_limits<int32_t>::min() &&
+                    v.AsLong() <= std::numeric_limits<int32_t>::max())
+                    return Value(static_cast<int32_t>(v.AsLong()));
+                return expected("a 32-bit integer");
+            case Kind::Long:
+                if (v.IsInt()) return Value(static_cast<int64_t>(v.AsInt()));
+                return v.IsLong() ? v : expected("an integer");
+            case Kind::Float: {
+                if (!v.IsNumber()) return expected("a number");
+                float f = 0;
+                FloatKind::FromValue(f, v);
+                return Value(f);
+            }
+            case Kind::Double: return v.IsNumber() ? Value(v.NumberAsDouble()) : expected("a number");
+            case Kind::String: return v.IsString() ? v : expected("a string");
+            case Kind::Vector2: return Floats(v, 2, where);
+            case Kind::Vector3: return Floats(v, 3, where);
+            case Kind::Vector4:
+            case Kind::Quaternion: return Floats(v, 4, where);
+            case Kind::Any: return v;
+            case Kind::ArrayList: return v.IsAbsent() || v.IsList() ? v : expected("an array");
+            case Kind::HashTable: return v.IsAbsent() || v.IsTable() ? v : expected("an object");
+            case Kind::List: {
+                if (v.IsAbsent()) return v;
+                const auto* list = v.TryList();
+                if (!list) return expected("an array");
+                Value out = Value::NewList();
+                for (std::size_t i = 0; i < list->size(); ++i) {
+                    const std::string index = "[" + std::to_string(i) + "]";
+                    out.AsList()->push_back(Convert((*list)[i], *type.element, where + index, path + index));
+                }
+                return out;
+            }
+            case Kind::Dictionary: {
+                if (v.IsAbsent()) return v;
+                const auto* table = v.TryTable();
+                if (!table) return expected("an object");
+                Value out = Value::NewTable();
+                for (const auto& [key, item] : *table)
+                    out.AsTable()->set(key, Convert(item, *type.element, where + "." + key, path + "." + key));
+                return out;
+            }
+            case Kind::EngineObject:
+                if (v.IsAbsent()) return v;
+                if (v.IsObject() && v.AsObject().type == std::type_index(typeid(engine::ObjectLife))) return v;
+                return expected("an object reference");
+            case Kind::Struct:
+            case Kind::Object: return ObjectField(v, type, where, path);
+        }
+        Fail(where, "unsupported field type");
+    }
+
+    Value ObjectField(const Value& v, const FieldType& type, const std::string& where, const std::string& path) {
+        if (const VariableKind* kind = VariableKinds::Find(type.cppType)) return SharedSpec(v, kind, where);
+        if (type.cppType == std::type_index(typeid(SharedVariable))) return SharedSpec(v, nullptr, where);
+        const engine::TypeInfo* info = FindType(registry_, type.cppType);
+        if (!info) Fail(where, std::string("the field's type is not registered (") + type.cppType.name() + ")");
+        if (v.IsAbsent() && type.kind == Kind::Object) return v;
+        if (IsTaskType(registry_, *info)) {
+            auto task = MakeTask(v, path, false);
+            const engine::TypeInfo* made = FindType(registry_, std::type_index(typeid(*task)));
+            if (!made || !(registry_ ? *registry_ : engine::TypeRegistry::BuiltIn()).IsSubclassOf(*made, info->fullName))
+                Fail(Where("task '" + path + "' (" + (made ? made->fullName : std::string("?")) + ")"),
+                     "is not a " + info->fullName + ", as the field needs");
+            const std::type_index dynamic(typeid(*task));
+            void* most = dynamic_cast<void*>(task.get());
+            engine::ObjectRef ref;
+            ref.ptr = std::shared_ptr<void>(task, most);
+            ref.type = dynamic;
+            ref.typeName = made->fullName;
+            return Value(std::move(ref));
+        }
+        const auto* table = v.TryTable();
+        if (!table) Fail(where, std::string("expected an object, found ") + KindName(v));
+        if (!info->factory) Fail(where, "type '" + info->fullName + "' cannot be created");
+        engine::ObjectRef instance = info->CreateInstance();
+        for (const auto& [name, item] : *table) {
+            const engine::FieldInfo* field = info->FindField(name);
+            if (!field) Fail(where, "type '" + info->fullName + "' has no field '" + name + "'");
+            Value converted = Convert(item, field->type, where + "." + name, path + "." + name);
+            try {
+                field->set(instance.ptr.get(), converted);
+            } catch (const engine::TypeMismatchError& e) {
+                Fail(where + "." + name, e.what());
+            }
+        }
+        return Value(std::move(instance));
+    }
+
+    const engine::TypeRegistry* registry_;
+    std::string asset_;
+    std::unordered_map<std::string, std::shared_ptr<SharedVariable>> variables_;  // lookup only
+};
+
+}  // namespace
+
+std::shared_ptr<const BehaviorTreeAsset> BehaviorTreeAsset::FromValue(const Value& description,
+                                                                      const engine::TypeRegistry* registry) {
+    RegisterBuiltInTypes();
+    std::shared_ptr<BehaviorTreeAsset> asset(new BehaviorTreeAsset());
+    asset->description_ = description;
+    asset->registry_ = registry;
+    if (const auto* table = description.TryTable()) {
+        if (const Value* name = Member(*table, "name")) {
+            if (!name->IsString()) Fail("tree asset", "\"name\" must be a string");
+            asset->name_ = name->AsString();
+        }
+    }
+    (void)asset->Instantiate();  // checks every task, field and variable now
+    return asset;
+}
+
+std::shared_ptr<const BehaviorTreeAsset> BehaviorTreeAsset::FromJson(std::string_view json, const engine::TypeRegistry* registry) {
+    nlohmann::json document;
+    try {
+        document = nlohmann::json::parse(json);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw FormatError(std::string("tree asset: invalid JSON: ") + e.what());
+    }
+    return FromValue(FromJsonValue(document, "tree asset"), registry);
+}
+
+std::shared_ptr<const BehaviorTreeAsset> BehaviorTreeAsset::FromFile(const std::string& path, const engine::TypeRegistry* registry) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw FormatError("tree asset: cannot read '" + path + "'");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return FromJson(text.str(), registry);
+}
+
+BehaviorTreeAsset::Instance BehaviorTreeAsset::Instantiate() const {
+    Builder builder(registry_, name_);
+    return builder.Build(description_);
+}
+
+}  // namespace bt

@@ -1,0 +1,152 @@
+#include "platform/physics2d/Physics2DComponents.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/physics2d/PhysicsWorld.h"
+
+namespace physics2d {
+
+Rigidbody2DComponent::~Rigidbody2DComponent() = default;
+
+void Rigidbody2DComponent::Attach(PhysicsWorld& world) {
+    if (body()) return;
+    const glm::vec3 p = transform()->position();
+    Rigidbody2D* created = world.CreateBody(bodyType, {p.x, p.y});
+    created->SetMass(mass);
+    created->SetSimulated(isActiveAndEnabled());
+    world_ = &world;
+    bodyId_ = created->id();
+    for (auto* c : gameObject()->GetComponentsInChildren<CircleCollider2DComponent>(true)) {
+        if (c->collider()) continue;
+        // Only colliders whose nearest body component is this one.
+        engine::Transform* t = c->transform();
+        Rigidbody2DComponent* owner = nullptr;
+        for (; t && !owner; t = t->parent()) owner = t->gameObject()->GetComponent<Rigidbody2DComponent>();
+        if (owner == this) c->Attach(world, created);
+    }
+}
+
+Rigidbody2D* Rigidbody2DComponent::body() const { return world_ ? world_->FindBody(bodyId_) : nullptr; }
+
+void Rigidbody2DComponent::SetMass(float value) {
+    mass = value;
+    if (auto* b = body()) {
+        b->SetMass(value);
+        mass = b->mass();
+    }
+}
+
+void Rigidbody2DComponent::SetBodyType(RigidbodyType2D type) {
+    bodyType = type;
+    if (auto* b = body()) b->SetBodyType(type);
+}
+
+glm::vec2 Rigidbody2DComponent::velocity() const {
+    auto* b = body();
+    return b ? b->velocity() : glm::vec2(0.0f);
+}
+
+void Rigidbody2DComponent::AddForce(glm::vec2 force) {
+    if (auto* b = body()) b->AddForce(force);
+}
+
+void Rigidbody2DComponent::MovePosition(glm::vec2 target) {
+    if (auto* b = body()) b->MovePosition(target);
+}
+
+void Rigidbody2DComponent::PlaceAt(glm::vec2 position) {
+    const glm::vec3 old = transform()->position();
+    transform()->SetPosition({position.x, position.y, old.z});
+    if (auto* b = body()) b->SetPosition(position);
+}
+
+void Rigidbody2DComponent::SyncTransformFromBody() {
+    auto* b = body();
+    if (!b) return;
+    const glm::vec2 p = b->position();
+    const glm::vec3 old = transform()->position();
+    transform()->SetPosition({p.x, p.y, old.z});
+}
+
+void Rigidbody2DComponent::OnEnable() {
+    if (auto* b = body()) b->SetSimulated(true);
+}
+
+void Rigidbody2DComponent::OnDisable() {
+    if (auto* b = body()) b->SetSimulated(false);
+}
+
+void Rigidbody2DComponent::OnDestroy() {
+    if (auto* b = body()) world_->DestroyBody(b);
+    world_ = nullptr;
+}
+
+void Rigidbody2DComponent::Reflect(engine::TypeBuilder<Rigidbody2DComponent>& type) {
+    type.Name("physics2d.Rigidbody2D");
+    type.Field("mass", &Rigidbody2DComponent::mass);
+    type.Field("bodyType", &Rigidbody2DComponent::bodyType);
+}
+
+CircleCollider2DComponent::~CircleCollider2DComponent() = default;
+
+void CircleCollider2DComponent::Attach(PhysicsWorld& world, Rigidbody2D* body) {
+    if (collider()) return;
+    CircleCollider2D* created = world.CreateCircleCollider(body);
+    if (!created) return;
+    if (!body) {
+        const glm::vec3 p = transform()->position();
+        created->SetPosition({p.x, p.y});
+    }
+    world_ = &world;
+    colliderId_ = created->id();
+    Apply();
+}
+
+CircleCollider2D* CircleCollider2DComponent::collider() const {
+    return world_ ? dynamic_cast<CircleCollider2D*>(world_->FindCollider(colliderId_)) : nullptr;
+}
+
+void CircleCollider2DComponent::SetRadius(float value) {
+    radius = value;
+    Apply();
+}
+
+void CircleCollider2DComponent::SetOffset(glm::vec2 value) {
+    offset = value;
+    Apply();
+}
+
+void CircleCollider2DComponent::Apply() {
+    auto* c = collider();
+    if (!c) return;
+    c->SetRadius(radius);
+    radius = c->radius();
+    c->SetOffset(offset);
+    c->SetIsTrigger(isTrigger);
+    c->SetEnabled(isActiveAndEnabled());
+}
+
+void CircleCollider2DComponent::OnEnable() {
+    if (auto* c = collider()) c->SetEnabled(true);
+}
+
+void CircleCollider2DComponent::OnDisable() {
+    if (auto* c = collider()) c->SetEnabled(false);
+}
+
+void CircleCollider2DComponent::OnDestroy() {
+    if (auto* c = collider()) world_->DestroyCollider(c);
+    world_ = nullptr;
+}
+
+void CircleCollider2DComponent::Reflect(engine::TypeBuilder<CircleCollider2DComponent>& type) {
+    type.Name("physics2d.CircleCollider2D");
+    type.Field("radius", &CircleCollider2DComponent::radius);
+    type.Field("offset", &CircleCollider2DComponent::offset);
+    type.Field("isTrigger", &CircleCollider2DComponent::isTrigger);
+}
+
+}  // namespace physics2d
+
+ENGINE_REGISTER_TYPE(physics2d::Rigidbody2DComponent)
+ENGINE_REGISTER_TYPE(physics2d::CircleCollider2DComponent)

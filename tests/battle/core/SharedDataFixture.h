@@ -1,0 +1,71 @@
+#pragma once
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "battle/core/BattleHelper.h"
+#include "battle/core/SharedData.h"
+#include "foundation/ExcelSheet.h"
+#include "platform/ecs/World.h"
+
+namespace Project::BattleModule::testing {
+
+// Fills the cached pools of the context from the world, in set-up's order.
+inline void FillSharedPools(SharedData& shared, ecs::World& world) {
+#define BG_FILL_POOL(Type, stem) shared.stem##Pool = &world.GetPool<Type>();
+    BG_SHARED_DATA_POOLS(BG_FILL_POOL)
+#undef BG_FILL_POOL
+}
+
+inline std::shared_ptr<Morvant::Utility::ExcelSheet> MakeSheet(const std::string& text) {
+    auto sheet = std::make_shared<Morvant::Utility::ExcelSheet>();
+    sheet->Parse(text);
+    return sheet;
+}
+
+inline std::string ReadSampleFile(const std::string& relativePath) {
+    std::ifstream in(std::string(BG_SOURCE_DIR) + "/content/sample/" + relativePath, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A battle world with the context's pools filled; the move-speed bounds are unread.
+class BattleContextTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetAllContainerPoolsForTests();
+        FillSharedPools(shared, world);
+        BattleHelper::moveSpeedMin = -1.0f;
+        BattleHelper::moveSpeedMax = -1.0f;
+    }
+    void TearDown() override {
+        world.DelAllEntities();
+        BattleHelper::moveSpeedMin = -1.0f;
+        BattleHelper::moveSpeedMax = -1.0f;
+        ResetAllContainerPoolsForTests();
+    }
+
+    // A new entity with a FighterProperty whose adjusts are 1.
+    int NewFighter(float baseHP = 0.0f, float baseATK = 0.0f, float baseDEF = 0.0f, float moveSpeed = 0.0f) {
+        const int entity = world.NewEntity();
+        FighterProperty& property = shared.FighterPropertyPool->Add(entity);
+        property.baseHP = baseHP;
+        property.baseATK = baseATK;
+        property.baseDEF = baseDEF;
+        property.moveSpeed = moveSpeed;
+        property.hpAdjust = 1.0f;
+        property.atkAdjust = 1.0f;
+        property.defAdjust = 1.0f;
+        return entity;
+    }
+
+    ecs::World world;
+    SharedData shared;
+};
+
+}  // namespace Project::BattleModule::testing

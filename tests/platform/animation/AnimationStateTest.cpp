@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/animation/AnimationState.h"
+
+namespace {
+
+using anim::AnimationState;
+using anim::SkeletonData;
+using anim::TrackEntry;
+
+const char* kData = R"({"name": "hero", "skins": ["red"], "animations": {
+    "attack": {"duration": 1.0, "events": [{"name": "hit", "time": 0.4}, {"name": "begin", "time": 0.0}]},
+    "idle":   {"duration": 0.5, "events": [{"name": "step", "time": 0.25}, {"name": "edge", "time": 0.5}]},
+    "blink":  {"duration": 0.0}}})";
+
+// Writes every state callback as "kind:animation[:event]" in order.
+struct StateJournal : ::testing::Test {
+    AnimationState state{SkeletonData::FromJson(kData)};
+    std::vector<std::string> log;
+
+    void SetUp() override {
+        state.Start.Add([this](TrackEntry& e) { log.push_back("start:" + e.animationName()); });
+        state.Complete.Add([this](TrackEntry& e) { log.push_back("complete:" + e.animationName()); });
+        state.End.Add([this](TrackEntry& e) { log.push_back("end:" + e.animationName()); });
+        state.Event.Add([this](TrackEntry& e, const anim::SkeletonEvent& ev) { log.push_back("event:" + e.animationName() + ":" + ev.name); });
+    }
+    std::vector<std::string> Take() { return std::exchange(log, {}); }
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(StateJournal, OnceAnimationFiresEachEventOnceCompletesOnceAndHolds) {
+    state.SetAnimation(0, "attack", false);
+    state.Update(0.1f);
+    EXPECT_EQ(Take(), (Log{"start:attack", "event:attack:begin"}));  // an event at 0 fires on the first step
+    state.Update(0.3f);
+    EXPECT_EQ(Take(), (Log{"event:attack:hit"}));  // reaching exactly 0.4 counts
+    state.Update(0.6f);
+    EXPECT_EQ(Take(), (Log{"complete:attack"}));
+    state.Update(5.0f);
+    EXPECT_TRUE(Take().empty());
+    ASSERT_NE(state.GetCurrent(0), nullptr);  // holds its last pose until replaced
+    EXPECT_DOUBLE_EQ(state.GetCurrent(0)->animationTime(), 1.0);
+}
+
+TEST_F(StateJournal, LoopFiresEventsEveryLoopAcrossWrapsAndLargeSteps) {
+    state.SetAnimation(0, "idle", true);
+    state.Update(0.3f);  // crosses step (0.25)
+    state.Update(0.3f);  // 0.3 -> 0.6: edge (0.5), complete, no step of loop 2 yet (0.75)
+    EXPECT_EQ(Take(), (Log{"start:idle", "event:idle:step", "event:idle:edge", "complete:idle"}));
+    state.Update(1.0f);  // 0.6 -> 1.6: loop 2 (step, edge, complete) and loop 3 (step at 1.25, edge at 1.5)
+    EXPECT_EQ(Take(), (Log{"event:idle:step", "event:idle:edge", "complete:idle", "event:idle:step", "event:idle:edge",
+                           "complete:idle"}));
+    EXPECT_EQ(state.GetCurrent(0)->completeCount(), 3);
+}
+
+TEST_F(StateJournal, TimeScalesMultiplyAndNonPositiveStepsAdvanceNothing) {
+    auto entry = state.SetAnimation(0, "attack", false);
+    state.SetTimeScale(2.0f);
+    entry->SetTimeScale(0.5f);
+    state.Update(0.4f);
+    EXPECT_DOUBLE_EQ(entry->trackTime(), 0.4000000059604645);  // float delta, double clock
+    state.SetTimeScale(-1.0f);
+    state.Update(1.0f);
+    state.SetTimeScale(std::nanf(""));
+    state.Update(1.0f);
+    EXPECT_DOUBLE_EQ(entry->trackTime(), 0.4000000059604645);
+}
+
+TEST_F(StateJournal, ReplacingAndClearingEndEntriesAndUnknownNamesThrow) {
+    auto first = state.SetAnimation(0, "attack", false);
+    state.Update(0.1f);
+    Take();
+    state.SetAnimation(0, "idle", true);
+    EXPECT_EQ(Take(), (Log{"end:attack"}));
+    EXPECT_THROW(state.SetAnimation(0, "missing", false), std::invalid_argument);
+    EXPECT_EQ(state.GetCurrent(0)->animationName(), "idle");  // a failed call changes nothing
+    EXPECT_THROW(state.SetAnimation(-1, "idle", false), std::invalid_argument);
+    state.SetAnimation(1, "attack", false);
+    state.ClearTracks();
+    EXPECT_EQ(Take(), (Log{"end:idle", "end:attack"}));
+    EXPECT_EQ(state.GetCurrent(0), nullptr);
+    state.Update(1.0f);
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(StateJournal, ListenerStartingTheNextAnimationOnCompleteChainsASequence) {
+    // The character model plays multi-animation motions this way: A, then B, from a complete.
+    const std::vector<std::string> sequence = {"attack", "idle"};
+    std::size_t index = 0;
+    int token = state.Complete.Add([&](TrackEntry&) {
+        if (++index < sequence.size()) state.SetAnimation(0, sequence[index], false);
+    });
+    state.SetAnimation(0, sequence[0], false);
+    state.Update(2.0f);  // attack completes; its overshoot is not carried into idle
+    state.Update(0.0f);
+    state.Update(0.6f);
+    EXPECT_EQ(Take(), (Log{"start:attack", "event:attack:begin", "event:attack:hit", "complete:attack", "end:attack",
+                           "start:idle", "event:idle:step", "event:idle:edge", "complete:idle"}));
+    EXPECT_TRUE(state.Complete.Remove(token));
+    EXPECT_FALSE(state.Complete.Remove(token));
+}
+
+TEST_F(StateJournal, QueuedAnimationTakesOverAtTheEndWithTheOvershoot) {
+    state.SetAnimation(0, "attack", false);
+    auto queued = state.AddAnimation(0, "idle", true, 0.0f);
+    state.Update(1.3f);
+    EXPECT_EQ(Take(), (Log{"start:attack", "event:attack:begin", "event:attack:hit", "complete:attack", "end:attack",
+                           "start:idle", "event:idle:step"}));
+    EXPECT_EQ(state.GetCurrent(0), queued);
+    EXPECT_NEAR(queued->trackTime(), 0.3, 1e-6);
+}
+
+TEST_F(StateJournal, ZeroLengthAnimationsComplete) {
+    state.SetAnimation(0, "blink", false);
+    state.Update(0.0f);
+    state.Update(0.1f);
+    EXPECT_EQ(Take(), (Log{"start:blink", "complete:blink"}));
+    state.SetAnimation(0, "blink", true);
+    state.Update(0.1f);
+    state.Update(0.1f);
+    EXPECT_EQ(Take(), (Log{"end:blink", "start:blink", "complete:blink", "complete:blink"}));
+}
+
+TEST_F(StateJournal, EntryListenersRunBeforeStateListeners) {
+    auto entry = state.SetAnimation(0, "attack", false);
+    entry->Event.Add([this](TrackEntry&, const anim::SkeletonEvent& ev) { log.push_back("entry:" + ev.name); });
+    state.Update(0.1f);
+    EXPECT_EQ(Take(), (Log{"start:attack", "entry:begin", "event:attack:begin"}));
+}
+
+}  // namespace

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "platform/animation/AnimationTypes.h"
+#include "platform/core/Application.h"
+#include "platform/core/Debug.h"
+
+namespace animtest {
+
+// Every test starts and ends with an empty engine and the animation types registered.
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Application::Reset();
+        anim::RegisterAnimationTypes();
+    }
+    void TearDown() override { engine::Application::Reset(); }
+    engine::LogCapture log;
+};
+
+}  // namespace animtest

@@ -1,0 +1,147 @@
+#include "BehaviorTestSupport.h"
+
+#include "platform/behavior/HasReceivedEvent.h"
+#include "platform/core/Errors.h"
+
+using bttest::BehaviorTest;
+using bttest::Fields;
+
+TEST_F(BehaviorTest, AssetSetsFieldsOverConstructorDefaultsAndBindsSharedFieldsByName) {
+    auto* tree = MakeTree(R"({"name": "fields",
+      "variables": [{"name": "entity", "kind": "SharedInt", "value": 12},
+                    {"name": "ids", "kind": "Test.SharedIntList", "value": [3, 7, 7]},
+                    {"name": "where", "kind": "SharedVector3", "value": {"x": 1, "y": 0.5, "z": -2}},
+                    {"name": "world", "kind": "SharedObject"}],
+      "root": {"type": "bt.Sequence", "children": [
+        {"type": "Test.Fields", "fields": {"count": 3, "bias": {"value": 0.1}, "target": {"name": "entity"},
+                                           "ids": {"name": "ids"}, "store": {"value": 4},
+                                           "any": [{"name": "where"}, {"kind": "SharedString", "value": "x"}, null],
+                                           "conditions": [{"type": "Test.Always"}]}},
+        {"type": "Test.Fields", "fields": {"target": {"name": "entity"}, "store": null}}]}})");
+    auto fields = tree->FindTasks<Fields>();
+    ASSERT_EQ(fields.size(), 2u);
+    Fields& a = *fields[0];
+    Fields& b = *fields[1];
+
+    // Constructor defaults stay where the asset is silent.
+    EXPECT_FLOAT_EQ(a.speed, 2.5f);
+    EXPECT_EQ(a.count, 3);
+    EXPECT_EQ(b.count, 7);
+    EXPECT_EQ(a.offset, glm::vec3(1, 2, 3));
+    EXPECT_FLOAT_EQ(b.bias.Value(), 2.0f);
+    EXPECT_FALSE(b.bias.IsShared());
+
+    // Constant: own value, not shared.
+    EXPECT_FLOAT_EQ(a.bias.Value(), 0.1f);
+    EXPECT_FALSE(a.bias.IsShared());
+    EXPECT_EQ(a.store.Value(), 4);
+    EXPECT_FALSE(a.store.IsNone());
+
+    // Bound: both tasks share the tree's variable object.
+    EXPECT_TRUE(a.target.IsBound());
+    EXPECT_EQ(a.target.Name(), "entity");
+    EXPECT_EQ(a.target.Value(), 12);
+    b.target.SetValue(40);
+    EXPECT_EQ(a.target.Value(), 40);
+    EXPECT_EQ(tree->GetVariable<bt::IntKind>("entity")->Value(), 40);
+    EXPECT_EQ(*a.ids.Value(), (std::vector<int32_t>{3, 7, 7}));
+
+    // None: marked shared, bound to nothing; left out in the constructor as none too.
+    EXPECT_TRUE(b.store.IsNone());
+    EXPECT_TRUE(b.store.IsShared());
+
+    ASSERT_EQ(a.any.size(), 3u);
+    EXPECT_EQ(a.any[0], tree->GetVariable("where"));
+    glm::vec3 where{};
+    engine::FieldCodec<glm::vec3>::Set(where, a.any[0]->GetValue());
+    EXPECT_EQ(where, glm::vec3(1, 0.5f, -2));
+    EXPECT_EQ(a.any[1]->kind().name(), "SharedString");
+    EXPECT_EQ(a.any[1]->GetValue(), engine::Value("x"));
+    EXPECT_EQ(a.any[2], nullptr);
+
+    // Embedded tasks are the holder's, not part of the tree.
+    ASSERT_EQ(a.conditions.size(), 1u);
+    EXPECT_NE(dynamic_cast<bttest::Always*>(a.conditions[0].get()), nullptr);
+    EXPECT_EQ(tree->FindTasks<bttest::Always>().size(), 0u);
+    EXPECT_EQ(tree->AllTasks().size(), 3u);
+
+    // Each tree built from one asset gets its own variables.
+    auto* other = tree->gameObject()->AddComponent<bt::BehaviorTree>();
+    other->SetAsset(tree->asset());
+    EXPECT_EQ(other->GetVariable<bt::IntKind>("entity")->Value(), 12);
+    EXPECT_NE(other->GetVariable("entity"), tree->GetVariable("entity"));
+    EXPECT_EQ(other->GetAllVariables().size(), 4u);
+    EXPECT_EQ(other->GetAllVariables()[2]->Name(), "where");
+}
+
+TEST_F(BehaviorTest, LoadingErrorsNameTheTaskAndTheProblem) {
+    struct Case {
+        const char* json;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"{", "invalid JSON"},
+        {R"({"root": {"type": "No.Such"}})", "task 'root' (No.Such): unknown task type name 'No.Such'"},
+        {R"({"root": {"type": "bt.BehaviorTree"}})", "is not a task"},
+        {R"({"root": {"type": "bt.Sequence", "children": [{"type": "Test.Probe"}, {"type": "Test.Fields",
+            "fields": {"count": "many"}}]}})",
+         "task 'root/1' (Test.Fields) field 'count': expected a 32-bit integer, found string"},
+        {R"({"root": {"type": "Test.Fields", "fields": {"cont": 1}}})", "task 'root' (Test.Fields): type has no field 'cont'"},
+        {R"({"root": {"type": "Test.Fields", "fields": {"target": {"name": "nobody"}}}})", "no tree variable named 'nobody'"},
+        {R"({"variables": [{"name": "e", "kind": "SharedFloat"}], "root": {"type": "Test.Fields",
+            "fields": {"target": {"name": "e"}}}})",
+         "field 'target': variable 'e' is SharedFloat, the field needs SharedInt"},
+        {R"({"root": {"type": "Test.Fields", "fields": {"bias": {"value": "high"}}}})", "field 'bias'"},
+        {R"({"root": {"type": "Test.Fields", "fields": {"bias": 1.5}}})", "expected {\"name\": ...}, {\"value\": ...} or null"},
+        {R"({"root": {"type": "Test.Probe", "children": [{"type": "Test.Probe"}]}})", "only parent tasks have children"},
+        {R"({"root": {"type": "Test.Gate", "children": [{"type": "Test.Probe"}, {"type": "Test.Probe"}]}})", "at most 1"},
+        {R"({"variables": [{"name": "a", "kind": "SharedLong"}]})", "variable 'a': unknown variable kind 'SharedLong'"},
+        {R"({"variables": [{"name": "a", "kind": "SharedInt"}, {"name": "a", "kind": "SharedInt"}]})", "declared twice"},
+        {R"({"root": {"type": "Test.TickOther", "fields": {"other": {"ref": "x"}}}})", "only in a tree inside an object template"},
+        {R"({"root": {"type": "Test.Fields", "fields": {"conditions": [{"type": "Test.Probe"}]}}})",
+         "task 'root.conditions[0]' (Test.Probe): is not a bt.Conditional"},
+    };
+    for (const Case& c : cases) {
+        try {
+            bt::BehaviorTreeAsset::FromJson(c.json);
+            ADD_FAILURE() << "no error for " << c.json;
+        } catch (const engine::FormatError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(BehaviorTest, HasReceivedEventHoldsAnEventUntilTheNextTickAndStartRearmsIt) {
+    auto* tree = MakeTree(R"({"variables": [{"name": "index", "kind": "SharedInt", "value": -1}],
+      "root": {"type": "bt.HasReceivedEvent", "fields": {"eventName": {"value": "motion_attack"},
+                                                        "storedValue1": {"name": "index"}}}})");
+    tree->SetRestartWhenComplete(true);
+    auto* received = tree->FindTask<bt::HasReceivedEvent>();
+    ASSERT_NE(received, nullptr);
+    tree->EnableBehavior();
+    tree->Tick();  // starts listening
+    EXPECT_EQ(tree->ExecutionStatus(), bt::TaskStatus::Running);  // failed, restarts next tick
+
+    tree->SendEvent("motion_attack", 3);  // between ticks
+    tree->SendEvent("other");
+    EXPECT_EQ(tree->GetVariable<bt::IntKind>("index")->Value(), 3);
+    EXPECT_TRUE(received->eventReceived());
+    tree->Tick();
+    EXPECT_EQ(received->LastStatus(), bt::TaskStatus::Success);
+
+    // After a success it listens again only once its start hook re-arms it.
+    tree->SendEvent("motion_attack");
+    tree->Tick();
+    EXPECT_EQ(received->LastStatus(), bt::TaskStatus::Failure);
+    received->OnStart();
+    tree->SendEvent("motion_attack");
+    tree->Tick();
+    EXPECT_EQ(received->LastStatus(), bt::TaskStatus::Success);
+    tree->Tick();  // held for one tick only
+    EXPECT_EQ(received->LastStatus(), bt::TaskStatus::Failure);
+
+    // A disabled tree stops listening.
+    tree->DisableBehavior();
+    tree->SendEvent("motion_attack");
+    EXPECT_FALSE(received->eventReceived());
+}
