@@ -1,13 +1,26 @@
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
-#include "apps/SheetReport.h"
+#include "apps/HostSession.h"
 
-// Headless host: loads the sample content's sheets and reports them.
+#ifndef BG_SAMPLE_MODULE_BYTES
+#define BG_SAMPLE_MODULE_BYTES ""
+#endif
+#ifndef BG_HOST_DATA_DIR
+#define BG_HOST_DATA_DIR ""
+#endif
+
+// Headless host: host CONTENT_FOLDER [MODULE_FILE]
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: host CONTENT_FOLDER\n");
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: host CONTENT_FOLDER [MODULE_FILE]\n");
         return 2;
     }
-    return Project::ReportSheets(argv[1], std::cout, std::cerr);
+    Project::HostSession::Options options;
+    options.contentFolder = argv[1];
+    options.moduleFile = argc == 3 ? argv[2] : BG_SAMPLE_MODULE_BYTES;
+    options.dataFolder = *BG_HOST_DATA_DIR ? std::filesystem::path(BG_HOST_DATA_DIR)
+                                           : std::filesystem::temp_directory_path() / "battlegame-host";
+    return Project::HostSession(options, std::cout, std::cerr).Run();
 }

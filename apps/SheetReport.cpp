@@ -71,13 +71,17 @@ int ReportSheets(const std::filesystem::path& contentFolder, std::ostream& out, 
             ++failures;
             continue;
         }
-        const auto keys = sheet.GetKeys();
-        out << "sheet \"" << sheet.Name() << "\" (" << file.filename().string() << "): " << sheet.GetIds().size()
-            << " rows, " << keys.size() << " columns:";
-        for (std::size_t i = 0; i < keys.size(); ++i) out << (i ? ", " : " ") << keys[i];
-        out << '\n';
+        WriteSheetLine(out, sheet, file.filename().string());
     }
     return failures == 0 ? 0 : 1;
+}
+
+void WriteSheetLine(std::ostream& out, const Morvant::Utility::ExcelSheet& sheet, std::string_view fileName) {
+    const auto keys = sheet.GetKeys();
+    out << "sheet \"" << sheet.Name() << "\" (" << fileName << "): " << sheet.GetIds().size() << " rows, "
+        << keys.size() << " columns:";
+    for (std::size_t i = 0; i < keys.size(); ++i) out << (i ? ", " : " ") << keys[i];
+    out << '\n';
 }
 
 }  // namespace Project

@@ -2,6 +2,11 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <string_view>
+
+namespace Morvant::Utility {
+class ExcelSheet;
+}
 
 namespace Project {
 
@@ -10,5 +15,8 @@ namespace Project {
 // malformed sheet is written to `err` with the file's path. Returns 0 when every sheet loaded,
 // else 1.
 int ReportSheets(const std::filesystem::path& contentFolder, std::ostream& out, std::ostream& err);
+
+// One report line: sheet "<name>" (<file>): <rows> rows, <columns> columns: a, b, ...
+void WriteSheetLine(std::ostream& out, const Morvant::Utility::ExcelSheet& sheet, std::string_view fileName);
 
 }  // namespace Project

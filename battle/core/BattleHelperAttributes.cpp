@@ -104,6 +104,10 @@ float BattleHelper::GetFighterDEF(const SharedData& sharedData, int fighter, flo
 }
 
 float BattleHelper::GetFighterMoveSpeed(const SharedData& sharedData, int fighter, ValueCombination combination) {
+    // The bounds are read on the first query of the run, whatever its combination.
+    float lower = 0.0f;
+    float upper = 0.0f;
+    EnsureMoveSpeedBounds(sharedData, lower, upper);
     const FighterProperty* p = FindProperty(sharedData, fighter);
     if (!p) return 0.0f;
     const BuffParts buff = ReadBuffParts(sharedData.BuffIncreaseMoveSpeedPool, fighter);
@@ -115,9 +119,6 @@ float BattleHelper::GetFighterMoveSpeed(const SharedData& sharedData, int fighte
         case ValueCombination::BuffOnly: return buff.outer + buff.inner;
         default: return 0.0f;
     }
-    float lower = 0.0f;
-    float upper = 0.0f;
-    EnsureMoveSpeedBounds(sharedData, lower, upper);
     // The factor is clamped, not the speed; written so that lower > upper still gives a value.
     if (factor < lower) {
         factor = lower;

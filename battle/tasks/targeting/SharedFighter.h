@@ -38,7 +38,8 @@ struct SharedFighterKind {
             throw engine::TypeMismatchError("a SharedFighter holds a FighterTarget or a list of ids");
         }
     }
-    static engine::FieldType ValueType() { return engine::FieldCodec<Type>::TypeOf(); }
+    // Any value: FromValue takes objects and id lists.
+    static engine::FieldType ValueType() { return engine::codec::Scalar(engine::FieldType::Kind::Any); }
 
     static int32_t ToId(const engine::Value& v) {
         if (v.IsInt()) return v.AsInt();
@@ -69,7 +70,8 @@ struct SharedIntListKind {
             throw engine::TypeMismatchError("a SharedIntList holds a list of ids");
         }
     }
-    static engine::FieldType ValueType() { return engine::FieldCodec<Type>::TypeOf(); }
+    // Any value: FromValue takes objects and id lists.
+    static engine::FieldType ValueType() { return engine::codec::Scalar(engine::FieldType::Kind::Any); }
 };
 
 using SharedFighter = bt::Shared<SharedFighterKind>;

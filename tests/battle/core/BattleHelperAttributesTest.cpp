@@ -177,6 +177,23 @@ TEST_F(BattleContextTest, MoveSpeedBoundsAreReadOnceForTheRun) {
     EXPECT_FLOAT_EQ(BattleHelper::GetFighterMoveSpeed(other, fighter, ValueCombination::All), 10.0f);
 }
 
+TEST_F(BattleContextTest, FirstMoveSpeedQueryReadsTheBoundsWhateverItsCombination) {
+    for (ValueCombination first : {ValueCombination::SheetDataOnly, ValueCombination::BuffOnly,
+                                   static_cast<ValueCombination>(4)}) {
+        BattleHelper::moveSpeedMin = -1.0f;
+        shared.parameterSheet = MakeSheet(kParameterSheet);
+        const int fighter = NewFighter(0.0f, 0.0f, 0.0f, 5.0f);
+        (void)BattleHelper::GetFighterMoveSpeed(shared, fighter, first);
+        EXPECT_FLOAT_EQ(BattleHelper::moveSpeedMin, 0.2f) << static_cast<int>(first);
+        EXPECT_FLOAT_EQ(BattleHelper::moveSpeedMax, 2.0f) << static_cast<int>(first);
+
+        // A sheet set after the first query is not read.
+        shared.parameterSheet = MakeSheet(kParameterSheetWithoutBounds);
+        shared.BuffIncreaseMoveSpeedPool->Add(fighter).resultIncrease_inner = 2.0f;
+        EXPECT_FLOAT_EQ(BattleHelper::GetFighterMoveSpeed(shared, fighter, ValueCombination::All), 10.0f);
+    }
+}
+
 TEST_F(BattleContextTest, SheetWithoutBoundRowsStopsEveryFighter) {
     shared.parameterSheet = MakeSheet(kParameterSheetWithoutBounds);
     const int fighter = NewFighter(0.0f, 0.0f, 0.0f, 5.0f);

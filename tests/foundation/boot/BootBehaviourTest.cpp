@@ -117,7 +117,7 @@ TEST_F(BootBehaviourTest, PlacesEveryLoadedTemplateAndRemovesItself) {
 
 // A template that fails to load is only the asset service's warning; the others still arrive.
 // Disabled: the asset service's failed-load path currently crashes (AssetManager::LoadAssetObjectAsync).
-TEST_F(BootBehaviourTest, DISABLED_FailedTemplateLeavesTheOthersPlaced) {
+TEST_F(BootBehaviourTest, FailedTemplateLeavesTheOthersPlaced) {
     auto* boot = engine::GameObject::Create("boot")->AddComponent<BootBehaviour>();
     boot->dynamicLoadings = {Entry("ui/missing.prefab", nullptr, true), Entry("ui/panel.prefab", nullptr, true)};
     for (int i = 0; i < 5; ++i) engine::Application::RunFrame(1.0f / 30.0f);

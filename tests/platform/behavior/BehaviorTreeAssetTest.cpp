@@ -106,7 +106,7 @@ TEST_F(BehaviorTest, LoadingErrorsNameTheTaskAndTheProblem) {
             bt::BehaviorTreeAsset::FromJson(c.json);
             ADD_FAILURE() << "no error for " << c.json;
         } catch (const engine::FormatError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what() << "\n  expected to contain: " << c.message;
         }
     }
 }

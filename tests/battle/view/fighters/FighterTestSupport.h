@@ -19,6 +19,7 @@
 #include "battle/view/model/CharacterPlayer.h"
 #include "platform/behavior/BehaviorTree.h"
 #include "platform/behavior/BehaviorTreeAsset.h"
+#include "platform/behavior/SharedVariables.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectTemplate.h"
@@ -29,6 +30,7 @@
 
 namespace fvtest {
 
+using namespace Project;
 using namespace Project::BattleModule;
 
 // A battle world standing in for the real one: its ECS world, context and physics.
@@ -81,7 +83,11 @@ inline std::string ReadFile(const std::string& path) {
 class SampleCharacterConfig final : public ICharacterConfig {
 public:
     std::string GetModelAssetPath(const std::string&) override { return "{0}"; }
-    GlobalCharacterData* GetGlobalCharacterData() override { return nullptr; }
+    engine::Ref<GlobalCharacterData> data;
+    GlobalCharacterData* GetGlobalCharacterData() override {
+        if (!data) data = engine::GameObject::Create("CharacterData")->AddComponent<GlobalCharacterData>();
+        return data.get();
+    }
     std::string GetSharedCharacterRenderMaterial() override { return {}; }
 };
 

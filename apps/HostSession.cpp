@@ -1,0 +1,234 @@
+#include "apps/HostSession.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <thread>
+#include <vector>
+
+#include "apps/SheetReport.h"
+#include "foundation/assets/AssetManager.h"
+#include "foundation/hotfix/HotUpdateManager.h"
+#include "foundation/hotfix/HotfixHelper.h"
+#include "foundation/lifecycle/Driver.h"
+#include "foundation/sheets/ExcelSheetManager.h"
+#include "foundation/sheets/ExcelSheetPreloadList.h"
+#include "foundation/sheets/LoadExcelHelper.h"
+#include "platform/assets/Addressables.h"
+#include "platform/assets/TextAsset.h"
+#include "platform/core/Application.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/MainThreadQueue.h"
+
+namespace Project {
+
+namespace {
+
+constexpr const char* kSheetLabel = "sheets";
+constexpr const char* kCatalogFile = "catalog.json";
+
+std::string Message(const std::exception_ptr& error) {
+    if (!error) return "unknown error";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+bool ReadBytes(const std::filesystem::path& file, std::vector<std::uint8_t>& bytes) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+    return !in.bad();
+}
+
+// The asset name the asset system gives an address: its last segment without the extension.
+std::string AssetName(const std::string& address) {
+    std::string name = address.substr(address.rfind('/') + 1);
+    if (const auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+    return name;
+}
+
+}  // namespace
+
+HostSession::HostSession(Options options, std::ostream& out, std::ostream& err)
+    : options_(std::move(options)), out_(out), err_(err) {}
+
+HostSession::~HostSession() {
+    assets::Addressables::Reset();
+    engine::Application::Reset();
+}
+
+int HostSession::Run() {
+    StartPlatform();
+    if (!OpenContent()) return 1;
+    if (!LaunchModule()) return 1;
+    if (!LoadSheets()) return 1;
+    RunDriverFrames();
+    return 0;
+}
+
+void HostSession::StartPlatform() {
+    engine::MainThreadQueue::SetMainThread();
+    engine::Application::SetIsEditor(false);
+    std::error_code ignored;
+    std::filesystem::create_directories(options_.dataFolder, ignored);
+    engine::Application::SetPersistentDataPath(options_.dataFolder.string());
+    out_ << "platform: headless " << engine::Application::PlatformName(engine::Application::platform())
+         << ", data folder " << options_.dataFolder.string() << '\n';
+}
+
+bool HostSession::LaunchModule() {
+    if (options_.moduleFile.empty()) {
+        out_ << "module: none configured\n";
+        return true;
+    }
+    std::vector<std::uint8_t> bytes;
+    if (!ReadBytes(options_.moduleFile, bytes)) {
+        err_ << "host: cannot read module " << options_.moduleFile.string() << '\n';
+        return false;
+    }
+    try {
+        Morvant::LifeCycle::Driver::LaunchWithHotfix(bytes, std::string(Morvant::LifeCycle::Driver::HOTFIX_DRIVER_NAME),
+                                                    {}, {});
+    } catch (const std::exception& e) {
+        err_ << "host: module " << options_.moduleFile.string() << " refused: " << e.what() << '\n';
+        return false;
+    }
+    moduleLoaded_ = true;
+    out_ << "module: \"" << HotUpdateManager::HotfixAssemblyFullName() << "\" verified and loaded from "
+         << options_.moduleFile.filename().string() << ", " << HotUpdateManager::GetSystemTypes().size()
+         << " types; driver \"" << Morvant::LifeCycle::Driver::HOTFIX_DRIVER_NAME << "\" launched\n";
+    return true;
+}
+
+bool HostSession::OpenContent() {
+    std::error_code error;
+    if (!std::filesystem::is_directory(options_.contentFolder, error)) {
+        err_ << "host: content folder not found: " << options_.contentFolder.string() << '\n';
+        return false;
+    }
+    const std::filesystem::path catalog = options_.contentFolder / kCatalogFile;
+    if (!std::filesystem::is_regular_file(catalog, error)) {
+        err_ << "host: content catalog not found: " << catalog.string() << '\n';
+        return false;
+    }
+    assets::AddressablesSettings settings;
+    settings.cacheFolder = options_.dataFolder / "bundle-cache";
+    settings.builtInCatalogPath = catalog;
+    assets::Addressables::Configure(settings);
+    AssetManager::Instance();  // initialises the asset system with the catalog
+    if (!assets::Addressables::IsInitialized()) {
+        err_ << "host: content catalog cannot be read: " << catalog.string() << '\n';
+        return false;
+    }
+    auto locations = assets::Addressables::LoadResourceLocationsAsync(kSheetLabel, assets::AssetKind::TextAsset);
+    locations.WaitForCompletion();
+    for (const auto& location : locations.Result()) {
+        sheetFiles_[AssetName(location.primaryKey)] = location.primaryKey;
+    }
+    assets::Addressables::Release(locations);
+    return true;
+}
+
+bool HostSession::LoadSheets() {
+    const std::filesystem::path catalog = options_.contentFolder / kCatalogFile;
+
+    std::string loadError;
+    auto loadAssets = AssetManager::Instance()->LoadAssetsAsync<assets::TextAsset>(
+        kSheetLabel, {}, {}, [&loadError](const std::exception_ptr& error) { loadError = Message(error); });
+    if (!RunFramesUntil([&] { return loadAssets.IsCompleted(); })) {
+        err_ << "host: loading the sheets of " << catalog.string() << " timed out\n";
+        return false;
+    }
+    const auto sheetAssets = std::move(loadAssets).Result();
+    if (!loadError.empty() || sheetAssets.empty()) {
+        err_ << "host: cannot load the sheets of " << catalog.string() << ": "
+             << (loadError.empty() ? "no asset is labelled \"sheets\"" : loadError) << '\n';
+        return false;
+    }
+
+    auto* preload = engine::GameObject::Create("SheetPreload")->AddComponent<ExcelSheetPreloadList>();
+    preload->preloadList.assign(sheetAssets.begin(), sheetAssets.end());
+    ExcelSheetManager* manager = ExcelSheetManager::Instance();
+    LoadExcelHelper helper;
+    auto parse = helper.PrasePreloadListAsync(manager, preload, options_.maximumTask);
+    if (!RunFramesUntil([&] { return parse.IsCompleted(); })) {
+        err_ << "host: parsing the sheets of " << catalog.string() << " timed out\n";
+        return false;
+    }
+    const LoadExcelHelper::Result result = std::move(parse).Result();
+    for (const auto& failure : result.failures) {
+        const auto file = sheetFiles_.find(failure.sheetAssetName);
+        err_ << "host: " << (options_.contentFolder / (file != sheetFiles_.end() ? file->second : failure.sheetAssetName)).string()
+             << ": " << failure.message << '\n';
+    }
+    if (!result.succeeded()) return false;
+
+    // Filing order follows the parse tasks' ends: report in file order.
+    std::vector<std::pair<std::string, ExcelSheetManager::SheetPtr>> sheets;
+    for (const auto& [assetName, sheet] : manager->allDataSheets()) {
+        const auto file = sheetFiles_.find(assetName);
+        const std::string path = file != sheetFiles_.end() ? file->second : assetName;
+        sheets.emplace_back(std::filesystem::path(path).filename().string(), sheet);
+    }
+    std::sort(sheets.begin(), sheets.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    out_ << "sheets: " << sheets.size() << " loaded in parallel (at most " << options_.maximumTask
+         << " parses at once)\n";
+    for (const auto& [fileName, sheet] : sheets) WriteSheetLine(out_, *sheet, fileName);
+    return true;
+}
+
+void HostSession::RunDriverFrames() {
+    if (!moduleLoaded_) return;
+    PrintDriverJournal("during loading");
+    HotfixHelper::Invoke(Morvant::LifeCycle::Driver::HOTFIX_DRIVER_NAME, "ClearJournal");
+    for (int i = 0; i < options_.driverFrames; ++i) engine::Application::RunFrame(options_.frameDelta);
+    engine::Application::SendPause(true);
+    engine::Application::SendPause(false);
+    engine::Application::Quit();
+    out_ << "frames: " << options_.driverFrames << " at " << options_.frameDelta << " s, then pause, resume, quit\n";
+    PrintDriverJournal("after the frames");
+}
+
+void HostSession::PrintDriverJournal(const char* when) {
+    const engine::Value journal = HotfixHelper::Invoke(Morvant::LifeCycle::Driver::HOTFIX_DRIVER_NAME, "Journal");
+    out_ << "driver journal " << when << ":";
+    const engine::ValueList* entries = journal.TryList();
+    if (entries == nullptr || entries->empty()) {
+        out_ << " (empty)\n";
+        return;
+    }
+    // Runs of one entry are written once with their count.
+    for (std::size_t i = 0; i < entries->size();) {
+        const std::string* entry = (*entries)[i].TryString();
+        std::size_t run = 1;
+        while (i + run < entries->size() && (*entries)[i + run] == (*entries)[i]) ++run;
+        out_ << (i ? ", " : " ") << (entry ? *entry : std::string("?"));
+        if (run > 1) out_ << " x" << run;
+        i += run;
+    }
+    out_ << '\n';
+}
+
+bool HostSession::RunFramesUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(options_.stepTimeoutSeconds));
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        engine::Application::RunFrame(options_.frameDelta);
+        // Workers need wall time; frames stay at their fixed delta.
+        if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+}  // namespace Project
