@@ -1,6 +1,6 @@
 #pragma once
 
-// Tables of the buff kinds, in run order of their systems, and one tag type per kind.
+// Tables of the buff kinds, in the run order of their appliers, and one tag type per kind.
 // Expand a table with a macro of the columns named to generate per-kind code.
 
 // The mitigation or aggravation kinds for a suffix S (Mitigation or Aggravation): X(Kind, Shape).
@@ -25,7 +25,7 @@
     X(ImmuneAttackDamage) X(ImmuneSkillDamage) X(ImmuneAttackAndSkillDamage)            \
     X(DodgeAttackDamage) X(DodgeSkillDamage) X(DodgeAttackAndSkillDamage) X(DamageClamp) \
     X(DamageClampInvalid) X(LockHP) X(DamageThresholdGuard) X(InjuryInvalid) X(Mark)     \
-    X(Stack) X(SheetSkill) X(ResistanceBuffMark)
+    X(ResistanceBuffMark) X(Stack) X(SheetSkill)
 
 namespace Project::BattleModule::BuffKind {
 
