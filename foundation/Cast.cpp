@@ -63,6 +63,15 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
     return parts;
 }
 
+// A decimal integer: white space around, one leading sign, digits only (no group
+// separators, decimal point or trailing sign).
+bool TryParseDecimalInteger(std::string_view text, int32_t& result) {
+    std::string_view digits = Trim(text);
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return false;
+    return NumberText::TryParseInt32(Trim(text), result);
+}
+
 int FieldAt(const std::vector<std::string_view>& fields, size_t index, std::string_view text) {
     if (index >= fields.size()) throw FormatError("String '" + std::string(text) + "' is not a valid date-time");
     return Cast::ToInt(Value(fields[index]), 0);
@@ -199,7 +208,7 @@ DayOfWeek Cast::ToDayOfWeek(const Value& value) {
     if (value.IsInt()) {
         day = value.AsInt();
     } else if (value.IsString()) {
-        if (!NumberText::TryParseInt32(value.AsString(), day)) {
+        if (!TryParseDecimalInteger(value.AsString(), day)) {
             throw FormatError("String '" + value.AsString() + "' is not a day number");
         }
     }

@@ -281,7 +281,6 @@ Value ReadTree(const Value& tree, const TypeInfo* objectType) {
 }  // namespace
 
 Value JSONSerializer::ToHashtable(const Value& obj, const std::string& optionExportTag) {
-    if (!obj.IsObject()) return {};
     const TypeLookup lookup;
     Value out = Writer(lookup, optionExportTag).Write(obj, 0);
     return out.IsTable() ? out : Value();

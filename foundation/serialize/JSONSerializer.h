@@ -54,9 +54,9 @@ public:
         virtual void OnDeserialize() = 0;
     };
 
-    // The value tree of `obj` when it is an object (a table), else absent.
+    // The value tree of `obj` when that tree is a table (an object or a dictionary), else absent.
     static engine::Value ToHashtable(const engine::Value& obj, const std::string& optionExportTag = {});
-    // JSON::JsonEncode of ToHashtable; "null" for a value that is not an object; nothing when
+    // JSON::JsonEncode of ToHashtable; "null" when the tree is no table; nothing when
     // the tree cannot be written as text (a non-finite number).
     static std::optional<std::string> ToJson(const engine::Value& obj, bool prettyPrint = true, int indent = 2,
                                              const std::string& optionExportTag = {});

@@ -142,7 +142,12 @@ TEST(CastTest, DaysOfWeek) {
     EXPECT_EQ(static_cast<int>(Cast::ToDayOfWeek(Value(int32_t{9}))), 9);
     EXPECT_EQ(Cast::ToDayOfWeek(Value()), DayOfWeek::Sunday);
     EXPECT_EQ(Cast::ToDayOfWeek(Value(2.0)), DayOfWeek::Sunday);
-    EXPECT_THROW((void)Cast::ToDayOfWeek(Value("Mon")), FormatError);
+    // A day text is a plain decimal integer: no group separator, decimal point or trailing sign.
+    for (const char* text : {"Mon", "", "1,0", "7.0", "3-", "0x3", "+", "3 4"}) {
+        EXPECT_THROW((void)Cast::ToDayOfWeek(Value(text)), FormatError) << text;
+    }
+    EXPECT_EQ(static_cast<int>(Cast::ToDayOfWeek(Value("-2"))), -2);
+    EXPECT_EQ(Cast::ToDayOfWeek(Value("+5")), DayOfWeek::Friday);
     EXPECT_EQ(Cast::ToIntWeekDay(DayOfWeek::Sunday), 7);
     EXPECT_EQ(Cast::ToIntWeekDay(DayOfWeek::Monday), 1);
     EXPECT_EQ(Cast::ToIntWeekDay(DayOfWeek::Saturday), 6);

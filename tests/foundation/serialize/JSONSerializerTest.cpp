@@ -321,12 +321,16 @@ TEST_F(JSONSerializerTest, DictionaryReadsBackInTheTablesOrder) {
     EXPECT_EQ(keys, (std::vector<std::string>{"b2", "a1", "c3"}));
 }
 
-TEST_F(JSONSerializerTest, NonObjectsAreNotWritten) {
+TEST_F(JSONSerializerTest, OnlyTreesThatAreTablesAreWritten) {
     auto list = Value::NewList();
     list.AsList()->push_back(Value::FromObject(MakeItem("x", 1)));
     EXPECT_EQ(JSONSerializer::ToJson(list), "null");
     EXPECT_EQ(JSONSerializer::ToJson(Value(5)), "null");
-    EXPECT_TRUE(JSONSerializer::ToHashtable(Value::NewTable()).IsAbsent());
+    // A dictionary's tree is a table: its values are written, its keys kept.
+    auto dictionary = Value::NewTable();
+    dictionary.AsTable()->set("k", Value::FromObject(MakeItem("x", 1)));
+    EXPECT_EQ(JSONSerializer::ToJson(dictionary, false),
+              R"({"k":{"class":"Tests.Serialize.Item","count":1,"name":"x"}})");
 }
 
 TEST_F(JSONSerializerTest, MarksChooseTheWrittenFields) {
