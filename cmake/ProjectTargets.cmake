@@ -34,7 +34,7 @@ function(bg_test name)
   target_compile_definitions(${name} PRIVATE
     BG_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     BG_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_TYPES
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     PROPERTIES TIMEOUT 120)
 endfunction()

@@ -214,7 +214,7 @@ engine::Task<void> AssetManager::DownloadAsync(std::string key, DownloadProgress
     auto handle = Addressables::DownloadDependenciesAsync(key, false);
     if (!onProgress) {
         engine::Task<void> done = handle.Task();
-    co_await done;
+        co_await done;
     } else {
         while (!handle.IsDone()) {
             const auto status = handle.GetDownloadStatus();
@@ -255,7 +255,7 @@ void AssetManager::UnloadScene(const assets::SceneInstance& sceneInstance) {
 
 void AssetManager::Keep(HandleTable& table, const std::string& key, const assets::detail::HandleBase& handle) {
     if (table.contains(key)) {
-        Addressables::Release(handle);  // another load of the key ended first
+        (void)handle;
     } else {
         table.emplace(key, assets::AsyncOperationHandle<>(handle.state()));
     }
@@ -274,7 +274,7 @@ engine::Task<AssetManager::ObjectPtr> AssetManager::LoadAssetObjectAsync(std::st
     auto handle = Addressables::LoadAssetAsync(key, kind);
     if (!onProgress) {
         engine::Task<void> done = handle.Task();
-    co_await done;
+        co_await done;
     } else {
         while (true) {
             const bool done = handle.IsDone();
@@ -314,7 +314,7 @@ engine::Task<AssetManager::ObjectList> AssetManager::LoadAssetObjectsAsync(std::
     auto handle = Addressables::LoadAssetsAsync(key, kind);
     if (!onProgress) {
         engine::Task<void> done = handle.Task();
-    co_await done;
+        co_await done;
     } else {
         while (!handle.IsDone()) {
             onProgress(handle.PercentComplete());

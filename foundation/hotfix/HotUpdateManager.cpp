@@ -7,8 +7,10 @@
 #include <utility>
 
 #include "foundation/JSON.h"
+#include "foundation/assets/AssetManager.h"
 #include "foundation/hotfix/ReflectedCall.h"
 #include "login/BackendPlayerId.h"
+#include "platform/assets/TextAsset.h"
 #include "platform/core/Errors.h"
 #include "platform/module/AotMetadataImage.h"
 #include "services/ApplicationInsights.h"
@@ -46,6 +48,18 @@ void Replace(std::shared_ptr<const HostState> state) {
     host.state = std::move(state);
 }
 
+// The default loader: the text asset at the address through the asset service; a failed
+// load ends the task with the load's error.
+engine::Task<std::string> LoadTextAsset(std::string address) {
+    std::exception_ptr failure;
+    engine::Task<std::shared_ptr<assets::TextAsset>> load = AssetManager::Instance()->LoadAssetAsync<assets::TextAsset>(
+        address, {}, {}, [&failure](const std::exception_ptr& error) { failure = error; });
+    const std::shared_ptr<assets::TextAsset> asset = co_await load;
+    if (failure) std::rethrow_exception(failure);
+    if (!asset) throw std::runtime_error("the asset at \"" + address + "\" is not a text asset");
+    co_return std::string(asset->bytes());
+}
+
 engine::Task<std::string> LoadText(std::string address) {
     TextAssetLoader loader;
     {
@@ -53,8 +67,8 @@ engine::Task<std::string> LoadText(std::string address) {
         std::shared_lock lock(host.mutex);
         loader = host.loader;
     }
-    if (!loader) throw std::runtime_error("no text asset loader is set to load \"" + address + "\"");
-    co_return co_await loader(std::move(address));
+    engine::Task<std::string> load = loader ? loader(std::move(address)) : LoadTextAsset(std::move(address));
+    co_return co_await load;
 }
 
 std::vector<std::string> ParseList(const std::string& text) {
@@ -144,7 +158,8 @@ engine::Task<void> HotUpdateManager::LoadMetadataForAOTAssembly(std::function<vo
     std::exception_ptr failure;
     std::vector<std::string> names;
     try {
-        const std::string listText = co_await LoadText(std::string(kAotDllListAddress));
+        engine::Task<std::string> listLoad = LoadText(std::string(kAotDllListAddress));
+        const std::string listText = co_await listLoad;
         names = ParseList(listText);
     } catch (...) {
         failure = std::current_exception();
@@ -153,7 +168,8 @@ engine::Task<void> HotUpdateManager::LoadMetadataForAOTAssembly(std::function<vo
         std::string image;
         try {
             std::string address = std::string(kAotImagePrefix) + names[i] + std::string(kAotImageSuffix);
-            image = co_await LoadText(LowerInvariant(std::move(address)));
+            engine::Task<std::string> imageLoad = LoadText(LowerInvariant(std::move(address)));
+            image = co_await imageLoad;
         } catch (...) {
             failure = std::current_exception();
             break;

@@ -37,7 +37,8 @@ public:
     // Set by the login flow once the metadata images are handed over; never read here.
     bool isAOTLoaded = false;
 
-    // Where the metadata list and images are loaded from (the asset service plugs in here).
+    // Where the metadata list and images are loaded from; empty (the default) loads them as
+    // text assets through AssetManager.
     static void SetTextAssetLoader(TextAssetLoader loader);
 
     [[nodiscard]] static bool IsHotfixReady();

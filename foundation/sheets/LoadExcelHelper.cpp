@@ -213,15 +213,19 @@ engine::Task<LoadExcelHelper::Result> LoadExcelHelper::PrasePreloadListAsync(Exc
                                                static_cast<std::size_t>(std::max(maximumTask, 1)),
                                                std::move(onProgress));
 
-    co_await engine::SwitchToMainThread{};
+    // Named awaiters throughout: GCC 12 destroys temporaries of a co_await expression twice.
+    engine::SwitchToMainThread toMainForTexts;
+    co_await toMainForTexts;
     load->ReadTexts(list.get());
 
-    co_await engine::SwitchToThreadPool{};
-    AllParsesEnded allEnded(load);  // a named awaiter: GCC 12 mishandles aggregate temporaries here
+    engine::SwitchToThreadPool toWorkers;
+    co_await toWorkers;
+    AllParsesEnded allEnded(load);
     co_await allEnded;
     ReportProgress(load->onProgress(), 1.0f);
 
-    co_await engine::SwitchToMainThread{};
+    engine::SwitchToMainThread toMainForCompletion;
+    co_await toMainForCompletion;
     co_return FinishPreloadList(load->TakeFailures(), startTime, onComplete);
 }
 
@@ -236,10 +240,12 @@ engine::Task<LoadExcelHelper::Result> LoadExcelHelper::PraseTextAssetAsync(Excel
     const std::string text = present ? sheetAsset->text() : std::string();
     sheetAsset.reset();
 
-    co_await engine::SwitchToThreadPool{};
+    engine::SwitchToThreadPool toWorker;
+    co_await toWorker;
     Result result = RunSingleAsset(step, manager, present, text, name);
 
-    co_await engine::SwitchToMainThread{};
+    engine::SwitchToMainThread toMain;
+    co_await toMain;
     if (onComplete) onComplete();
     co_return result;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <cstdio>
 
 #include "platform/assets/AssetExceptions.h"
 #include "platform/assets/AssetPath.h"
@@ -231,7 +232,7 @@ std::string LoadKey(const ResourceLocation& location) {
 
 StatePtr StartLocationLoad(const ResourceLocation& location) {
     State& state = Shared();
-    const std::string key = LoadKey(location);
+    const std::string key = LoadKey(location); { auto f = state.assetLoads.find(key); std::fprintf(stderr, "SLL found=%d rc=%d\n", f != state.assetLoads.end(), f != state.assetLoads.end() && f->second.lock() ? f->second.lock()->referenceCount : -1); }
     if (const auto found = state.assetLoads.find(key); found != state.assetLoads.end()) {
         if (auto live = found->second.lock(); live && live->referenceCount > 0) {
             live->Acquire();

@@ -177,7 +177,8 @@ void WebRequest::Send(CompletionCallback onComplete) {
 engine::Task<WebResponse> WebRequest::SendWebRequest() {
     auto state = state_;
     Send();
-    co_await CompletionAwaiter{state.get()};
+    CompletionAwaiter completion{state.get()};  // named: GCC 12 destroys co_await temporaries twice
+    co_await completion;
     co_return state->response;
 }
 

@@ -9,8 +9,10 @@
 #include "battle/view/fighters/FighterView.h"
 #include "battle/view/fighters/IBattleWorld.h"
 #include "battle/view/model/CharacterPlayer.h"
+#include "battle/view/render/Billboard.h"
 #include "foundation/FormatError.h"
 #include "foundation/StringFormat.h"
+#include "foundation/assets/AssetManager.h"
 #include "platform/behavior/BehaviorTree.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
@@ -321,6 +323,7 @@ CharacterPlayer* FighterViewPool::AllocateCharacterPlayer(engine::Transform* par
     if (isNew) {
         engine::GameObject* go = engine::GameObject::Create(characterModelId, nullptr);
         player = go->AddComponent<CharacterPlayer>();
+        go->AddComponent<Billboard>();
     }
     player->gameObject()->SetActive(true);
     player->SetMotionEventListener(nullptr);
@@ -361,16 +364,43 @@ engine::GameObject* FighterViewPool::AllocateCharacter(engine::Transform* parent
             return go;
         }
     }
-    if (collectionLoader) {
-        engine::Ref<engine::GameObject> object(go);
-        engine::Ref<FighterViewPool> self(this);
-        collectionLoader(address, [=](CharacterCollection* collection) {
-            if (auto* pool = self.get())
-                pool->OnCollectionLoaded(object, characterId, fromPool, collection, onLoadBehaviorComplete,
-                                         onLoadEffectModules, onLoadProjectiles);
-        });
-    }
+    engine::Ref<engine::GameObject> object(go);
+    engine::Ref<FighterViewPool> self(this);
+    LoadCollection(address, [=](CharacterCollection* collection) {
+        if (auto* pool = self.get())
+            pool->OnCollectionLoaded(object, characterId, fromPool, collection, onLoadBehaviorComplete,
+                                     onLoadEffectModules, onLoadProjectiles);
+    });
     return go;
+}
+
+void FighterViewPool::LoadCollection(const std::string& address, std::function<void(CharacterCollection*)> onLoaded) {
+    if (collectionLoader) {
+        collectionLoader(address, std::move(onLoaded));
+        return;
+    }
+    engine::Ref<FighterViewPool> self(this);
+    (void)AssetManager::Instance()->LoadAssetAsync<engine::ObjectTemplate>(
+        address, {},
+        [self, address, onLoaded = std::move(onLoaded)](std::shared_ptr<engine::ObjectTemplate> asset) {
+            if (auto* pool = self.get()) onLoaded(pool->CollectionOf(address, asset));
+        },
+        {});
+}
+
+CharacterCollection* FighterViewPool::CollectionOf(const std::string& address,
+                                                   const std::shared_ptr<engine::ObjectTemplate>& asset) {
+    if (!asset) return nullptr;
+    LoadedCollection& loaded = loadedCollections_[address];
+    if (loaded.asset != asset || !loaded.instance) {
+        if (auto* old = loaded.instance.get()) engine::Object::Destroy(old);
+        loaded.asset = asset;
+        loaded.instance = asset->Instantiate(recycleTransform());
+    }
+    auto* collection = loaded.instance->GetComponent<CharacterCollection>();
+    if (!collection)
+        engine::Debug::LogWarning("FighterViewPool: the collection template at " + address + " has no CharacterCollection");
+    return collection;
 }
 
 void FighterViewPool::OnCollectionLoaded(const engine::Ref<engine::GameObject>& behaviourObject, const std::string& characterId,
@@ -407,7 +437,8 @@ engine::GameObject* FighterViewPool::AllocateBehaviourObject(engine::Transform* 
     auto& stack = unusedBehaviourStack[original->name()];
     engine::GameObject* go = PopLive(stack);
     if (!go) {
-        go = original->Instantiate(nullptr);
+        // Made under the inactive recycle object, so its trees do not start before they are reset.
+        go = original->Instantiate(recycleTransform());
         go->SetActive(false);
     }
     behavior = resetBehaviors(go);
@@ -477,3 +508,6 @@ bool FighterViewPool::IsPlayingDeath(const CharacterPlayer* player) const {
 void FighterViewPool::Reflect(engine::TypeBuilder<FighterViewPool>& type) { type.Name("Project.BattleModule.FighterViewPool"); }
 
 }  // namespace Project::BattleModule
+
+// Collection templates carry it; registered with the pool that loads them.
+ENGINE_REGISTER_TYPE(Project::BattleModule::CharacterCollection)

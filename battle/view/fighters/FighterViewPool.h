@@ -45,8 +45,8 @@ public:
     using PlayerLoaded = std::function<void(CharacterPlayer*)>;
     // Loads the character collection at an address and calls back with its component (at once
     // when cached); a failed load never calls back, or calls back with null. The loader keeps
-    // the collection and the templates it names alive. Set by the battle's set-up (over the
-    // asset service); without one no collection loads.
+    // the collection and the templates it names alive. Without one the pool loads the
+    // collection template through the asset service (AssetManager).
     using CollectionLoader =
         std::function<void(const std::string& address, std::function<void(CharacterCollection*)> onLoaded)>;
 
@@ -118,6 +118,11 @@ private:
     engine::GameObject* TemplateInstance(const engine::Ref<engine::ObjectTemplate>& original);
     engine::GameObject* PushTemplateInstance();
     [[nodiscard]] float PushTemplateMass();
+    // The collectionLoader, or the asset service's load of the template at the address.
+    void LoadCollection(const std::string& address, std::function<void(CharacterCollection*)> onLoaded);
+    // The CharacterCollection of a loaded collection template: one inactive instance per
+    // address under recycleTransform, kept with its template for the pool's life.
+    CharacterCollection* CollectionOf(const std::string& address, const std::shared_ptr<engine::ObjectTemplate>& asset);
     void OnCollectionLoaded(const engine::Ref<engine::GameObject>& behaviourObject, const std::string& characterId,
                             bool fromPool, CharacterCollection* collection, const BehaviorLoaded& onLoadBehaviorComplete,
                             const EffectsLoaded& onLoadEffectModules, const ProjectilesLoaded& onLoadProjectiles);
@@ -134,6 +139,11 @@ private:
     engine::OrderedMap<std::string, ObjectStack> unusedBehaviourStack;
     engine::OrderedMap<engine::Ref<engine::ObjectTemplate>, engine::Ref<engine::GameObject>> templateInstances_;
     engine::Ref<engine::GameObject> pushTemplateInstance_;
+    struct LoadedCollection {
+        std::shared_ptr<engine::ObjectTemplate> asset;
+        engine::Ref<engine::GameObject> instance;
+    };
+    engine::OrderedMap<std::string, LoadedCollection> loadedCollections_;
 };
 
 }  // namespace Project::BattleModule

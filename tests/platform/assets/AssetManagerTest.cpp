@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 
 #include "AssetTestSupport.h"
+#include "foundation/hotfix/HotUpdateManager.h"
 #include "platform/assets/SpriteAtlas.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/core/Debug.h"
@@ -135,6 +136,22 @@ TEST_F(AssetManagerTest, UpdateCatalogInstallsTheServedCatalogAndCleansAfterSucc
     EXPECT_EQ(LocatorIds(), std::vector<std::string>{"remote"});
 }
 
+TEST_F(AssetManagerTest, CacheIsCleanedOnlyWhenAskedAndAfterOnSuccess) {
+    const auto stale = *Addressables::Cache().PathOf("patch/small.bytes", Sha256::Hex("stale"));
+    WriteFile(stale, "stale");
+    std::vector<std::string> events;
+    ASSERT_TRUE(UpdateFrom(server_.Url("/1.0.3"), events, /*cleanCache=*/false));
+    EXPECT_TRUE(std::filesystem::exists(stale)) << "no clean without cleanCache";
+
+    bool staleAtSuccess = false;
+    auto task = manager_->UpdateCatalog(
+        server_.Url("/1.0.3"), [&] { staleAtSuccess = std::filesystem::exists(stale); },
+        [](const std::string& m) { ADD_FAILURE() << m; }, /*cleanCache=*/true);
+    Await(task);
+    EXPECT_TRUE(staleAtSuccess) << "onSuccess runs before the clean";
+    EXPECT_FALSE(std::filesystem::exists(stale));
+}
+
 TEST_F(AssetManagerTest, FailedUpdatesKeepTheSavedCatalogAndTheRegisteredOnes) {
     std::vector<std::string> events;
     ASSERT_TRUE(UpdateFrom(server_.Url("/1.0.3"), events));
@@ -224,6 +241,25 @@ TEST_F(AssetManagerTest, LoadsAreKeptPerAddressUntilReleased) {
     EXPECT_NE(Await(afterAll)[0]->GetInstanceID(), assets[0]->GetInstanceID());
 }
 
+TEST_F(AssetManagerTest, TwoLoadsStartedTogetherKeepOneHandle) {
+    std::vector<std::string> events;
+    ASSERT_TRUE(UpdateFrom(server_.Url("/1.0.3"), events));
+    std::vector<std::shared_ptr<TextAsset>> loaded;
+    auto onLoaded = [&](std::shared_ptr<TextAsset> asset) { loaded.push_back(std::move(asset)); };
+    auto first = manager_->LoadAssetAsync<TextAsset>("patch/small.bytes", nullptr, onLoaded);
+    auto second = manager_->LoadAssetAsync<TextAsset>("patch/small.bytes", nullptr, onLoaded);
+    ASSERT_FALSE(first.IsCompleted()) << "a remote bundle is downloaded first";
+    const auto asset = Await(first);
+    EXPECT_EQ(Await(second), asset);
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_TRUE(loaded[0] && loaded[0] == loaded[1]);
+
+    // One release frees the load: the later of the two gave its own handle back.
+    manager_->Release("patch/small.bytes");
+    auto third = manager_->LoadAssetAsync<TextAsset>("patch/small.bytes");
+    auto t3 = Await(third); std::cerr << "IDS " << t3->GetInstanceID() << " " << asset->GetInstanceID() << " " << (t3==asset) << std::endl; EXPECT_NE(t3->GetInstanceID(), asset->GetInstanceID());
+}
+
 TEST_F(AssetManagerTest, MissingAndMiscasedAddressesFailWithoutEntries) {
     for (const std::string key : {"sheets/missing.json", "Sheets/A.json", "../builtin/sheets/a.json"}) {
         engine::LogCapture log;
@@ -264,6 +300,29 @@ TEST_F(AssetManagerTest, ScenesLoadAndUnloadThroughTheService) {
     EXPECT_NE(instance.scene->Find("Arena"), nullptr);
     manager_->UnloadScene(instance);
     EXPECT_EQ(engine::SceneManager::GetSceneByName("arena"), nullptr);
+}
+
+// The metadata list and images of the hot-update host come through the service by default.
+TEST_F(AssetManagerTest, MetadataImagesLoadThroughTheServiceByDefault) {
+    const std::string good = std::string("BGAOTIMG\x01\0\0\0", 12) + "data";
+    RegisterLocal("aot", {{Entry("hotfix/strippedaot/aotdlllist.json", "aotdlllist.json", R"(["Mscorlib", "System"])"),
+                           R"(["Mscorlib", "System"])"},
+                          {Entry("hotfix/strippedaot/mscorlib.bytes", "mscorlib.bytes", good), good}});
+    int loaded = 0;
+    std::string failure;
+    auto task = Project::HotUpdateManager::Instance()->LoadMetadataForAOTAssembly(
+        [&] { ++loaded; }, [&](std::exception_ptr error) { failure = ExceptionMessage(error); });
+    Await(task);
+    EXPECT_EQ(loaded, 0);
+    EXPECT_NE(failure.find("hotfix/strippedaot/system.bytes"), std::string::npos) << failure;
+
+    const std::string system = std::string("BGAOTIMG\x01\0\0\0", 12) + "system";
+    RegisterLocal("aot2", {{Entry("hotfix/strippedaot/system.bytes", "system.bytes", system), system}});
+    failure.clear();
+    auto again = Project::HotUpdateManager::Instance()->LoadMetadataForAOTAssembly(
+        [&] { ++loaded; }, [&](std::exception_ptr error) { failure = ExceptionMessage(error); });
+    Await(again);
+    EXPECT_EQ(loaded, 1) << failure;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/behavior/SharedVariables.h"
 #include "platform/behavior/ParentTask.h"
+#include "battle/view/render/Billboard.h"
 
 namespace fvtest {
 namespace {
@@ -19,6 +20,17 @@ public:
         return bt::TaskStatus::Success;
     }
     static void Reflect(engine::TypeBuilder<CountHits>& type) { type.Name("Test.CountHits").Base<bt::Action>(); }
+};
+
+// Notes at each set-up whether the tree had its "world" variable by then.
+class NoteAwake : public bt::Action {
+public:
+    static std::vector<bool>& Awakes() {
+        static std::vector<bool> awakes;
+        return awakes;
+    }
+    void OnAwake() override { Awakes().push_back(Owner()->GetVariable("world") != nullptr); }
+    static void Reflect(engine::TypeBuilder<NoteAwake>& type) { type.Name("Test.NoteAwake").Base<bt::Action>(); }
 };
 
 // Runs its child once per tick, for ever (fighter trees never complete: restarts are off).
@@ -40,7 +52,9 @@ protected:
         FighterFixture::SetUp();
         engine::TypeRegistry::BuiltIn().Register<CountHits>();
         engine::TypeRegistry::BuiltIn().Register<Forever>();
+        engine::TypeRegistry::BuiltIn().Register<NoteAwake>();
         CountHits::Hits().clear();
+        NoteAwake::Awakes().clear();
         minion = TreeTemplate("Minion", R"({"variables": [{"name": "v", "kind": "SharedInt", "value": 1}]})");
     }
     engine::Ref<engine::ObjectTemplate> MinionRef() const { return engine::Ref<engine::ObjectTemplate>(minion.get()); }
@@ -59,6 +73,18 @@ TEST_F(FighterViewPoolTest, PrewarmAddsAtMostUpToTheMaximum) {
     EXPECT_EQ(pool->unusedBehaviourCount("Minion"), 3u);
     pool->PrewarmPool(MinionRef(), 4, 2);
     EXPECT_EQ(pool->unusedBehaviourCount("Minion"), 3u);
+}
+
+// A new behaviour object's tree is set up only once the view has bound it, never while the
+// template is being copied.
+TEST_F(FighterViewPoolTest, NewBehaviourObjectsTreeDoesNotStartBeforeBinding) {
+    auto noted = TreeTemplate("Noted", R"({"root": {"type": "Test.NoteAwake"}})");
+    int entity = -1;
+    FighterView* view = NewView(entity);
+    view->LoadAsMinion(engine::Ref<engine::ObjectTemplate>(noted.get()), nullptr);
+    ASSERT_NE(view->GetBehaviorTree(), nullptr);
+    EXPECT_EQ(NoteAwake::Awakes(), (std::vector<bool>{true}));
+    EXPECT_FALSE(view->GetBehaviorTree()->IsBehaviorEnabled());
 }
 
 TEST_F(FighterViewPoolTest, UpdateGroupsTakeEqualSharesAndTheLastTheRest) {
@@ -137,6 +163,9 @@ TEST_F(FighterViewPoolTest, PooledPlayerCallsBackAtOnceNewOneLater) {
     auto note = [&](CharacterPlayer* p) { loaded.push_back(p); };
     CharacterPlayer* fresh = pool->AllocateCharacterPlayer(characterRoot, "1001", "", note);
     EXPECT_TRUE(loaded.empty());
+    // A new player is named after its model id and turns with the camera.
+    EXPECT_EQ(fresh->gameObject()->name(), "1001");
+    EXPECT_NE(fresh->gameObject()->GetComponent<Billboard>(), nullptr);
     ASSERT_EQ(pendingModelLoads.size(), 1u);
     pendingModelLoads[0]();
     EXPECT_EQ(loaded, (std::vector<CharacterPlayer*>{fresh}));

@@ -1,0 +1,104 @@
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "FighterTestSupport.h"
+#include "battle/core/IBattleWorldListener.h"
+#include "foundation/assets/AssetManager.h"
+#include "platform/assets/Addressables.h"
+#include "platform/assets/ContentCatalog.h"
+#include "platform/assets/Sha256.h"
+#include "platform/core/Debug.h"
+
+namespace fvtest {
+namespace {
+
+// Answers the collection path; nothing else is asked here.
+class PathListener final : public IBattleWorldListener {
+public:
+    std::string GetAssetLabel() override { return {}; }
+    int GetABTest(const std::string&) override { return 0; }
+    int GetWorldBossDifficulty() override { return 0; }
+    void OnTroopKilled(int, const std::string&) override {}
+    void OnHeroKilled(int, const std::string&) override {}
+    void OnCharacterDamaged(const std::string&, int, const std::string&, float, float, bool, bool, bool, bool) override {}
+    void OnCharacterHealed(const std::string&, int, const std::string&, float, HealOption) override {}
+    std::string GetStageId() override { return {}; }
+    std::vector<float> GetCharacterBaseProperty(const std::string&, int, int) override { return {}; }
+    const Category* GetCharacterCategory(const std::string&) override { return nullptr; }
+    std::string GetCollectionTemplatePath(const std::string&) override { return "Collections/{0}.json"; }
+    std::shared_ptr<Morvant::Utility::ExcelSheet> GetCharacterSheet(const std::string&) override { return nullptr; }
+};
+
+// Without an injected loader the pool loads collection templates through the asset service,
+// from a local catalog written for the test.
+class FighterViewPoolAssetsTest : public FighterFixture {
+protected:
+    void SetUp() override {
+        FighterFixture::SetUp();
+        folder = std::filesystem::temp_directory_path() / ("fighter-pool-assets-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder / "content");
+        assets::Addressables::Reset();
+        assets::AddressablesSettings settings;
+        settings.cacheFolder = folder / "cache";
+        assets::Addressables::Configure(settings);
+
+        const std::string collection =
+            R"({"name": "Collection", "components": [{"type": "Project.BattleModule.CharacterCollection"}]})";
+        std::ofstream(folder / "content" / "1001.json") << collection;
+        assets::ContentCatalog catalog;
+        catalog.id = "local";
+        catalog.entries.push_back({"collections/1001.json", assets::AssetKind::ObjectTemplate, "1001.json",
+                                   assets::Sha256::Hex(collection), static_cast<int64_t>(collection.size()), {}});
+        std::ofstream(folder / "content" / "catalog.json") << catalog.ToJson();
+        auto handle = assets::Addressables::LoadContentCatalogAsync(folder / "content" / "catalog.json");
+        ASSERT_EQ(handle.Status(), assets::AsyncOperationStatus::Succeeded);
+        assets::Addressables::Release(handle);
+        battle->shared.battleWorldListener = std::make_shared<PathListener>();
+    }
+    void TearDown() override {
+        FighterFixture::TearDown();
+        assets::Addressables::Reset();
+        std::filesystem::remove_all(folder);
+    }
+    CharacterCollection* LoadedCollection() {
+        auto found = pool->gameObject()->GetComponentsInChildren<CharacterCollection>(true);
+        return found.size() == 1 ? found[0] : nullptr;
+    }
+    std::filesystem::path folder;
+};
+
+TEST_F(FighterViewPoolAssetsTest, CollectionsLoadByLowerCasedAddressAndAreKept) {
+    engine::LogCapture log;
+    int first = -1;
+    FighterView* view = NewView(first);
+    auto minion = TreeTemplate("Minion", R"({})");
+    view->ProjectileDependencies({{{engine::Ref<engine::ObjectTemplate>(minion.get()), 1}}});
+    view->LoadAsCharacter("1001");
+    EXPECT_TRUE(view->ProjectileDependencies().empty()) << "the collection's (empty) lists arrived at once";
+    EXPECT_EQ(view->GetBehaviorTree(), nullptr);  // it names no behaviour template
+    EXPECT_EQ(log.Count(engine::LogType::Warning), 0u);
+
+    // The loaded collection is kept: the next character of the id gets it, tree included.
+    CharacterCollection* collection = LoadedCollection();
+    ASSERT_NE(collection, nullptr);
+    auto ai = TreeTemplate("AI", R"({"variables": [{"name": "v", "kind": "SharedInt", "value": 4}]})");
+    collection->characterAI = engine::Ref<engine::ObjectTemplate>(ai.get());
+    int second = -1;
+    FighterView* other = NewView(second);
+    other->LoadAsCharacter("1001");
+    ASSERT_NE(other->GetBehaviorTree(), nullptr);
+    EXPECT_EQ(other->GetBehaviorTree()->GetVariable<bt::IntKind>("v")->Value(), 4);
+    EXPECT_EQ(LoadedCollection(), collection);
+
+    // A missing collection is reported by the asset service; the view stays without a tree.
+    int third = -1;
+    FighterView* missing = NewView(third);
+    missing->LoadAsCharacter("9999");
+    EXPECT_EQ(missing->GetBehaviorTree(), nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "[AssetManager] Failed on loading asset collections/9999.json"));
+}
+
+}  // namespace
+}  // namespace fvtest
