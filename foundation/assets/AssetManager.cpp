@@ -255,7 +255,7 @@ void AssetManager::UnloadScene(const assets::SceneInstance& sceneInstance) {
 
 void AssetManager::Keep(HandleTable& table, const std::string& key, const assets::detail::HandleBase& handle) {
     if (table.contains(key)) {
-        (void)handle;
+        Addressables::Release(handle);  // another load of the key ended first
     } else {
         table.emplace(key, assets::AsyncOperationHandle<>(handle.state()));
     }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 #include <set>
-#include <cstdio>
 
 #include "platform/assets/AssetExceptions.h"
 #include "platform/assets/AssetPath.h"
@@ -232,7 +231,7 @@ std::string LoadKey(const ResourceLocation& location) {
 
 StatePtr StartLocationLoad(const ResourceLocation& location) {
     State& state = Shared();
-    const std::string key = LoadKey(location); { auto f = state.assetLoads.find(key); std::fprintf(stderr, "SLL found=%d rc=%d\n", f != state.assetLoads.end(), f != state.assetLoads.end() && f->second.lock() ? f->second.lock()->referenceCount : -1); }
+    const std::string key = LoadKey(location);
     if (const auto found = state.assetLoads.find(key); found != state.assetLoads.end()) {
         if (auto live = found->second.lock(); live && live->referenceCount > 0) {
             live->Acquire();

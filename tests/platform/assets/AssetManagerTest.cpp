@@ -254,10 +254,10 @@ TEST_F(AssetManagerTest, TwoLoadsStartedTogetherKeepOneHandle) {
     ASSERT_EQ(loaded.size(), 2u);
     EXPECT_TRUE(loaded[0] && loaded[0] == loaded[1]);
 
-    // One release frees the load: the later of the two gave its own handle back.
+    // One entry for the address: one release and the next load starts anew.
     manager_->Release("patch/small.bytes");
     auto third = manager_->LoadAssetAsync<TextAsset>("patch/small.bytes");
-    auto t3 = Await(third); std::cerr << "IDS " << t3->GetInstanceID() << " " << asset->GetInstanceID() << " " << (t3==asset) << std::endl; EXPECT_NE(t3->GetInstanceID(), asset->GetInstanceID());
+    EXPECT_NE(Await(third)->GetInstanceID(), asset->GetInstanceID());
 }
 
 TEST_F(AssetManagerTest, MissingAndMiscasedAddressesFailWithoutEntries) {

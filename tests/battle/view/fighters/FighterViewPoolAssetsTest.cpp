@@ -74,7 +74,9 @@ TEST_F(FighterViewPoolAssetsTest, CollectionsLoadByLowerCasedAddressAndAreKept) 
     int first = -1;
     FighterView* view = NewView(first);
     auto minion = TreeTemplate("Minion", R"({})");
-    view->ProjectileDependencies({{{engine::Ref<engine::ObjectTemplate>(minion.get()), 1}}});
+    engine::OrderedMap<engine::Ref<engine::ObjectTemplate>, int> before;
+    before.set(engine::Ref<engine::ObjectTemplate>(minion.get()), 1);
+    view->ProjectileDependencies(before);
     view->LoadAsCharacter("1001");
     EXPECT_TRUE(view->ProjectileDependencies().empty()) << "the collection's (empty) lists arrived at once";
     EXPECT_EQ(view->GetBehaviorTree(), nullptr);  // it names no behaviour template
