@@ -21,6 +21,7 @@
 #include "platform/assets/Addressables.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/core/Application.h"
+#include "platform/core/Errors.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/MainThreadQueue.h"
 
@@ -30,17 +31,6 @@ namespace {
 
 constexpr const char* kSheetLabel = "sheets";
 constexpr const char* kCatalogFile = "catalog.json";
-
-std::string Message(const std::exception_ptr& error) {
-    if (!error) return "unknown error";
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
 
 bool ReadBytes(const std::filesystem::path& file, std::vector<std::uint8_t>& bytes) {
     std::ifstream in(file, std::ios::binary);
@@ -143,7 +133,7 @@ bool HostSession::LoadSheets() {
 
     std::string loadError;
     auto loadAssets = AssetManager::Instance()->LoadAssetsAsync<assets::TextAsset>(
-        kSheetLabel, {}, {}, [&loadError](const std::exception_ptr& error) { loadError = Message(error); });
+        kSheetLabel, {}, {}, [&loadError](const std::exception_ptr& error) { loadError = error ? engine::ExceptionMessage(error) : "unknown error"; });
     if (!RunFramesUntil([&] { return loadAssets.IsCompleted(); })) {
         err_ << "host: loading the sheets of " << catalog.string() << " timed out\n";
         return false;

@@ -12,6 +12,7 @@
 #include "foundation/sheets/ExcelSheetManager.h"
 #include "foundation/sheets/ExcelSheetPreloadList.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Errors.h"
 #include "platform/core/Ref.h"
 #include "platform/core/ThreadPool.h"
 #include "platform/core/Time.h"
@@ -21,22 +22,12 @@ namespace Project {
 
 namespace {
 
-std::string ErrorMessage(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
 void ReportProgress(const LoadExcelHelper::ProgressCallback& onProgress, float progress) {
     if (!onProgress) return;
     try {
         onProgress(progress);
     } catch (...) {
-        engine::Debug::LogError("PrasePreloadListAsync: onProgress failed: " + ErrorMessage(std::current_exception()));
+        engine::Debug::LogError("PrasePreloadListAsync: onProgress failed: " + engine::ExceptionMessage(std::current_exception()));
     }
 }
 
@@ -97,7 +88,7 @@ private:
         try {
             step_(manager_, sheet.text, sheet.name);
         } catch (...) {
-            failure = ErrorMessage(std::current_exception());
+            failure = engine::ExceptionMessage(std::current_exception());
             engine::Debug::LogError("PrasePreloadListAsync: sheet \"" + sheet.name + "\" failed: " + failure);
         }
         Ended(index, failure);
@@ -184,7 +175,7 @@ LoadExcelHelper::Result RunSingleAsset(const LoadExcelHelper::SheetStep& step, E
         if (manager == nullptr) throw std::invalid_argument("no sheet manager");
         step(*manager, text, name);
     } catch (...) {
-        const std::string message = ErrorMessage(std::current_exception());
+        const std::string message = engine::ExceptionMessage(std::current_exception());
         engine::Debug::LogError("PraseTextAssetAsync: unhandled error in sheet \"" + name + "\": " + message);
         result.failures.push_back({name, message});
     }

@@ -1,16 +1,9 @@
 #include "platform/assets/AssetExceptions.h"
 
+#include "platform/core/Errors.h"
+
 namespace assets {
 
-std::string ExceptionMessage(const std::exception_ptr& error) {
-    if (!error) return {};
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
+std::string ExceptionMessage(const std::exception_ptr& error) { return engine::ExceptionMessage(error); }
 
 }  // namespace assets

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -22,5 +23,9 @@ class MissingReferenceError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The message of a caught exception: what() of a standard exception, "unknown exception" for
+// anything else, "" for none.
+[[nodiscard]] std::string ExceptionMessage(const std::exception_ptr& error);
 
 }  // namespace engine

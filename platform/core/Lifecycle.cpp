@@ -6,6 +6,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Errors.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
@@ -110,13 +111,7 @@ void Lifecycle::ReportHookException(Behaviour* behaviour, std::string_view hook,
     try {
         std::string where = std::string(hook);
         if (behaviour && behaviour->gameObject()) where += " of '" + behaviour->gameObject()->name() + "'";
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-            Debug::LogError("Exception in " + where + ": " + e.what());
-        } catch (...) {
-            Debug::LogError("Exception in " + where + ": unknown exception");
-        }
+        Debug::LogError("Exception in " + where + ": " + ExceptionMessage(error));
     } catch (...) {
         // Logging itself failed (out of memory); nothing more can be reported.
     }

@@ -5,19 +5,14 @@
 #include <thread>
 
 #include "platform/core/Debug.h"
+#include "platform/core/Errors.h"
 #include "platform/core/Time.h"
 
 namespace engine {
 namespace detail {
 
 void LogUnobservedTaskException(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        Debug::LogError(std::string("Unhandled error in task: ") + e.what());
-    } catch (...) {
-        Debug::LogError("Unhandled error in task: unknown exception");
-    }
+    Debug::LogError("Unhandled error in task: " + ExceptionMessage(error));
 }
 
 void Resume(std::coroutine_handle<> handle) {

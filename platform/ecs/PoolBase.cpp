@@ -9,13 +9,7 @@
 
 namespace ecs {
 
-PoolBase::PoolBase(World& world, int id, std::type_index type, std::size_t recordSize, unsigned pageShift)
-    : world_(&world),
-      id_(id),
-      type_(type),
-      recordSize_(recordSize),
-      pageShift_(pageShift),
-      pageMask_((std::uint32_t{1} << pageShift) - 1) {}
+PoolBase::PoolBase(World& world, int id, std::type_index type) : world_(&world), id_(id), type_(type) {}
 
 void PoolBase::CheckAddable(int entity) const {
     if (!world_->IsAlive(entity)) {
@@ -26,14 +20,14 @@ void PoolBase::CheckAddable(int entity) const {
     }
 }
 
-void PoolBase::Attach(int entity, std::uint32_t slot) {
+void PoolBase::Attach(int entity, void* record) {
     const auto id = static_cast<std::size_t>(entity);
-    if (id >= slots_.size()) slots_.resize(std::max(id + 1, world_->entities_.capacity()), kNoSlot);
+    if (id >= records_.size()) records_.resize(std::max(id + 1, world_->entities_.capacity()), nullptr);
     // Excluding filters lose the entity before the component shows; including ones gain it after.
     for (Filter* filter : excludedBy_) {
         if (filter->Matches(entity)) filter->OnLeave(entity);
     }
-    slots_[id] = slot;
+    records_[id] = record;
     ++count_;
     ++world_->entities_[id].componentCount;
     for (Filter* filter : includedBy_) {
@@ -41,19 +35,19 @@ void PoolBase::Attach(int entity, std::uint32_t slot) {
     }
 }
 
-std::uint32_t PoolBase::Detach(int entity) {
+void* PoolBase::Detach(int entity) {
     const auto id = static_cast<std::size_t>(entity);
     for (Filter* filter : includedBy_) {
         if (filter->Matches(entity)) filter->OnLeave(entity);
     }
-    const std::uint32_t slot = slots_[id];
-    slots_[id] = kNoSlot;
+    void* record = records_[id];
+    records_[id] = nullptr;
     --count_;
     --world_->entities_[id].componentCount;
     for (Filter* filter : excludedBy_) {
         if (filter->Matches(entity)) filter->OnEnter(entity);
     }
-    return slot;
+    return record;
 }
 
 void PoolBase::ReleaseEntityIfEmpty(int entity) {

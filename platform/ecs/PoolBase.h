@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <typeindex>
 #include <vector>
 
@@ -13,9 +12,6 @@ class Filter;
 // The type-erased side of a component pool: which entities hold the component, the upkeep of the
 // filters that name it, and raw access for generic callers. Records never move: a record's
 // address stays fixed for the life of the world.
-//
-// Each entity maps to a 4-byte slot number; slot s lives at record s % R of page s / R, where R
-// (records per page) is a power of two.
 class PoolBase {
 public:
     PoolBase(const PoolBase&) = delete;
@@ -24,11 +20,12 @@ public:
 
     // Whether the entity holds this component; false for any id outside the world.
     [[nodiscard]] bool Has(int entity) const noexcept {
-        return static_cast<std::size_t>(entity) < slots_.size() && slots_[static_cast<std::size_t>(entity)] != kNoSlot;
+        return static_cast<std::size_t>(entity) < records_.size() &&
+               records_[static_cast<std::size_t>(entity)] != nullptr;
     }
     // The entity's record, or nullptr when it holds none.
     [[nodiscard]] void* GetRaw(int entity) const noexcept {
-        return Has(entity) ? RecordAt(slots_[static_cast<std::size_t>(entity)]) : nullptr;
+        return Has(entity) ? records_[static_cast<std::size_t>(entity)] : nullptr;
     }
     // Removes the entity's component (its reset runs); nothing when it holds none. An entity left
     // without components is deleted.
@@ -42,29 +39,20 @@ public:
     [[nodiscard]] int GetCount() const noexcept { return count_; }
 
 protected:
-    static constexpr std::uint32_t kNoSlot = UINT32_MAX;
-
-    // recordSize and pageShift (log2 of records per page) locate slots in pages_.
-    PoolBase(World& world, int id, std::type_index type, std::size_t recordSize, unsigned pageShift);
-
-    [[nodiscard]] void* RecordAt(std::uint32_t slot) const noexcept {
-        return static_cast<std::byte*>(pages_[slot >> pageShift_]) + (slot & pageMask_) * recordSize_;
-    }
+    PoolBase(World& world, int id, std::type_index type);
 
     // Throws unless the entity is alive and does not hold the component yet.
     void CheckAddable(int entity) const;
-    // Links a record slot to the entity and updates the filters naming this pool.
-    void Attach(int entity, std::uint32_t slot);
-    // Unlinks the entity's record (which it must hold), updates the filters and returns its slot.
-    std::uint32_t Detach(int entity);
+    // Links a record to the entity and updates the filters naming this pool.
+    void Attach(int entity, void* record);
+    // Unlinks the entity's record (which it must hold), updates the filters and returns the record.
+    void* Detach(int entity);
     // Frees the entity's id when it holds no component any more.
     void ReleaseEntityIfEmpty(int entity);
     [[noreturn]] void ThrowMissing(int entity) const;
 
-    // Per entity id: the slot of the entity's record, or kNoSlot.
-    std::vector<std::uint32_t> slots_;
-    // Start of every page, in slot order (owned by the typed pool).
-    std::vector<void*> pages_;
+    // Per entity id: the entity's record, or nullptr.
+    std::vector<void*> records_;
 
 private:
     friend class World;
@@ -76,9 +64,6 @@ private:
     World* world_;
     int id_;
     std::type_index type_;
-    std::size_t recordSize_;
-    unsigned pageShift_;
-    std::uint32_t pageMask_;
     int count_ = 0;
     std::vector<Filter*> includedBy_;
     std::vector<Filter*> excludedBy_;
