@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "ModuleTestSupport.h"
+#include "platform/module/ModuleTestSupport.h"
 #include "foundation/hotfix/MorvantScriptRuntime.h"
 #include "platform/core/TypeRegistry.h"
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "ModuleTestSupport.h"
+#include "platform/module/ModuleTestSupport.h"
 #include "login/BackendPlayerId.h"
 #include "platform/core/Wait.h"
 #include "platform/module/ModuleLoadError.h"

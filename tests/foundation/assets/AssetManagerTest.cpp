@@ -4,7 +4,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
-#include "AssetTestSupport.h"
+#include "platform/assets/AssetTestSupport.h"
 #include "foundation/hotfix/HotUpdateManager.h"
 #include "platform/assets/SpriteAtlas.h"
 #include "platform/assets/TextAsset.h"
