@@ -23,6 +23,8 @@ public:
 
     // Adds a sink; returns a token for RemoveSink.
     static int AddSink(Sink sink);
+    // Once this returns the sink is never called again: calls running on other threads are
+    // waited for (a sink may remove itself).
     static void RemoveSink(int token);
     // Whether lines also go to the console (on by default).
     static void SetConsoleEnabled(bool enabled);

@@ -26,9 +26,13 @@ struct LifecycleState {
     int wakeSuspension = 0;
     std::vector<Ref<Component>> pendingWake;
     std::vector<Ref<Object>> pendingDestroy;
+    // Roots taken out of an unloading scene while their destruction was running; that
+    // destruction frees them.
+    std::vector<std::unique_ptr<GameObject>> dyingOrphans;
     double fixedAccumulator = 0.0;
     // Set while frame phases walk the behaviour list (no compaction then).
     int walking = 0;
+    std::uint64_t destroyedBehaviours = 0;
 };
 
 LifecycleState& State() {
@@ -107,7 +111,15 @@ void Lifecycle::CompactSlots() {
     for (std::size_t i = 0; i < s.behaviours.size(); ++i) s.behaviours[i]->slot_ = i;
 }
 
-void Lifecycle::ReportHookException(Behaviour* behaviour, std::string_view hook, std::exception_ptr error) noexcept {
+std::uint64_t Lifecycle::DestroyedBehaviourCount() noexcept { return State().destroyedBehaviours; }
+
+void Lifecycle::ReportHookException(Behaviour* behaviour, std::uint64_t destroyedBefore, std::string_view hook,
+                                    std::exception_ptr error) noexcept {
+    // When behaviours were freed during the hook, use this one only if it is still listed.
+    const auto& listed = State().behaviours;
+    if (behaviour && DestroyedBehaviourCount() != destroyedBefore &&
+        std::find(listed.begin(), listed.end(), behaviour) == listed.end())
+        behaviour = nullptr;
     try {
         std::string where = std::string(hook);
         if (behaviour && behaviour->gameObject()) where += " of '" + behaviour->gameObject()->name() + "'";
@@ -158,6 +170,7 @@ void Lifecycle::OnComponentAttached(Component* component) {
 
 void Lifecycle::OnBehaviourDestroyed(Behaviour* behaviour) noexcept {
     auto& s = State();
+    ++s.destroyedBehaviours;
     if (behaviour->slot_ < s.behaviours.size() && s.behaviours[behaviour->slot_] == behaviour) {
         s.behaviours[behaviour->slot_] = nullptr;
         ++s.emptySlots;
@@ -218,12 +231,14 @@ void Lifecycle::RunFixedUpdates() {
         return;
     }
     // A little slack so that steps of exactly one fixed length are not lost to rounding.
+    Time::SetInFixedStep(true);
     while (s.fixedAccumulator + 1e-7 >= step) {
         s.fixedAccumulator -= step;
         WalkBehaviours([](Behaviour* b) {
             if (b->started_ && b->enableSent_) Invoke(b, "FixedUpdate", [b] { b->FixedUpdate(); });
         });
     }
+    Time::SetInFixedStep(false);
     if (s.fixedAccumulator < 0.0) s.fixedAccumulator = 0.0;
 }
 
@@ -280,6 +295,8 @@ void Lifecycle::DestroyNow(Object* object) {
     if (!object || !object->IsAlive() || object->destroying_) return;
 
     if (auto* go = dynamic_cast<GameObject*>(object)) {
+        // A hook may free this object (a nested destruction, a scene unload): test the token.
+        const Ref<GameObject> self(go);
         auto objects = SubtreeChildrenFirst(go);
         std::vector<Ref<GameObject>> refs(objects.begin(), objects.end());
         for (GameObject* o : objects) o->destroying_ = true;
@@ -297,7 +314,7 @@ void Lifecycle::DestroyNow(Object* object) {
                     Invoke(live, "OnDestroy", [live] { live->OnDestroy(); });
                 }
         }
-        if (!go->IsAlive()) return;
+        if (!self) return;
         for (const auto& ref : refs) {
             if (GameObject* o = ref.get()) {
                 for (std::size_t i = 0; i < o->componentCount(); ++i) o->GetComponentAt(i)->MarkDead();
@@ -342,6 +359,7 @@ std::unique_ptr<GameObject> Lifecycle::Detach(GameObject* object) {
     Transform* t = object->transform();
     if (t->parent_) owner = &t->parent_->children_;
     else if (object->scene_) owner = &object->scene_->roots_;
+    else owner = &State().dyingOrphans;
     t->parent_ = nullptr;
     if (!owner) return nullptr;
     auto it = std::find_if(owner->begin(), owner->end(), [&](const auto& o) { return o.get() == object; });
@@ -349,6 +367,19 @@ std::unique_ptr<GameObject> Lifecycle::Detach(GameObject* object) {
     std::unique_ptr<GameObject> owned = std::move(*it);
     owner->erase(it);
     return owned;
+}
+
+void Lifecycle::DestroyRootForUnload(Scene* scene, GameObject* root) {
+    if (root->destroying_ && root->IsAlive()) {
+        std::unique_ptr<GameObject> owned = Detach(root);
+        SetSceneOfSubtree(root, nullptr);
+        if (owned) State().dyingOrphans.push_back(std::move(owned));
+        return;
+    }
+    DestroyNow(root);
+    // A root still in place after its destruction is dropped, so the unload always ends.
+    auto& roots = scene->roots_;
+    if (!roots.empty() && roots.back().get() == root) roots.pop_back();
 }
 
 void Lifecycle::AttachRoot(Scene* scene, std::unique_ptr<GameObject> object) {
@@ -369,6 +400,7 @@ void Lifecycle::ResetState() {
     auto& s = State();
     s.pendingWake.clear();
     s.pendingDestroy.clear();
+    s.dyingOrphans.clear();
     s.fixedAccumulator = 0.0;
     s.wakeSuspension = 0;
     for (Behaviour* b : s.behaviours)

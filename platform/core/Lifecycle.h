@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <string_view>
@@ -45,19 +46,27 @@ public:
 
     // Owners: a root of a scene or a child of a transform.
     static std::unique_ptr<GameObject> Detach(GameObject* object);
+    // Destroys a root of a scene that is being unloaded. A root whose destruction is already
+    // under way further up the stack is only taken out of the scene; that destruction ends it.
+    static void DestroyRootForUnload(Scene* scene, GameObject* root);
     static void AttachRoot(Scene* scene, std::unique_ptr<GameObject> object);
     static void AttachChild(Transform* parent, std::unique_ptr<GameObject> object);
 
     // Calls one hook, reporting an exception to the error log instead of letting it out.
+    // The hook may destroy its own behaviour before it throws; the report then leaves it out.
     template <class F>
     static void Invoke(Behaviour* behaviour, std::string_view hook, F&& call) {
+        const std::uint64_t destroyedBefore = DestroyedBehaviourCount();
         try {
             call();
         } catch (...) {
-            ReportHookException(behaviour, hook, std::current_exception());
+            ReportHookException(behaviour, destroyedBefore, hook, std::current_exception());
         }
     }
-    static void ReportHookException(Behaviour* behaviour, std::string_view hook, std::exception_ptr error) noexcept;
+    static void ReportHookException(Behaviour* behaviour, std::uint64_t destroyedBefore, std::string_view hook,
+                                    std::exception_ptr error) noexcept;
+    // Behaviours freed so far.
+    static std::uint64_t DestroyedBehaviourCount() noexcept;
 
     // Drops all pending work and the behaviour list (the objects are gone already).
     static void ResetState();

@@ -108,12 +108,7 @@ bool SceneManager::UnloadScene(Scene* scene) {
     auto& s = State();
     auto it = std::find_if(s.loaded.begin(), s.loaded.end(), [&](const auto& p) { return p.get() == scene; });
     if (!scene || it == s.loaded.end()) return false;
-    while (!scene->roots_.empty()) {
-        GameObject* root = scene->roots_.back().get();
-        Lifecycle::DestroyNow(root);
-        // A root that survived its own destruction (moved elsewhere by a hook) is gone from here.
-        if (!scene->roots_.empty() && scene->roots_.back().get() == root) scene->roots_.pop_back();
-    }
+    while (!scene->roots_.empty()) Lifecycle::DestroyRootForUnload(scene, scene->roots_.back().get());
     scene->loaded_ = false;
     // The scene may have been removed by a hook; find it again.
     it = std::find_if(s.loaded.begin(), s.loaded.end(), [&](const auto& p) { return p.get() == scene; });
@@ -181,11 +176,7 @@ void Lifecycle::ResetScenes() {
     for (const auto& p : s.loaded) scenes.push_back(p.get());
     for (Scene* scene : scenes) SceneManager::UnloadScene(scene);
     if (s.persistent) {
-        while (!s.persistent->roots_.empty()) {
-            GameObject* root = s.persistent->roots_.back().get();
-            DestroyNow(root);
-            if (!s.persistent->roots_.empty() && s.persistent->roots_.back().get() == root) s.persistent->roots_.pop_back();
-        }
+        while (!s.persistent->roots_.empty()) DestroyRootForUnload(s.persistent.get(), s.persistent->roots_.back().get());
     }
     s.loaded.clear();
     s.persistent.reset();

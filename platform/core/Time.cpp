@@ -14,6 +14,7 @@ struct TimeState {
     int64_t frames = 0;
     float fixedDelta = 0.02f;
     float scale = 1.0f;
+    bool inFixedStep = false;
     std::mutex clockMutex;
     std::function<double()> clock;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
@@ -26,7 +27,10 @@ TimeState& State() {
 
 }  // namespace
 
-float Time::deltaTime() { return State().delta; }
+float Time::deltaTime() {
+    auto& s = State();
+    return s.inFixedStep ? s.fixedDelta : s.delta;
+}
 float Time::unscaledDeltaTime() { return State().unscaledDelta; }
 double Time::time() { return State().gameTime; }
 int64_t Time::frameCount() { return State().frames; }
@@ -58,8 +62,11 @@ void Time::BeginFrame(float unscaledDelta) {
     ++s.frames;
 }
 
+void Time::SetInFixedStep(bool inFixedStep) { State().inFixedStep = inFixedStep; }
+
 void Time::Reset() {
     auto& s = State();
+    s.inFixedStep = false;
     s.delta = 0.0f;
     s.unscaledDelta = 0.0f;
     s.gameTime = 0.0;

@@ -9,7 +9,8 @@ namespace engine {
 // the real-time clock reads a steady clock unless a test injects its own.
 class Time {
 public:
-    // Seconds of game time the current frame advanced (scaled by timeScale).
+    // Seconds of game time the current frame advanced (scaled by timeScale); inside
+    // FixedUpdate the fixed step.
     static float deltaTime();
     // Unscaled seconds of the current frame.
     static float unscaledDeltaTime();
@@ -28,6 +29,8 @@ public:
 
     // Called by the frame loop at the start of a frame with the frame's unscaled length.
     static void BeginFrame(float unscaledDelta);
+    // Called by the frame loop around the fixed steps.
+    static void SetInFixedStep(bool inFixedStep);
     // Back to start-up state (tests).
     static void Reset();
 };

@@ -6,7 +6,10 @@
 
 namespace physics2d {
 
-Rigidbody2DComponent::~Rigidbody2DComponent() = default;
+// A component that never woke gets no OnDestroy: release its body here.
+Rigidbody2DComponent::~Rigidbody2DComponent() {
+    if (auto* b = body()) world_->DestroyBody(b);
+}
 
 void Rigidbody2DComponent::Attach(PhysicsWorld& world) {
     if (body()) return;
@@ -87,7 +90,10 @@ void Rigidbody2DComponent::Reflect(engine::TypeBuilder<Rigidbody2DComponent>& ty
     type.Field("bodyType", &Rigidbody2DComponent::bodyType);
 }
 
-CircleCollider2DComponent::~CircleCollider2DComponent() = default;
+// A component that never woke gets no OnDestroy: release its collider here.
+CircleCollider2DComponent::~CircleCollider2DComponent() {
+    if (auto* c = collider()) world_->DestroyCollider(c);
+}
 
 void CircleCollider2DComponent::Attach(PhysicsWorld& world, Rigidbody2D* body) {
     if (collider()) return;

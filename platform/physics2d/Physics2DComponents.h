@@ -30,7 +30,7 @@ public:
     // Nothing when attached already.
     void Attach(PhysicsWorld& world);
     // Null until attached, and again once the body is destroyed. The world must outlive the
-    // components attached to it.
+    // components attached to it: destroying the component (awake or not) destroys the body.
     [[nodiscard]] Rigidbody2D* body() const;
 
     void SetMass(float value);

@@ -54,6 +54,8 @@ PhysicsWorld::~PhysicsWorld() {
     pendingMoves_.clear();
     colliders_.clear();
     bodies_.clear();
+    retiredColliders_.clear();
+    retiredBodies_.clear();
     world_.reset();
 }
 
@@ -136,8 +138,12 @@ bool PhysicsWorld::DestroyBody(Rigidbody2D* body) {
     }
     std::erase(pendingMoves_, body);
     world_->DestroyBody(body->body_);
+    body->body_ = nullptr;
+    body->colliders_.clear();
     liveBodies_.erase(body);
-    bodies_.erase(body->id());
+    const auto it = bodies_.find(body->id());
+    retiredBodies_.push_back(std::move(it->second));
+    bodies_.erase(it);
     return true;
 }
 
@@ -153,8 +159,12 @@ bool PhysicsWorld::DestroyCollider(Collider2D* collider) {
     } else {
         world_->DestroyBody(collider->staticBody_);
     }
+    collider->body_ = nullptr;
+    collider->staticBody_ = nullptr;
     liveColliders_.erase(collider);
-    colliders_.erase(collider->id());
+    const auto it = colliders_.find(collider->id());
+    retiredColliders_.push_back(std::move(it->second));
+    colliders_.erase(it);
     return true;
 }
 

@@ -90,6 +90,10 @@ private:
     // Membership only, so a stale pointer is recognised without reading it.
     std::unordered_set<const Rigidbody2D*> liveBodies_;
     std::unordered_set<const Collider2D*> liveColliders_;
+    // Destroyed objects keep their memory until the world ends, so no new object takes the
+    // address of a destroyed one and a stale pointer is never mistaken for a live object.
+    std::vector<std::unique_ptr<Rigidbody2D>> retiredBodies_;
+    std::vector<std::unique_ptr<Collider2D>> retiredColliders_;
     std::vector<Rigidbody2D*> pendingMoves_;  // in request order
 };
 

@@ -43,6 +43,28 @@ TEST_F(BehaviourTest, FrameRunsHooksInOrderAndStartOnce) {
     EXPECT_EQ(Take(), (Journal{"a.FixedUpdate", "a.FixedUpdate", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
 }
 
+namespace {
+// Notes the delta time each per-frame hook sees.
+class DeltaReader : public Behaviour {
+public:
+    std::vector<float> fixed, update;
+    void FixedUpdate() override { fixed.push_back(Time::deltaTime()); }
+    void Update() override { update.push_back(Time::deltaTime()); }
+};
+}  // namespace
+
+// As in the engine: inside FixedUpdate the delta time is the fixed step, scaled or not.
+TEST_F(BehaviourTest, DeltaTimeIsTheFixedStepInsideFixedUpdate) {
+    auto* reader = GameObject::Create("a")->AddComponent<DeltaReader>();
+    Time::SetFixedDeltaTime(0.02f);
+    Application::RunFrame(0.05f);
+    Time::SetTimeScale(0.5f);
+    Application::RunFrame(0.05f);
+    EXPECT_EQ(reader->fixed, (std::vector<float>{0.02f, 0.02f, 0.02f}));
+    EXPECT_EQ(reader->update, (std::vector<float>{0.05f, 0.025f}));
+    EXPECT_FLOAT_EQ(Time::deltaTime(), 0.025f);
+}
+
 TEST_F(BehaviourTest, InactiveObjectWaitsForAwakeAndDisabledGetsNoUpdate) {
     auto* go = GameObject::Create("a");
     go->SetActive(false);
@@ -125,13 +147,30 @@ public:
     void Update() override { Object::DestroyImmediate(gameObject()); }
 };
 
+// Destroys itself, then fails: the failure is reported without touching the freed object.
+class SelfDestroyerThatThrows : public Behaviour {
+public:
+    void Update() override {
+        Object::DestroyImmediate(gameObject());
+        throw std::runtime_error("gone");
+    }
+};
+
 TEST_F(BehaviourTest, DestroyImmediateDuringUpdateIsSafe) {
-    GameObject::Create("x")->AddComponent<SelfDestroyer>();
-    auto* other = GameObject::Create("a");
-    other->AddComponent<Recorder>();
-    Application::RunFrame(0.0f);
-    EXPECT_EQ(SceneManager::GetActiveScene()->rootCount(), 1u);
-    EXPECT_EQ(Take(), (Journal{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+    for (const bool throws : {false, true}) {
+        SCOPED_TRACE(throws ? "then throws" : "returns");
+        Application::Reset();
+        Take();
+        auto* x = GameObject::Create("x");
+        if (throws) x->AddComponent<SelfDestroyerThatThrows>();
+        else x->AddComponent<SelfDestroyer>();
+        auto* other = GameObject::Create("a");
+        other->AddComponent<Recorder>();
+        Application::RunFrame(0.0f);
+        EXPECT_EQ(SceneManager::GetActiveScene()->rootCount(), 1u);
+        EXPECT_EQ(Take(), (Journal{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+        EXPECT_EQ(log.Contains(LogType::Error, "Exception in Update: gone"), throws);
+    }
 }
 
 TEST_F(BehaviourTest, DestroyingAComponentKeepsTheObject) {

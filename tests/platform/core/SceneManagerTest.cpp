@@ -94,3 +94,39 @@ TEST_F(SceneManagerTest, UnloadingTheActiveSceneLeavesAnActiveOne) {
     EXPECT_NE(SceneManager::GetActiveScene()->handle(), firstHandle);
     EXPECT_FALSE(SceneManager::UnloadScene(SceneManager::persistentScene()));
 }
+
+namespace {
+
+// Leaves for another scene when its object goes: the scene it is in unloads while its own
+// root is half destroyed.
+class LeaveOnDestroy : public Behaviour {
+public:
+    void OnDestroy() override { SceneManager::LoadSceneFromJson("next", R"({"objects": [{"name": "N"}]})"); }
+};
+
+}  // namespace
+
+TEST_F(SceneManagerTest, LoadingASceneFromOnDestroyIsSafe) {
+    // What is destroyed: the root (deferred or at once) or only the child whose hook leaves.
+    enum class Case { RootDeferred, RootNow, ChildNow };
+    for (const Case c : {Case::RootDeferred, Case::RootNow, Case::ChildNow}) {
+        SCOPED_TRACE(static_cast<int>(c));
+        Application::Reset();
+        auto* root = GameObject::Create("root");
+        auto* child = GameObject::Create("child", root->transform());
+        child->AddComponent<LeaveOnDestroy>();
+        Ref<GameObject> sibling(GameObject::Create("sibling"));
+        Ref<GameObject> rootRef(root);
+        if (c == Case::RootDeferred) {
+            Object::Destroy(root);
+            Application::RunFrame(0.02f);
+        } else {
+            Object::DestroyImmediate(c == Case::RootNow ? root : child);
+        }
+        EXPECT_FALSE(rootRef);
+        EXPECT_FALSE(sibling);
+        ASSERT_EQ(SceneManager::sceneCount(), 1);
+        EXPECT_EQ(SceneManager::GetActiveScene()->name(), "next");
+        EXPECT_NE(SceneManager::GetActiveScene()->Find("N"), nullptr);
+    }
+}

@@ -135,3 +135,36 @@ TEST_F(TransformTest, LookAtPointsForwardAtTheTarget) {
     t->LookAt(t->position());  // no direction: unchanged
     EXPECT_NEAR(std::abs(glm::dot(before, t->rotation())), 1.0f, 1e-6f);
 }
+
+// Under a moved, rotated and unevenly scaled parent chain, the world and local conversions
+// invert each other and LookAt still aims the world forward axis.
+TEST_F(TransformTest, ConversionsUnderRotatedScaledParents) {
+    auto* grand = GameObject::Create("g")->transform();
+    grand->SetPosition({1, 2, 3});
+    grand->SetEulerAngles({30, 45, 10});
+    grand->SetLocalScale({2, 1, 3});
+    auto* parent = GameObject::Create("p", grand)->transform();
+    parent->SetLocalPosition({-1, 0.5f, 2});
+    parent->SetLocalEulerAngles({0, -70, 15});
+    auto* t = GameObject::Create("t", parent)->transform();
+    t->SetLocalPosition({0.5f, -1, 2});
+    t->SetLocalEulerAngles({10, 20, 30});
+    t->SetLocalScale({1, 2, 1});
+
+    const glm::vec3 v{0.3f, -2, 1.5f};
+    ExpectNear(t->InverseTransformPoint(t->TransformPoint(v)), v);
+    ExpectNear(t->InverseTransformDirection(t->TransformDirection(v)), v);
+    ExpectNear(t->position(), parent->TransformPoint(t->localPosition()));
+    ExpectNear(parent->InverseTransformPoint(t->position()), t->localPosition());
+
+    t->SetPosition({4, -1, 7});
+    ExpectNear(t->position(), {4, -1, 7});
+    t->SetEulerAngles({15, 200, 5});
+    ExpectNear(t->eulerAngles(), {15, 200, 5}, 1e-3f);
+
+    const glm::vec3 target{-6, 3, 2};
+    t->LookAt(target);
+    ExpectNear(t->forward(), glm::normalize(target - t->position()));
+    EXPECT_NEAR(glm::dot(t->right(), glm::vec3(0, 1, 0)), 0.0f, 1e-4f);
+    EXPECT_GT(glm::dot(t->up(), glm::vec3(0, 1, 0)), 0.0f);
+}

@@ -225,3 +225,31 @@ TEST_F(PhysicsWorldTest, GrowingColliderPushesBodiesThatFellAsleep) {
 
 }  // namespace
 }  // namespace physics2d
+
+namespace physics2d {
+namespace {
+
+// A stale pointer stays refused after new objects are made: their memory is never the old one's.
+TEST_F(PhysicsWorldTest, StalePointersAreRefusedAfterNewObjectsAreMade) {
+    for (int round = 0; round < 8; ++round) {
+        Rigidbody2D* old = world.CreateBody();
+        CircleCollider2D* oldCircle = world.CreateCircleCollider(old);
+        ASSERT_TRUE(world.DestroyCollider(oldCircle));
+        ASSERT_TRUE(world.DestroyBody(old));
+        Rigidbody2D* fresh = world.CreateBody();
+        CircleCollider2D* freshCircle = world.CreateCircleCollider(fresh);
+
+        EXPECT_FALSE(world.DestroyCollider(oldCircle));
+        EXPECT_FALSE(world.DestroyBody(old));
+        EXPECT_EQ(world.CreateCircleCollider(old), nullptr);
+        EXPECT_EQ(world.FindBody(fresh->id()), fresh);
+        EXPECT_EQ(world.FindCollider(freshCircle->id()), freshCircle);
+        ASSERT_TRUE(world.DestroyBody(fresh));
+        ASSERT_TRUE(world.DestroyCollider(freshCircle));
+    }
+    EXPECT_EQ(world.bodyCount(), 0u);
+    EXPECT_EQ(world.colliderCount(), 0u);
+}
+
+}  // namespace
+}  // namespace physics2d
