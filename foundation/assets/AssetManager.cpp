@@ -9,6 +9,7 @@
 #include "platform/assets/SpriteAtlas.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
+#include "platform/core/ObjectTemplate.h"
 #include "platform/core/Wait.h"
 #include "platform/net/UrlForLog.h"
 #include "platform/net/WebRequest.h"
@@ -58,11 +59,20 @@ void AssetManager::Awake() {
         [self = engine::Ref<AssetManager>(this)](const std::string& tag, const assets::SpriteAtlasManager::AtlasCallback& callback) {
             if (self) self->OnAtlasRequested(tag, callback);
         });
+    // Templates naming other templates by address load them here, blocking; the referring
+    // template holds what it got.
+    engine::ObjectTemplate::SetAssetResolver(
+        [self = engine::Ref<AssetManager>(this)](std::string_view address) -> std::shared_ptr<engine::ObjectTemplate> {
+            if (!self) return nullptr;
+            return std::dynamic_pointer_cast<engine::ObjectTemplate>(
+                self->LoadAsset(std::string(address), assets::AssetKind::ObjectTemplate));
+        });
 }
 
 void AssetManager::OnDestroyed() {
     assets::SpriteAtlasManager::RemoveAtlasRequested(atlasHandlerToken_);
     atlasHandlerToken_ = 0;
+    engine::ObjectTemplate::SetAssetResolver(nullptr);
     ReleaseAll();
     Singleton::OnDestroyed();
 }
@@ -343,7 +353,12 @@ AssetManager::ObjectPtr AssetManager::LoadAsset(const std::string& key, assets::
     if (const auto cached = singleAssetHandles.find(key); cached != singleAssetHandles.end())
         return cached->second.Convert<ObjectPtr>().Result();
     auto handle = Addressables::LoadAssetAsync(key, kind);
-    handle.WaitForCompletion();
+    try {
+        handle.WaitForCompletion();  // throws when it cannot complete, e.g. a template naming itself
+    } catch (...) {
+        Addressables::Release(handle);
+        throw;
+    }
     if (handle.Status() != AsyncOperationStatus::Succeeded) {
         engine::Debug::LogWarning(StringFormat::Format("[{0}] Failed on loading asset {1}: {2}", kTag, key,
                                                        Message(handle.OperationException())));

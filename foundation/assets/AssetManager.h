@@ -115,7 +115,7 @@ private:
                                                  std::function<void(const ObjectPtr&)> onLoaded, ErrorCallback onFailed);
     engine::Task<ObjectList> LoadAssetObjectsAsync(std::string key, assets::AssetKind kind, ProgressCallback onProgress,
                                                    std::function<void(const ObjectList&)> onLoaded, ErrorCallback onFailed);
-    // Blocking load of one asset; null after a failure.
+    // Blocking load of one asset; null after a failure, throws when it cannot complete here.
     ObjectPtr LoadAsset(const std::string& key, assets::AssetKind kind);
     // Keeps a successful load's handle under the key, or releases it when the key holds one.
     static void Keep(HandleTable& table, const std::string& key, const assets::detail::HandleBase& handle);

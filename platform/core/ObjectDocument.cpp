@@ -8,6 +8,7 @@
 #include "platform/core/FieldCodec.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Lifecycle.h"
+#include "platform/core/ObjectTemplate.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
@@ -36,13 +37,17 @@ const TypeInfo* FindType(const TypeRegistry* registry, std::type_index cppType) 
 }
 
 bool IsReference(const json& j) { return j.is_object() && j.contains("ref"); }
+bool IsAssetReference(const json& j) { return j.is_object() && j.contains("asset"); }
 
 // Turns a reference object {"ref": path, "component"?: name} into the engine object it names.
 using Resolver = std::function<Value(const json& reference, const std::string& where)>;
+// Turns {"asset": address} for a field of the given type into the template it names.
+using AssetResolver = std::function<Value(const json& reference, const FieldType& type, const std::string& where)>;
 
 class Converter {
 public:
-    Converter(const TypeRegistry* registry, Resolver resolve) : registry_(registry), resolve_(std::move(resolve)) {}
+    Converter(const TypeRegistry* registry, Resolver resolve, AssetResolver resolveAsset = nullptr)
+        : registry_(registry), resolve_(std::move(resolve)), resolveAsset_(std::move(resolveAsset)) {}
 
     Value Convert(const json& j, const FieldType& type, const std::string& where) const {
         switch (type.kind) {
@@ -97,7 +102,8 @@ public:
             case Kind::Object: return Instance(j, type, where);
             case Kind::EngineObject:
                 if (j.is_null()) return Value();
-                if (!IsReference(j)) Expected(j, "a reference {\"ref\": path}", where);
+                if (IsAssetReference(j) && resolveAsset_) return resolveAsset_(j, type, where);
+                if (!IsReference(j)) Expected(j, "a reference {\"ref\": path} or {\"asset\": address}", where);
                 return resolve_(j, where);
         }
         Fail(where, "unsupported field type");
@@ -227,6 +233,7 @@ private:
 
     const TypeRegistry* registry_;
     Resolver resolve_;
+    AssetResolver resolveAsset_;
 };
 
 // Checks a node's members against the schema and reads it.
@@ -367,6 +374,31 @@ Reference ReadReference(const json& j, const std::string& where) {
     return r;
 }
 
+std::string ReadAssetAddress(const json& j, const std::string& where) {
+    std::string address;
+    for (const auto& [key, item] : j.items()) {
+        if (key != "asset") Fail(where, "unknown asset reference member \"" + key + "\"");
+        if (!item.is_string() || item.get<std::string>().empty()) Fail(where, "\"asset\" must be a non-empty address");
+        address = item.get<std::string>();
+    }
+    return address;
+}
+
+// The template at `address` from the installed resolver; FormatError naming the field when
+// there is no resolver or the address gives no template.
+std::shared_ptr<ObjectTemplate> LoadAsset(const std::string& address, const std::string& where) {
+    const ObjectTemplate::AssetResolver resolver = ObjectTemplate::GetAssetResolver();
+    if (!resolver) Fail(where, "no asset resolver is installed to load \"" + address + "\"");
+    std::shared_ptr<ObjectTemplate> asset;
+    try {
+        asset = resolver(address);
+    } catch (const std::exception& e) {
+        Fail(where, "asset \"" + address + "\" did not load: " + e.what());
+    }
+    if (!asset) Fail(where, "asset \"" + address + "\" does not resolve to a template");
+    return asset;
+}
+
 Component* FindComponentOfType(GameObject* go, const TypeRegistry* registry, const std::string& typeName) {
     for (std::size_t i = 0; i < go->componentCount(); ++i) {
         Component* c = go->GetComponentAt(i);
@@ -436,7 +468,15 @@ std::vector<GameObject*> ObjectDocument::Build(Transform* parent, Scene* scene, 
         if (!c) Fail(where, "object \"" + r.path + "\" has no component '" + r.component + "'");
         return ObjectToValue(c);
     };
-    Converter converter(registry_, resolve);
+    AssetResolver resolveAsset = [&](const json& reference, const FieldType& type, const std::string& where) -> Value {
+        const std::string address = ReadAssetAddress(reference, where);
+        if (type.cppType != std::type_index(typeid(ObjectTemplate)) && type.cppType != std::type_index(typeid(Object)))
+            Fail(where, "an asset reference fits only a template field");
+        auto found = assets_.find(address);
+        if (found == assets_.end()) found = assets_.emplace(address, LoadAsset(address, where)).first;
+        return ObjectToValue(found->second.get());
+    };
+    Converter converter(registry_, resolve, resolveAsset);
 
     struct Pending {
         const ComponentNode* node;

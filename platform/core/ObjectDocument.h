@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +12,7 @@
 namespace engine {
 
 class GameObject;
+class ObjectTemplate;
 class Scene;
 class Transform;
 class TypeRegistry;
@@ -56,6 +59,9 @@ private:
     const TypeRegistry* registry_ = nullptr;
     bool pathsFromRootName_ = false;
     std::vector<Node> roots_;
+    // Template assets named by {"asset": address} fields, by address; filled by the checking
+    // build when the document is read and held as long as the document.
+    mutable std::map<std::string, std::shared_ptr<ObjectTemplate>> assets_;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/core/ObjectTemplate.h"
 
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 #include "platform/core/Errors.h"
@@ -8,6 +9,29 @@
 #include "platform/core/SceneManager.h"
 
 namespace engine {
+namespace {
+
+std::mutex& ResolverMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+ObjectTemplate::AssetResolver& Resolver() {
+    static ObjectTemplate::AssetResolver resolver;
+    return resolver;
+}
+
+}  // namespace
+
+void ObjectTemplate::SetAssetResolver(AssetResolver resolver) {
+    std::lock_guard lock(ResolverMutex());
+    Resolver() = std::move(resolver);
+}
+
+ObjectTemplate::AssetResolver ObjectTemplate::GetAssetResolver() {
+    std::lock_guard lock(ResolverMutex());
+    return Resolver();
+}
 
 ObjectTemplate::ObjectTemplate(std::unique_ptr<ObjectDocument> document)
     : Object(document->roots().front().name), document_(std::move(document)) {}

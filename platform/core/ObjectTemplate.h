@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,8 +23,16 @@ class TypeRegistry;
 // Everything but "name" may be left out. A field that refers to an object of the same
 // template is written {"ref": "Child/Grandchild"} (a path of names below the root; "" is the
 // root), optionally with "component": "Full.Type.Name"; instances refer to their own objects.
+// A field of template type may name another template asset instead: {"asset": "address"}.
+// It is loaded through the asset resolver when the document is read and kept alive by it.
 class ObjectTemplate final : public Object {
 public:
+    // Loads the template at an address; null (or an exception) when there is none.
+    using AssetResolver = std::function<std::shared_ptr<ObjectTemplate>(std::string_view address)>;
+    // Installed by the asset layer; an empty resolver removes it. Thread-safe.
+    static void SetAssetResolver(AssetResolver resolver);
+    [[nodiscard]] static AssetResolver GetAssetResolver();
+
     // Throws FormatError naming what is wrong (bad JSON, unknown component type or field,
     // a value that does not fit its field, a reference to no object of the template).
     static std::shared_ptr<ObjectTemplate> FromJson(std::string_view json, const TypeRegistry* registry = nullptr);

@@ -19,6 +19,12 @@ public:
     struct ProjectileData {
         engine::Ref<engine::ObjectTemplate> Projectile;
         int Count = 0;
+
+        static void Reflect(engine::TypeBuilder<ProjectileData>& type) {
+            type.Name("Project.BattleModule.CharacterCollection+ProjectileData");
+            type.Field("Projectile", &ProjectileData::Projectile);
+            type.Field("Count", &ProjectileData::Count);
+        }
     };
 
     // The template carrying the character's behaviour tree, or null.
@@ -31,6 +37,8 @@ public:
 
     static void Reflect(engine::TypeBuilder<CharacterCollection>& type) {
         type.Name("Project.BattleModule.CharacterCollection");
+        type.Field("characterAI", &CharacterCollection::characterAI);
+        type.Field("Projectiles", &CharacterCollection::Projectiles);
     }
 
 private:

@@ -511,3 +511,4 @@ void FighterViewPool::Reflect(engine::TypeBuilder<FighterViewPool>& type) { type
 
 // Collection templates carry it; registered with the pool that loads them.
 ENGINE_REGISTER_TYPE(Project::BattleModule::CharacterCollection)
+ENGINE_REGISTER_TYPE(Project::BattleModule::CharacterCollection::ProjectileData)

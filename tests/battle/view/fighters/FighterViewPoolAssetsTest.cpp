@@ -102,5 +102,57 @@ TEST_F(FighterViewPoolAssetsTest, CollectionsLoadByLowerCasedAddressAndAreKept) 
     EXPECT_TRUE(log.Contains(engine::LogType::Warning, "[AssetManager] Failed on loading asset collections/9999.json"));
 }
 
+// The sample content's collection names its behaviour template by address; loading the
+// collection through the asset service loads that template with it.
+class SampleCollectionTest : public FighterFixture {
+protected:
+    void SetUp() override {
+        FighterFixture::SetUp();
+        cache = std::filesystem::temp_directory_path() / ("fighter-pool-sample-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(cache);
+        assets::Addressables::Reset();
+        assets::AddressablesSettings settings;
+        settings.cacheFolder = cache;
+        assets::Addressables::Configure(settings);
+        auto handle = assets::Addressables::LoadContentCatalogAsync(std::filesystem::path(BG_SOURCE_DIR) / "content" /
+                                                                    "sample" / "catalog.json");
+        ASSERT_EQ(handle.Status(), assets::AsyncOperationStatus::Succeeded);
+        assets::Addressables::Release(handle);
+        battle->shared.battleWorldListener = std::make_shared<PathListener>();
+    }
+    void TearDown() override {
+        FighterFixture::TearDown();
+        assets::Addressables::Reset();
+        std::filesystem::remove_all(cache);
+    }
+    std::filesystem::path cache;
+};
+
+TEST_F(SampleCollectionTest, CharacterGetsTheTreeItsCollectionNames) {
+    engine::LogCapture log;
+    int entity = -1;
+    FighterView* view = NewView(entity);
+    view->LoadAsCharacter("1001");
+    bt::BehaviorTree* tree = view->GetBehaviorTree();
+    ASSERT_NE(tree, nullptr) << "characterAI did not arrive";
+    auto range = tree->GetVariable<bt::FloatKind>("searchRange");
+    ASSERT_NE(range, nullptr);
+    EXPECT_FLOAT_EQ(range->Value(), 3.5f);
+    EXPECT_EQ(log.Count(engine::LogType::Warning), 0u);
+
+    auto collections = pool->gameObject()->GetComponentsInChildren<CharacterCollection>(true);
+    ASSERT_EQ(collections.size(), 1u);
+    ASSERT_TRUE(collections[0]->characterAI);
+    EXPECT_EQ(collections[0]->characterAI->name(), "1001_AI");
+
+    // Released by the service, the tree template lives on with the collection.
+    AssetManager::Instance()->Release("trees/1001_ai.json");
+    int other = -1;
+    FighterView* second = NewView(other);
+    second->LoadAsCharacter("1001");
+    ASSERT_NE(second->GetBehaviorTree(), nullptr);
+    EXPECT_NE(second->GetBehaviorTree(), tree);
+}
+
 }  // namespace
 }  // namespace fvtest

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+
+#include "CoreTestSupport.h"
+#include "platform/core/Errors.h"
+#include "platform/core/ObjectTemplate.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/core/TypeRegistry.h"
+
+using namespace engine;
+
+namespace templatetest {
+
+class AssetHolder : public Behaviour {
+public:
+    Ref<ObjectTemplate> behaviour;
+    std::vector<Ref<ObjectTemplate>> extras;
+    Ref<Transform> target;
+
+    static void Reflect(TypeBuilder<AssetHolder>& b) {
+        b.Name("Test.Template.AssetHolder");
+        b.Field("behaviour", &AssetHolder::behaviour);
+        b.Field("extras", &AssetHolder::extras);
+        b.Field("target", &AssetHolder::target);
+    }
+};
+
+}  // namespace templatetest
+
+ENGINE_REGISTER_TYPE(templatetest::AssetHolder)
+
+namespace {
+
+using templatetest::AssetHolder;
+
+std::string HolderWith(const std::string& fields) {
+    return R"({"name": "Holder", "components": [{"type": "Test.Template.AssetHolder", "fields": )" + fields + "}]}";
+}
+
+// Templates by address; every call is counted.
+class ObjectTemplateAssetTest : public coretest::EngineTest {
+protected:
+    void SetUp() override {
+        coretest::EngineTest::SetUp();
+        ObjectTemplate::SetAssetResolver([this](std::string_view address) -> std::shared_ptr<ObjectTemplate> {
+            ++calls[std::string(address)];
+            if (address == "broken") throw std::runtime_error("bundle unreadable");
+            if (!address.starts_with("trees/")) return nullptr;
+            return ObjectTemplate::FromJson(R"({"name": ")" + std::string(address.substr(6)) + R"("})");
+        });
+    }
+    void TearDown() override {
+        ObjectTemplate::SetAssetResolver(nullptr);
+        coretest::EngineTest::TearDown();
+    }
+    std::map<std::string, int> calls;
+};
+
+TEST_F(ObjectTemplateAssetTest, AssetFieldsResolveWhenLoadedAndLiveAsLongAsTheTemplate) {
+    auto holder = ObjectTemplate::FromJson(HolderWith(
+        R"({"behaviour": {"asset": "trees/ai"}, "extras": [{"asset": "trees/ai"}, {"asset": "trees/shot"}, null]})"));
+    // Loaded with the document, once per address.
+    EXPECT_EQ(calls, (std::map<std::string, int>{{"trees/ai", 1}, {"trees/shot", 1}}));
+
+    ObjectTemplate::SetAssetResolver(nullptr);  // instances need no resolver
+    auto* first = holder->Instantiate()->GetComponent<AssetHolder>();
+    auto* second = holder->Instantiate()->GetComponent<AssetHolder>();
+    ASSERT_TRUE(first->behaviour);
+    EXPECT_EQ(first->behaviour->name(), "ai");
+    ASSERT_EQ(first->extras.size(), 3u);
+    EXPECT_EQ(first->extras[0], first->behaviour);
+    EXPECT_EQ(first->extras[1]->name(), "shot");
+    EXPECT_FALSE(first->extras[2]);
+    EXPECT_EQ(second->behaviour, first->behaviour);
+
+    // The referring template is what keeps the asset.
+    GameObject* built = first->behaviour->Instantiate();
+    EXPECT_EQ(built->name(), "ai(Clone)");
+    holder.reset();
+    EXPECT_FALSE(first->behaviour);
+}
+
+TEST_F(ObjectTemplateAssetTest, UnresolvedAssetsNameTheFieldAndAddress) {
+    struct Case {
+        std::string fields;
+        std::string message;
+    };
+    const std::string where = "'Holder' Test.Template.AssetHolder.";
+    const Case cases[] = {
+        {R"({"behaviour": {"asset": "models/none"}})",
+         where + "behaviour: asset \"models/none\" does not resolve to a template"},
+        {R"({"extras": [{"asset": "trees/ai"}, {"asset": "broken"}]})",
+         where + "extras[1]: asset \"broken\" did not load: bundle unreadable"},
+        {R"({"target": {"asset": "trees/ai"}})", where + "target: an asset reference fits only a template field"},
+        {R"({"behaviour": {"asset": ""}})", where + "behaviour: \"asset\" must be a non-empty address"},
+        {R"({"behaviour": {"asset": "trees/ai", "component": "X"}})", "unknown asset reference member \"component\""},
+    };
+    for (const auto& c : cases) {
+        try {
+            ObjectTemplate::FromJson(HolderWith(c.fields));
+            ADD_FAILURE() << c.fields << " loaded";
+        } catch (const FormatError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+
+    ObjectTemplate::SetAssetResolver(nullptr);
+    try {
+        ObjectTemplate::FromJson(HolderWith(R"({"behaviour": {"asset": "trees/ai"}})"));
+        ADD_FAILURE() << "loaded without a resolver";
+    } catch (const FormatError& e) {
+        EXPECT_NE(std::string(e.what()).find(where + "behaviour: no asset resolver is installed to load \"trees/ai\""),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
+}  // namespace
