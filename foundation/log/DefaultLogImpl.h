@@ -12,25 +12,12 @@ class DefaultLogImpl : public LoggerBase {
 public:
     DefaultLogImpl(std::string name, ILogFactory& factory) : LoggerBase(std::move(name)), factory(factory) {}
 
-    using LoggerBase::Debug;
-    using LoggerBase::Error;
-    using LoggerBase::Fatal;
-    using LoggerBase::Info;
-    using LoggerBase::Warn;
-
-    void Debug(std::string_view message) override { Write(Level::DEBUG, message); }
-    void Info(std::string_view message) override { Write(Level::INFO, message); }
-    void Warn(std::string_view message) override { Write(Level::WARN, message); }
-    void Error(std::string_view message) override { Write(Level::ERROR, message); }
-    void Fatal(std::string_view message) override { Write(Level::FATAL, message); }
-
 protected:
     [[nodiscard]] Log::Level FactoryLevel() const override { return factory.Level(); }
 
     ILogFactory& factory;
 
-private:
-    void Write(Log::Level level, std::string_view message) {
+    void Write(Log::Level level, std::string_view message) override {
         if (IsEnabled(level)) WriteToStandardOutput(level, message);
     }
 };

@@ -15,23 +15,12 @@ class LogImpl : public LoggerBase {
 public:
     LogImpl(std::string name, DefaultLogFactory& factory);
 
-    using LoggerBase::Debug;
-    using LoggerBase::Error;
-    using LoggerBase::Fatal;
-    using LoggerBase::Info;
-    using LoggerBase::Warn;
-
-    void Debug(std::string_view message) override { Write(Level::DEBUG, message); }
-    void Info(std::string_view message) override { Write(Level::INFO, message); }
-    void Warn(std::string_view message) override { Write(Level::WARN, message); }
-    void Error(std::string_view message) override { Write(Level::ERROR, message); }
-    void Fatal(std::string_view message) override { Write(Level::FATAL, message); }
-
 protected:
     [[nodiscard]] Log::Level FactoryLevel() const override;
 
+    void Write(Log::Level level, std::string_view message) override;
+
 private:
-    void Write(Log::Level level, std::string_view message);
 
     DefaultLogFactory& _factory;
 };

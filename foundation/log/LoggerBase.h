@@ -21,6 +21,12 @@ public:
     using ILog::Info;
     using ILog::Warn;
 
+    void Debug(std::string_view message) final { Write(Level::DEBUG, message); }
+    void Info(std::string_view message) final { Write(Level::INFO, message); }
+    void Warn(std::string_view message) final { Write(Level::WARN, message); }
+    void Error(std::string_view message) final { Write(Level::ERROR, message); }
+    void Fatal(std::string_view message) final { Write(Level::FATAL, message); }
+
     void Debug(std::string_view message, const std::exception& exception) override;
     void DebugFormat(std::string_view format, FormatArgs args) override;
     void Info(std::string_view message, const std::exception& exception) override;
@@ -42,6 +48,9 @@ public:
 
 protected:
     explicit LoggerBase(std::string name) : name_(std::move(name)) {}
+
+    // Writes one message at `level`; each logger kind decides the level test and the sink.
+    virtual void Write(Log::Level level, std::string_view message) = 0;
 
     // The level of the factory that made this logger, read at each call.
     [[nodiscard]] virtual Log::Level FactoryLevel() const = 0;
