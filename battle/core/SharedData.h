@@ -16,10 +16,13 @@
 #include "platform/ecs/Pool.h"
 
 namespace engine {
-class Camera;
 class GameObject;
 class ObjectTemplate;
 }  // namespace engine
+
+namespace render {
+class Camera;
+}  // namespace render
 
 namespace physics2d {
 class CircleCollider2D;
@@ -157,7 +160,7 @@ public:
 
     // Services of the battle.
     std::shared_ptr<IPlayerConfig> playerConfig;
-    engine::Ref<engine::Camera> worldCamera;
+    engine::Ref<render::Camera> worldCamera;
     engine::Ref<FighterViewPool> fighterViewPool;
     std::shared_ptr<EffectManager> effectManager;
     engine::Ref<Morvant::Utility::ExcelSheetManager> excelSheetManager;
