@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/Screen.h"
-
 namespace render {
 namespace {
 
@@ -106,3 +104,4 @@ void Camera::Reflect(engine::TypeBuilder<Camera>& b) {
 }  // namespace render
 
 ENGINE_REGISTER_TYPE(render::Camera)
+ENGINE_REGISTER_TYPE(render::Rect)

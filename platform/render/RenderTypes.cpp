@@ -5,7 +5,6 @@
 #include "platform/render/PipelineCameraData.h"
 #include "platform/render/Rect.h"
 #include "platform/render/RenderTexture.h"
-
 namespace render {
 
 void RegisterRenderTypes() {
@@ -17,5 +16,3 @@ void RegisterRenderTypes() {
 }
 
 }  // namespace render
-
-ENGINE_REGISTER_TYPE(render::Rect)

@@ -6,7 +6,6 @@
 #include "platform/core/FieldCodec.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/statemachine/Variable.h"
-
 namespace fsm {
 namespace {
 
@@ -89,3 +88,8 @@ void StateMachineAsset::Reflect(engine::TypeBuilder<StateMachineAsset>& b) {
 }
 
 }  // namespace fsm
+
+ENGINE_REGISTER_TYPE(fsm::VariableDefinition)
+ENGINE_REGISTER_TYPE(fsm::TransitionDefinition)
+ENGINE_REGISTER_TYPE(fsm::StateDefinition)
+ENGINE_REGISTER_TYPE(fsm::StateMachineAsset)

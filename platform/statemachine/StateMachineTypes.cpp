@@ -5,7 +5,6 @@
 #include "platform/statemachine/StateMachine.h"
 #include "platform/statemachine/StateMachineAsset.h"
 #include "platform/statemachine/VariableRef.h"
-
 namespace fsm {
 
 void RegisterStateMachineTypes() {
@@ -20,10 +19,3 @@ void RegisterStateMachineTypes() {
 }
 
 }  // namespace fsm
-
-ENGINE_REGISTER_TYPE(fsm::Action)
-ENGINE_REGISTER_TYPE(fsm::VariableDefinition)
-ENGINE_REGISTER_TYPE(fsm::TransitionDefinition)
-ENGINE_REGISTER_TYPE(fsm::StateDefinition)
-ENGINE_REGISTER_TYPE(fsm::StateMachineAsset)
-ENGINE_REGISTER_TYPE(fsm::VariableRef)

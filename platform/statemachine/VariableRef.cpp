@@ -1,7 +1,7 @@
 #include "platform/statemachine/VariableRef.h"
 
+#include "platform/core/TypeRegistry.h"
 #include "platform/statemachine/StateMachine.h"
-
 namespace fsm {
 
 engine::Value VariableRef::Get(StateMachine& machine) const {
@@ -18,3 +18,5 @@ bool VariableRef::Set(StateMachine& machine, const engine::Value& v) const {
 }
 
 }  // namespace fsm
+
+ENGINE_REGISTER_TYPE(fsm::VariableRef)

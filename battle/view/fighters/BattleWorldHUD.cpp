@@ -4,6 +4,8 @@
 #include "platform/core/Object.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/statemachine/StateMachineTypes.h"
+#include "platform/ui/UiTypes.h"
 
 namespace Project::BattleModule {
 
@@ -87,3 +89,7 @@ void BattleWorldHUD::Reflect(engine::TypeBuilder<BattleWorldHUD>& type) {
 }  // namespace Project::BattleModule
 
 ENGINE_REGISTER_TYPE(Project::BattleModule::BattleWorldHUD)
+// HUD scenes name the state-machine and UI types.
+namespace {
+[[maybe_unused]] const bool kHudLayersRegistered = (fsm::RegisterStateMachineTypes(), ui::RegisterUiTypes(), true);
+}  // namespace
