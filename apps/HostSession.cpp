@@ -26,6 +26,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/MainThreadQueue.h"
 #include "services/ApplicationInsights.h"
+#include "ui/CanvasCoordinator.h"
 
 namespace Project {
 
@@ -71,6 +72,7 @@ void HostSession::StartPlatform() {
     engine::MainThreadQueue::SetMainThread();
     ApplicationInsights::InstallFoundationSink();
     PlayFabManager::InstallFoundationPlayerId();
+    CanvasCoordinator::InstallFoundationScreenFitRate();
     engine::Application::SetIsEditor(false);
     std::error_code ignored;
     std::filesystem::create_directories(options_.dataFolder, ignored);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/shell/UIShellServices.h"
+#include "foundation/UIShellHooks.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/CanvasScaler.h"
@@ -20,7 +20,7 @@ float CanvasCoordinator::GetScreenSizeFitRate() {
     return Clamp01((aspect - 0.5625f) / 0.1875f);
 }
 
-void CanvasCoordinator::InstallServices() { UIShellServices::SetScreenSizeFitRate(&CanvasCoordinator::GetScreenSizeFitRate); }
+void CanvasCoordinator::InstallFoundationScreenFitRate() { UIShellHooks::SetScreenSizeFitRate(&CanvasCoordinator::GetScreenSizeFitRate); }
 
 void CanvasCoordinator::refresh() {
     // An object without a canvas scaler is not handled.

@@ -13,9 +13,9 @@ public:
     // (width / height - 0.5625) / 0.1875 clamped to [0, 1]: 0 at 9:16 or narrower, 1 at 3:4
     // or wider.
     [[nodiscard]] static float GetScreenSizeFitRate();
-    // Installs GetScreenSizeFitRate as the UI shell's screen-fit hook for the subsystems below
-    // the shell (UIShellServices).
-    static void InstallServices();
+    // Installs GetScreenSizeFitRate as the foundation's screen-fit hook (UIShellHooks), which
+    // the battle presentation reads.
+    static void InstallFoundationScreenFitRate();
 
     void refresh();
     void Awake() override { refresh(); }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "foundation/shell/UIShellServices.h"
+#include "foundation/UIShellHooks.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -24,7 +24,7 @@ protected:
         ui::RegisterUiTypes();
     }
     void TearDown() override {
-        UIShellServices::SetScreenSizeFitRate(nullptr);
+        UIShellHooks::SetScreenSizeFitRate(nullptr);
         engine::Application::Reset();
         render::Screen::Reset();
     }
@@ -63,9 +63,9 @@ TEST_F(ScreenFittingTest, TheFitRateGoesFromTallPhonesToTablets) {
     }
     // The presentation reads the same rate through the foundation's hook once it is installed.
     render::Screen::SetResolution(1200, 1920);
-    EXPECT_FLOAT_EQ(UIShellServices::GetScreenSizeFitRate(), 0.0f);
-    CanvasCoordinator::InstallServices();
-    EXPECT_NEAR(UIShellServices::GetScreenSizeFitRate(), 1.0f / 3.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(UIShellHooks::GetScreenSizeFitRate(), 0.0f);
+    CanvasCoordinator::InstallFoundationScreenFitRate();
+    EXPECT_NEAR(UIShellHooks::GetScreenSizeFitRate(), 1.0f / 3.0f, 1e-5f);
 }
 
 TEST_F(ScreenFittingTest, TheCoordinatorSetsItsScalersMatchWhenItWakes) {

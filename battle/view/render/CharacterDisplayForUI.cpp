@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/shell/UIShellServices.h"
+#include "foundation/UIShellHooks.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/RectTransform.h"
@@ -35,7 +35,7 @@ void CharacterDisplayForUI::updateTransform() {
         target->SetParent(camera->transform(), false);
         target->SetLocalPosition(glm::vec3(0.0f));
         target->SetLocalEulerAngles(glm::vec3(0.0f));
-        camera->SetOrthographicSize(FitOrthographicSize(UIShellServices::GetScreenSizeFitRate()));
+        camera->SetOrthographicSize(FitOrthographicSize(UIShellHooks::GetScreenSizeFitRate()));
     }
     KeepWorldScaleOne(*target);
 }

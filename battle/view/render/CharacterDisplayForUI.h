@@ -10,7 +10,7 @@ namespace Project {
 
 // Shows a character's world object through a render-texture camera on a UI element: keeps the
 // object's world scale at 1 and fits the camera's orthographic size to the screen's aspect.
-// The screen-fit rate comes from the UI shell through UIShellServices.
+// The screen-fit rate comes from the UI shell through UIShellHooks.
 class CharacterDisplayForUI : public engine::Behaviour {
 public:
     engine::Ref<render::Camera> renderTextureTargetCamera;

@@ -3,7 +3,7 @@
 #include "battle/view/render/Billboard.h"
 #include "battle/view/render/BillboardManager.h"
 #include "battle/view/render/CharacterDisplayForUI.h"
-#include "foundation/shell/UIShellServices.h"
+#include "foundation/UIShellHooks.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
@@ -77,7 +77,7 @@ TEST(CharacterDisplayForUITest, HangsTheCharacterBeforeItsCameraAndFitsTheCamera
     display->renderTextureTargetCamera = camera;
     display->worldTransform = character;
 
-    UIShellServices::SetScreenSizeFitRate([] { return 0.5f; });
+    UIShellHooks::SetScreenSizeFitRate([] { return 0.5f; });
     ui->SetActive(true);
     engine::Application::RunFrame(0.016f);  // Start
     EXPECT_EQ(character->parent(), cameraObject->transform());
@@ -88,7 +88,7 @@ TEST(CharacterDisplayForUITest, HangsTheCharacterBeforeItsCameraAndFitsTheCamera
     EXPECT_EQ(rect->anchorMax(), glm::vec2(0.5f));
 
     // Without the shell's rate the display fits a 9:16 screen.
-    UIShellServices::SetScreenSizeFitRate(nullptr);
+    UIShellHooks::SetScreenSizeFitRate(nullptr);
     auto* other = engine::GameObject::Create("Other")->AddComponent<CharacterDisplayForUI>();
     other->renderTextureTargetCamera = camera;
     other->worldTransform = engine::GameObject::Create("Second")->transform();
