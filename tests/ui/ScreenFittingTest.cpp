@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "platform/ui/UiTestSupport.h"
 
 #include "foundation/UIShellHooks.h"
 #include "platform/core/Application.h"
@@ -16,17 +16,11 @@
 namespace Project {
 namespace {
 
-class ScreenFittingTest : public ::testing::Test {
+class ScreenFittingTest : public uitest::UiTest {
 protected:
-    void SetUp() override {
-        engine::Application::Reset();
-        render::Screen::Reset();
-        ui::RegisterUiTypes();
-    }
     void TearDown() override {
         UIShellHooks::SetScreenSizeFitRate(nullptr);
-        engine::Application::Reset();
-        render::Screen::Reset();
+        uitest::UiTest::TearDown();
     }
     // An overlay canvas over the screen with a smaller panel in its middle.
     ui::RectTransform* Panel() {

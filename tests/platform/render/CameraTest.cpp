@@ -14,17 +14,14 @@
 #include "platform/render/PipelineCameraData.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Screen.h"
+#include "support/VectorExpect.h"
 
 namespace {
 
 using render::Camera;
 using render::Screen;
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-3f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testsupport::ExpectNear;
 
 class CameraTest : public ::testing::Test {
 protected:

@@ -24,6 +24,7 @@
 #include "platform/effects/EffectTypes.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/UiTypes.h"
+#include "support/VectorExpect.h"
 
 namespace effecttest {
 
@@ -36,11 +37,7 @@ inline std::string SampleEffect(const std::string& name) {
     return text.str();
 }
 
-inline void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-3f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testsupport::ExpectNear;
 
 // An empty engine whose frames advance game and real time together.
 class EffectTest : public ::testing::Test {
