@@ -66,9 +66,15 @@ TEST(DebugTest, SinksMayLogAndRemoveThemselves) {
 TEST(DebugTest, CapturesEndSafelyWhileOtherThreadsLog) {
     LogCapture quiet;
     std::atomic<bool> stop{false};
+    std::atomic<bool> logging{false};
     std::thread worker([&] {
-        while (!stop) Debug::LogWarning("busy");
+        while (!stop) {
+            Debug::LogWarning("busy");
+            logging = true;
+        }
     });
+    // The captures below must come and go while the worker logs, however late it starts.
+    while (!logging) std::this_thread::yield();
     for (int i = 0; i < 200; ++i) {
         auto capture = std::make_unique<LogCapture>();
         std::this_thread::yield();
