@@ -5,6 +5,7 @@
 #include "battle/view/effects/EffectModuleLineRendererController.h"
 #include "battle/view/effects/EffectModuleParticleController.h"
 #include "battle/view/effects/EffectModuleTimelineController.h"
+#include "platform/core/Errors.h"
 
 namespace effecttest {
 namespace {
@@ -167,6 +168,30 @@ TEST_F(EffectModuleTest, ControlDataReadiesACopyAndResetForgetsThePlay) {
     hit->Reset();
     EXPECT_FALSE(hit->master);
     EXPECT_FALSE(hit->onEffectStopped);
+}
+
+TEST_F(EffectModuleTest, MalformedTemplatesFailTheirLoadNamingTheTemplateAndField) {
+    const struct {
+        std::string components;
+        std::string message;
+    } cases[] = {
+        {R"([{"type": "Project.BattleModule.EffectModule", "fields": {"lifeTime": "long"}}])",
+         "'bad' Project.BattleModule.EffectModule.lifeTime: expected a number"},
+        {R"([{"type": "Project.BattleModule.EffectModule", "fields": {"controllableDatas": [{"emitTime": 0, "speed": 1}]}}])",
+         "has no field 'speed'"},
+        {R"([{"type": "Project.BattleModule.EffectModule", "fields": {"mainParticleSystem": {"ref": "Nowhere"}}}])",
+         "reference to no object: \"Nowhere\""},
+        {R"([{"type": "fx.PlayableDirector", "fields": {"playableAsset": {"class": "fx.TimelineAsset", "tracks": [{"class": "fx.Missing"}]}}}])",
+         "no type named 'fx.Missing'"},
+    };
+    for (const auto& c : cases) {
+        try {
+            engine::ObjectTemplate::FromJson(R"({"name": "bad", "components": )" + c.components + "}");
+            ADD_FAILURE() << c.components << " loaded";
+        } catch (const engine::FormatError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
 }
 
 }  // namespace
