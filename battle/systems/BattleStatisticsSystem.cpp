@@ -1,7 +1,6 @@
 #include "battle/systems/BattleStatisticsSystem.h"
 
 #include "battle/core/SharedData.h"
-#include "platform/ecs/World.h"
 
 namespace Project::BattleModule {
 namespace {
@@ -99,28 +98,18 @@ void AddMonitor(Statistics& statistics, const FighterMonitor& monitor, bool char
 
 }  // namespace
 
-void BattleStatisticsSystem::InitSystem() {
-    filter = &world->Filter<Statistics>().End();
-    statisticsPool = &world->GetPool<Statistics>();
-    fighterMonitorPool = &world->GetPool<FighterMonitor>();
-}
-
-void BattleStatisticsSystem::Run(ecs::Systems&) {
+void BattleStatisticsSystem::Visit(int, Statistics& statistics) {
     const double deltaTime = static_cast<double>(sharedData->deltaTime);
-    for (const int entity : *filter) {
-        if (!statisticsPool->Has(entity)) continue;
-        Statistics& statistics = statisticsPool->Get(entity);
-        bool countedPlain = false;
-        bool countedCharmed = false;
-        for (const int target : statistics.Targets) {
-            if (!world->IsAlive(target) || !fighterMonitorPool->Has(target)) continue;
-            const FighterMonitor& monitor = fighterMonitorPool->Get(target);
-            AddMonitor(statistics, monitor, monitor.IsCharmed, deltaTime);
-            (monitor.IsCharmed ? countedCharmed : countedPlain) = true;
-        }
-        if (countedPlain) statistics.SurviveTime += deltaTime;
-        if (countedCharmed) statistics.CharmedSurviveTime += deltaTime;
+    bool countedPlain = false;
+    bool countedCharmed = false;
+    for (const int target : statistics.Targets) {
+        if (!world->IsAlive(target) || !fighterMonitorPool->Has(target)) continue;
+        const FighterMonitor& monitor = fighterMonitorPool->Get(target);
+        AddMonitor(statistics, monitor, monitor.IsCharmed, deltaTime);
+        (monitor.IsCharmed ? countedCharmed : countedPlain) = true;
     }
+    if (countedPlain) statistics.SurviveTime += deltaTime;
+    if (countedCharmed) statistics.CharmedSurviveTime += deltaTime;
 }
 
 }  // namespace Project::BattleModule

@@ -1,17 +1,13 @@
 #pragma once
 
 #include "battle/core/BattleComponents.h"
-#include "battle/systems/BattleSystem.h"
-#include "platform/ecs/Filter.h"
-#include "platform/ecs/Pool.h"
+#include "battle/systems/FilterSystem.h"
 
 namespace Project::BattleModule {
 
 // Run position 26. Notes every fighter's HP-buff total before the tick's buff systems change it.
-class CacheHPVariationSystem final : public BattleSystem {
+class CacheHPVariationSystem final : public FilterSystem<FighterValue> {
 public:
-    void Run(ecs::Systems& systems) override;
-
     // inner + outer of the fighter's HP-buff aggregate; 0 without one.
     static float HPBuffTotal(const ecs::Pool<BuffIncreaseHP>& pool, int fighter) {
         if (!pool.Has(fighter)) return 0.0f;
@@ -19,12 +15,12 @@ public:
         return buff.resultIncrease_inner + buff.resultIncrease_outer;
     }
 
-protected:
-    void InitSystem() override;
-
 private:
-    ecs::Filter* filter = nullptr;
-    ecs::Pool<FighterValue>* fighterValuePool = nullptr;
+    void InitPools() override { buffIncreaseHPPool = &world->GetPool<BuffIncreaseHP>(); }
+    void Visit(int fighter, FighterValue& value) override {
+        value.hpBeforeIncrease = HPBuffTotal(*buffIncreaseHPPool, fighter);
+    }
+
     ecs::Pool<BuffIncreaseHP>* buffIncreaseHPPool = nullptr;
 };
 

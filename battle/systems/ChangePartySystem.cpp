@@ -1,7 +1,6 @@
 #include "battle/systems/ChangePartySystem.h"
 
 #include "battle/view/fighters/FighterView.h"
-#include "platform/ecs/World.h"
 
 namespace Project::BattleModule {
 namespace {
@@ -14,31 +13,27 @@ void MoveTag(ecs::Pool<From>& from, ecs::Pool<To>& to, int fighter) {
 
 }  // namespace
 
-void ChangePartySystem::InitSystem() {
-    filter = &world->Filter<ChangeParty, FighterProperty, FighterTransform>().End();
-    changePartyPool = &world->GetPool<ChangeParty>();
+void ChangePartySystem::InitPools() {
     fighterPropertyPool = &world->GetPool<FighterProperty>();
     fighterTransformPool = &world->GetPool<FighterTransform>();
     tagPlayerPartyPool = &world->GetPool<TagPlayerParty>();
     tagEnemyPartyPool = &world->GetPool<TagEnemyParty>();
 }
 
-void ChangePartySystem::Run(ecs::Systems&) {
-    for (const int fighter : *filter) {
-        if (!changePartyPool->Has(fighter) || !fighterPropertyPool->Has(fighter)) continue;
-        FighterProperty& property = fighterPropertyPool->Get(fighter);
-        if (tagPlayerPartyPool->Has(fighter)) {
-            MoveTag(*tagPlayerPartyPool, *tagEnemyPartyPool, fighter);
-            property.party = Party::Enemy;
-        } else if (tagEnemyPartyPool->Has(fighter)) {
-            MoveTag(*tagEnemyPartyPool, *tagPlayerPartyPool, fighter);
-            property.party = Party::Player;
-        }
-        if (fighterTransformPool->Has(fighter)) {
-            if (FighterView* view = fighterTransformPool->Get(fighter).view.get()) view->SetParty(property.party);
-        }
-        changePartyPool->Del(fighter);
+void ChangePartySystem::Visit(int fighter, ChangeParty&) {
+    if (!fighterPropertyPool->Has(fighter)) return;
+    FighterProperty& property = fighterPropertyPool->Get(fighter);
+    if (tagPlayerPartyPool->Has(fighter)) {
+        MoveTag(*tagPlayerPartyPool, *tagEnemyPartyPool, fighter);
+        property.party = Party::Enemy;
+    } else if (tagEnemyPartyPool->Has(fighter)) {
+        MoveTag(*tagEnemyPartyPool, *tagPlayerPartyPool, fighter);
+        property.party = Party::Player;
     }
+    if (fighterTransformPool->Has(fighter)) {
+        if (FighterView* view = fighterTransformPool->Get(fighter).view.get()) view->SetParty(property.party);
+    }
+    walkedPool->Del(fighter);
 }
 
 }  // namespace Project::BattleModule

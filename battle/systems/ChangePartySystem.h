@@ -1,24 +1,17 @@
 #pragma once
 
 #include "battle/core/BattleComponents.h"
-#include "battle/systems/BattleSystem.h"
-#include "platform/ecs/Filter.h"
-#include "platform/ecs/Pool.h"
+#include "battle/systems/FilterSystem.h"
 
 namespace Project::BattleModule {
 
 // Run position 25. Moves each fighter asked for to the other side: party tag, party value and
 // its view's party. The original party never changes.
-class ChangePartySystem final : public BattleSystem {
-public:
-    void Run(ecs::Systems& systems) override;
-
-protected:
-    void InitSystem() override;
-
+class ChangePartySystem final : public FilterSystem<ChangeParty, FighterProperty, FighterTransform> {
 private:
-    ecs::Filter* filter = nullptr;
-    ecs::Pool<ChangeParty>* changePartyPool = nullptr;
+    void InitPools() override;
+    void Visit(int fighter, ChangeParty&) override;
+
     ecs::Pool<FighterProperty>* fighterPropertyPool = nullptr;
     ecs::Pool<FighterTransform>* fighterTransformPool = nullptr;
     ecs::Pool<TagPlayerParty>* tagPlayerPartyPool = nullptr;

@@ -29,14 +29,16 @@ constexpr int kStunnedBits = static_cast<int>(BuffMarkStatus::CannotAct) | stati
 
 }  // namespace
 
-void DealDamageSystem::InitSystem() {
-    dealDamageFilter = &world->Filter<DealDamage>().Exclude<RemoveIntervene>().End();
+ecs::Filter& DealDamageSystem::MakeFilter() {
+    return world->Filter<DealDamage>().Exclude<RemoveIntervene>().End();
+}
+
+void DealDamageSystem::InitPools() {
     dealDamageRegistrations.Init(*world);
     acceptDamageRegistrations.Init(*world);
     fighterMonitorFilter = &world->Filter<FighterMonitor>().End();
 
     removeIntervenePool = &world->GetPool<RemoveIntervene>();
-    dealDamagePool = &world->GetPool<DealDamage>();
     fighterValuePool = &world->GetPool<FighterValue>();
     fighterPropertyPool = &world->GetPool<FighterProperty>();
     fighterSourcePool = &world->GetPool<FighterSource>();
@@ -83,14 +85,7 @@ void DealDamageSystem::InitSystem() {
     InitModifierSources();
 }
 
-void DealDamageSystem::Run(ecs::Systems&) {
-    SetStatusFlags();
-    for (const int request : *dealDamageFilter) {
-        if (dealDamagePool->Has(request)) Resolve(request);
-    }
-}
-
-void DealDamageSystem::SetStatusFlags() {
+void DealDamageSystem::BeforeWalk() {
     for (const int fighter : *fighterMonitorFilter) {
         if (!fighterMonitorPool->Has(fighter) || !BattleHelper::IsEntityFighterAndAlive(world, fighter)) continue;
         FighterMonitor& monitor = fighterMonitorPool->Get(fighter);
@@ -135,8 +130,7 @@ FighterMonitor* DealDamageSystem::MonitorOf(int fighter) const {
     return fighterMonitorPool->Has(fighter) ? &fighterMonitorPool->Get(fighter) : nullptr;
 }
 
-void DealDamageSystem::Resolve(int request) {
-    DealDamage& hit = dealDamagePool->Get(request);
+void DealDamageSystem::Visit(int request, DealDamage& hit) {
     const int attacker = hit.attacker;
     const int hitter = hit.hitter;
     if (!BattleHelper::IsEntityFighterAndAlive(world, attacker) || !BattleHelper::IsEntityFighterAndAlive(world, hitter)) {

@@ -4,10 +4,8 @@
 #include <vector>
 
 #include "battle/core/BattleComponents.h"
-#include "battle/systems/BattleSystem.h"
+#include "battle/systems/FilterSystem.h"
 #include "battle/systems/InterveneRegistrations.h"
-#include "platform/ecs/Filter.h"
-#include "platform/ecs/Pool.h"
 
 namespace Project::BattleModule {
 
@@ -16,10 +14,8 @@ namespace Project::BattleModule {
 // mitigation, resistance, clamps, party and enrage factors, shield, threshold guard, lock-HP,
 // the hitter's HP, results written back into the request, intervene events, the listener's
 // report and both sides' monitors. Death is decided later (CheckFighterDeathSystem).
-class DealDamageSystem final : public BattleSystem {
+class DealDamageSystem final : public FilterSystem<DealDamage> {
 public:
-    void Run(ecs::Systems& systems) override;
-
     // The hit's rule operations (read-only except for the immune charges and their removal
     // flags). isAttack: the request carries AddonAttack.
     bool IsDodge(bool isAttack, int hitter);
@@ -44,10 +40,13 @@ public:
     // or an empty table.
     static float EnrageFactor(float t, const std::vector<float>& table);
 
-protected:
-    void InitSystem() override;
-
 private:
+    ecs::Filter& MakeFilter() override;
+    void InitPools() override;
+    // Sets the tick's status flags of every monitor.
+    void BeforeWalk() override;
+    void Visit(int request, DealDamage& hit) override;
+
     // Which group of an aggravation or mitigation sum an aggregate belongs to.
     enum class ModifierGroup { Category, Range, Combined };
     // One aggregate a modifier sum may count.
@@ -77,13 +76,10 @@ private:
                                      float* idealDamage, bool& isCritical);
     float ParameterValue(const char* row) const;
 
-    void SetStatusFlags();
-    void Resolve(int request);
     // The fighter itself, or a projectile's root source; -1 when a projectile has no source.
     int StatisticsOwner(int fighter) const;
     FighterMonitor* MonitorOf(int fighter) const;
 
-    ecs::Filter* dealDamageFilter = nullptr;
     ecs::Filter* fighterMonitorFilter = nullptr;
     InterveneRegistrations<InterveneNotification::DealDamage> dealDamageRegistrations;
     InterveneRegistrations<InterveneNotification::AcceptDamage> acceptDamageRegistrations;
@@ -94,7 +90,6 @@ private:
     ModifierSources skillMitigation{};
 
     ecs::Pool<RemoveIntervene>* removeIntervenePool = nullptr;
-    ecs::Pool<DealDamage>* dealDamagePool = nullptr;
     ecs::Pool<FighterValue>* fighterValuePool = nullptr;
     ecs::Pool<FighterProperty>* fighterPropertyPool = nullptr;
     ecs::Pool<FighterSource>* fighterSourcePool = nullptr;

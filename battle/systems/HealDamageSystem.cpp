@@ -8,13 +8,15 @@
 
 namespace Project::BattleModule {
 
-void HealDamageSystem::InitSystem() {
-    filter = &world->Filter<BattleModule::HealDamage>().Exclude<RemoveIntervene>().End();
+ecs::Filter& HealDamageSystem::MakeFilter() {
+    return world->Filter<BattleModule::HealDamage>().Exclude<RemoveIntervene>().End();
+}
+
+void HealDamageSystem::InitPools() {
     dealHealRegistrations.Init(*world);
     acceptHealRegistrations.Init(*world);
     fighterMonitorFilter = &world->Filter<FighterMonitor>().End();
     removeIntervenePool = &world->GetPool<RemoveIntervene>();
-    healDamagePool = &world->GetPool<BattleModule::HealDamage>();
     fighterPropertyPool = &world->GetPool<FighterProperty>();
     fighterValuePool = &world->GetPool<FighterValue>();
     receiveHealPool = &world->GetPool<BuffIncreaseReceiveHeal>();
@@ -23,17 +25,13 @@ void HealDamageSystem::InitSystem() {
     tagCharacterPool = &world->GetPool<TagCharacter>();
 }
 
-void HealDamageSystem::Run(ecs::Systems&) {
+void HealDamageSystem::BeforeWalk() {
     for (const int fighter : *fighterMonitorFilter) {
         if (fighterMonitorPool->Has(fighter)) fighterMonitorPool->Get(fighter).Clear();
     }
-    for (const int request : *filter) {
-        if (healDamagePool->Has(request)) Resolve(request);
-    }
 }
 
-void HealDamageSystem::Resolve(int request) {
-    BattleModule::HealDamage& heal = healDamagePool->Get(request);
+void HealDamageSystem::Visit(int request, BattleModule::HealDamage& heal) {
     if (BattleHelper::IsEntityFighterAndAlive(world, heal.healer) &&
         BattleHelper::IsEntityFighterAndAlive(world, heal.recipient)) {
         bool isHeal = false;

@@ -1,23 +1,14 @@
 #pragma once
 
 #include "battle/core/DeathNoteComponents.h"
-#include "battle/systems/BattleSystem.h"
-#include "platform/ecs/Filter.h"
-#include "platform/ecs/Pool.h"
+#include "battle/systems/FilterSystem.h"
 
 namespace Project::BattleModule {
 
 // Run position 109. Destroys every death note that a task has discarded.
-class RemoveDeathNoteSystem final : public BattleSystem {
-public:
-    void Run(ecs::Systems& systems) override;
-
-protected:
-    void InitSystem() override;
-
+class RemoveDeathNoteSystem final : public FilterSystem<RemoveDeathNote> {
 private:
-    ecs::Filter* filter = nullptr;
-    ecs::Pool<RemoveDeathNote>* removeDeathNotePool = nullptr;
+    void Visit(int note, RemoveDeathNote&) override { world->DelEntity(note); }
 };
 
 }  // namespace Project::BattleModule

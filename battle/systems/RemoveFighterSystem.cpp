@@ -6,14 +6,11 @@
 #include "battle/view/fighters/FighterView.h"
 #include "battle/view/fighters/FighterViewPool.h"
 #include "platform/core/Debug.h"
-#include "platform/ecs/World.h"
 
 namespace Project::BattleModule {
 
-void RemoveFighterSystem::InitSystem() {
-    filter = &world->Filter<RemoveFighter>().End();
+void RemoveFighterSystem::InitPools() {
     BuffDataHeaderFilter = &world->Filter<BuffDataHeader>().End();
-    removeFighterPool = &world->GetPool<RemoveFighter>();
     fighterTransformPool = &world->GetPool<FighterTransform>();
     loopEffectCachesPool = &world->GetPool<LoopEffectCaches>();
     buffDataHeaderPool = &world->GetPool<BuffDataHeader>();
@@ -23,16 +20,12 @@ void RemoveFighterSystem::InitSystem() {
     abandonPool = &world->GetPool<Abandon>();
 }
 
-void RemoveFighterSystem::Run(ecs::Systems&) {
-    for (const int request : *filter) {
-        if (!removeFighterPool->Has(request)) continue;
-        RemoveFighter& removal = removeFighterPool->Get(request);
-        removal.delayTime -= sharedData->deltaTime;
-        if (removal.delayTime > 0.0f) continue;
-        if (BattleHelper::IsEntityFighterAndAlive(world, removal.entity)) Remove(removal.entity, removal.playDeathMotion);
-        // Destroys the request entity; a request for a fighter already gone is simply dropped.
-        removeFighterPool->Del(request);
-    }
+void RemoveFighterSystem::Visit(int request, RemoveFighter& removal) {
+    removal.delayTime -= sharedData->deltaTime;
+    if (removal.delayTime > 0.0f) return;
+    if (BattleHelper::IsEntityFighterAndAlive(world, removal.entity)) Remove(removal.entity, removal.playDeathMotion);
+    // Destroys the request entity; a request for a fighter already gone is simply dropped.
+    walkedPool->Del(request);
 }
 
 template <InterveneNotification Notification>

@@ -1,42 +1,32 @@
 #include "battle/systems/UpdateBuffDataStorageSystem.h"
 
 #include "battle/core/SharedData.h"
-#include "platform/ecs/World.h"
 
 namespace Project::BattleModule {
 
-void UpdateBuffDataStorageSystem::InitSystem() {
-    filter = &world->Filter<BuffDataStorage>().End();
-    storagePool = &world->GetPool<BuffDataStorage>();
-    contentPool = &world->GetPool<BuffDataStorageContent>();
-}
-
-void UpdateBuffDataStorageSystem::Run(ecs::Systems&) {
-    for (const int fighter : *filter) {
-        if (!storagePool->Has(fighter)) continue;
-        StringIntDictionary* storages = storagePool->Get(fighter).storages;
-        if (storages != nullptr) {
-            for (const auto& [name, entity] : *storages) {
-                // An entry whose content entity is gone is only forgotten.
-                if (!contentPool->Has(entity)) {
-                    removeTemp.push_back(name);
-                    continue;
-                }
-                BuffDataStorageContent& content = contentPool->Get(entity);
-                if (content.duration == -1.0f) continue;
-                content.duration -= sharedData->deltaTime;
-                if (content.duration <= 0.0f) removeTemp.push_back(name);
+void UpdateBuffDataStorageSystem::Visit(int fighter, BuffDataStorage& storage) {
+    StringIntDictionary* storages = storage.storages;
+    if (storages != nullptr) {
+        for (const auto& [name, entity] : *storages) {
+            // An entry whose content entity is gone is only forgotten.
+            if (!contentPool->Has(entity)) {
+                removeTemp.push_back(name);
+                continue;
             }
-            for (const std::string& name : removeTemp) {
-                if (const int* entity = storages->get(name); entity != nullptr && contentPool->Has(*entity)) {
-                    world->DelEntity(*entity);
-                }
-                storages->erase(name);
-            }
-            removeTemp.clear();
+            BuffDataStorageContent& content = contentPool->Get(entity);
+            if (content.duration == -1.0f) continue;
+            content.duration -= sharedData->deltaTime;
+            if (content.duration <= 0.0f) removeTemp.push_back(name);
         }
-        if (storages == nullptr || storages->empty()) storagePool->Del(fighter);
+        for (const std::string& name : removeTemp) {
+            if (const int* entity = storages->get(name); entity != nullptr && contentPool->Has(*entity)) {
+                world->DelEntity(*entity);
+            }
+            storages->erase(name);
+        }
+        removeTemp.clear();
     }
+    if (storages == nullptr || storages->empty()) walkedPool->Del(fighter);
 }
 
 }  // namespace Project::BattleModule

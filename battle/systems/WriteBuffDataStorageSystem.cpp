@@ -1,24 +1,18 @@
 #include "battle/systems/WriteBuffDataStorageSystem.h"
 
 #include "battle/core/BattleHelper.h"
-#include "platform/ecs/World.h"
 
 namespace Project::BattleModule {
 
-void WriteBuffDataStorageSystem::InitSystem() {
-    filter = &world->Filter<WriteBuffDataStorage>().End();
-    writePool = &world->GetPool<WriteBuffDataStorage>();
+void WriteBuffDataStorageSystem::InitPools() {
     storagePool = &world->GetPool<BuffDataStorage>();
     contentPool = &world->GetPool<BuffDataStorageContent>();
 }
 
-void WriteBuffDataStorageSystem::Run(ecs::Systems&) {
-    for (const int request : *filter) {
-        if (!writePool->Has(request)) continue;
-        Write(writePool->Get(request));
-        // Destroys the request entity; a list left on it goes back to its pool.
-        writePool->Del(request);
-    }
+void WriteBuffDataStorageSystem::Visit(int request, WriteBuffDataStorage& write) {
+    Write(write);
+    // Destroys the request entity; a list left on it goes back to its pool.
+    walkedPool->Del(request);
 }
 
 void WriteBuffDataStorageSystem::Write(WriteBuffDataStorage& request) {

@@ -93,6 +93,7 @@ protected:
         BattleHelper::moveSpeedMin = -1.0f;
         BattleHelper::moveSpeedMax = -1.0f;
         engine::Random::InitState(engine::Random::kDefaultSeed);
+        shared().fighterViewPool = pool;
         shared().logger = std::make_shared<SharedData::Logger>();
         shared().battleWorldListener = listener;
         shared().playerAdvantageMultiplier = 1.0f;
@@ -155,8 +156,16 @@ protected:
 
         // The context belongs to the fake battle world; the list only borrows it.
         systems = std::make_unique<ecs::Systems>(ecs(), std::shared_ptr<SharedData>(std::shared_ptr<void>(), &shared()));
-        for (auto& [position, system] : list) systems->Add(std::move(system));
+        for (auto& [position, system] : list) {
+            byPosition[position] = system.get();
+            systems->Add(std::move(system));
+        }
         systems->Init();
+    }
+    // Runs the one system at a run position.
+    void RunAt(int position) {
+        if (!systems) BuildSystems();
+        byPosition.at(position)->Run(*systems);
     }
 
     // One tick: the battle clock advances, then every system runs once in order.
@@ -265,6 +274,16 @@ protected:
         return ecs().GetPool<Data>().Add(e);
     }
 
+    // A removal request for the fighter, as a task makes it.
+    int RemovalRequestFor(int fighter, float delay = 0.0f, bool deathMotion = false) {
+        const int e = ecs().NewEntity();
+        auto& request = ecs().GetPool<RemoveFighter>().Add(e);
+        request.entity = fighter;
+        request.delayTime = delay;
+        request.playDeathMotion = deathMotion;
+        return e;
+    }
+
     float HP(int fighter) { return shared().FighterValuePool->Get(fighter).currentHP; }
     void SetHP(int fighter, float hp) { shared().FighterValuePool->Get(fighter).currentHP = hp; }
     template <class T>
@@ -273,6 +292,7 @@ protected:
     std::shared_ptr<RecordingListener> listener = std::make_shared<RecordingListener>();
     std::unique_ptr<ecs::Systems> systems;
     std::map<int, std::unique_ptr<ecs::ISystem>> extraSystems;
+    std::map<int, ecs::ISystem*> byPosition;
     std::vector<bool> battleEnds;
     std::vector<std::pair<int, std::string>> heardEvents;
     std::shared_ptr<engine::ObjectTemplate> treeTemplate;
