@@ -5,7 +5,7 @@
 #include "battle/core/BattleMath.h"
 #include "battle/core/SharedData.h"
 #include "battle/systems/DealDamageSystem.h"
-#include "foundation/ExcelSheet.h"
+#include "foundation/sheets/ExcelSheet.h"
 #include "platform/core/Random.h"
 #include "platform/ecs/World.h"
 
