@@ -33,7 +33,8 @@ public:
 
     // Decodes `json`; `success` is set true first and false on a syntax error. Text after the
     // first complete value is ignored. An absent text gives an absent value with success true.
-    // Throws FormatError when a \u escape names a code point in D800-DFFF.
+    // A high-low pair of surrogate escapes names one character beyond U+FFFF; throws FormatError
+    // when a \u escape names a lone surrogate (D800-DFFF).
     static engine::Value JsonDecode(std::optional<std::string_view> json, bool& success);
     static engine::Value JsonDecode(std::optional<std::string_view> json);
     // The bytes read as ASCII (every byte above 127 becomes '?'), then decoded.

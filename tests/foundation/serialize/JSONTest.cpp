@@ -137,9 +137,19 @@ TEST(JSONDecode, MalformedUnicodeEscapes) {
     // Fewer than four characters left: absent and a failure.
     EXPECT_TRUE(Decode(R"("\u12)", success).IsAbsent());
     EXPECT_FALSE(success);
-    // A surrogate code point is an error for the caller, also inside a nested value.
-    EXPECT_THROW((void)JSON::JsonDecode(R"("\ud83d\ude00")"), FormatError);
-    EXPECT_THROW((void)JSON::JsonDecode(R"({"a":["\uDFFF"]})"), FormatError);
+    // A lone surrogate code point is an error for the caller, also inside a nested value.
+    for (const char* lone : {R"({"a":["\uDFFF"]})", R"("\ud83d")", R"("\ud83dx")", R"("\ud83d\u0041")",
+                             R"("\ud83d\ud83d")", R"("\ude00\ud83d")", R"("\ud83d\uZZZZ")", R"("\ud83d\ude0")"})
+        EXPECT_THROW((void)JSON::JsonDecode(lone), FormatError) << lone;
+}
+
+TEST(JSONDecode, SurrogatePairEscapesNameOneCharacter) {
+    bool success = false;
+    EXPECT_EQ(Decode(R"("a\ud83d\ude00b\uDBFF\uDFFF")", success), Value("a\xF0\x9F\x98\x80" "b\xF4\x8F\xBF\xBF"));
+    EXPECT_TRUE(success);
+    // What the encoder writes for a character beyond U+FFFF reads back as that character.
+    const Value text("\xF0\x90\x80\x80 \xF0\x9F\x98\x80");
+    EXPECT_EQ(JSON::JsonDecode(Encode(text)), text);
 }
 
 TEST(JSONDecode, NestingDeeperThanTheLimitFails) {
