@@ -488,7 +488,12 @@ private:
         out_ += indent;
     }
 
+    // Counts the containers being written: a tree deeper than the decoder reads (or one built in
+    // code that contains itself) fails the encoding instead of exhausting the stack.
+    bool Enter() { return ++depth_ <= JSON::MAX_DEPTH; }
+
     bool SerializeObject(const engine::ValueTable& table, const std::string& indent) {
+        if (!Enter()) return false;
         const std::string inner = indent + levelIndent_;
         out_ += '{';
         NewLine(inner);
@@ -510,10 +515,12 @@ private:
         }
         NewLine(indent);
         out_ += '}';
+        --depth_;
         return true;
     }
 
     bool SerializeArray(const engine::ValueList& list, const std::string& indent) {
+        if (!Enter()) return false;
         const std::string inner = indent + levelIndent_;
         out_ += '[';
         NewLine(inner);
@@ -528,6 +535,7 @@ private:
         }
         NewLine(indent);
         out_ += ']';
+        --depth_;
         return true;
     }
 
@@ -582,6 +590,7 @@ private:
     bool pretty_;
     std::string levelIndent_;
     std::string out_;
+    int depth_ = 0;
 };
 
 }  // namespace

@@ -41,7 +41,8 @@ public:
     static engine::Value JsonDecode(std::span<const std::uint8_t> bytes);
 
     // The text of `json`, or nothing when the tree holds a value that cannot be written
-    // (an object reference, a non-finite number). Pretty output indents by `indent` blanks.
+    // (an object reference, a non-finite number) or nests deeper than MAX_DEPTH (as a tree that
+    // contains itself does). Pretty output indents by `indent` blanks.
     static std::optional<std::string> JsonEncode(const engine::Value& json, bool prettyPrint = false,
                                                  int indent = 4);
 };

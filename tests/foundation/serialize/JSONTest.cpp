@@ -262,6 +262,26 @@ TEST(JSONEncode, UnwritableValuesGiveAbsent) {
     EXPECT_FALSE(JSON::JsonEncode(Value(std::numeric_limits<float>::infinity())).has_value());
 }
 
+TEST(JSONEncode, TreesDeeperThanTheDecoderReadsGiveAbsent) {
+    const auto nested = [](int depth) {
+        Value value = List({});
+        for (int i = 1; i < depth; ++i) value = (i % 2) ? Table({{"a", value}}) : List({value});
+        return value;
+    };
+    EXPECT_TRUE(JSON::JsonEncode(nested(JSON::MAX_DEPTH), true).has_value());
+    EXPECT_FALSE(JSON::JsonEncode(nested(JSON::MAX_DEPTH + 1)).has_value());
+
+    // Trees built in code that contain themselves.
+    Value list = List({Value(1)});
+    list.AsList()->push_back(list);
+    EXPECT_FALSE(JSON::JsonEncode(list).has_value());
+    Value table = Table({});
+    table.AsTable()->set("self", Table({{"up", table}}));
+    EXPECT_FALSE(JSON::JsonEncode(table, true).has_value());
+    list.AsList()->clear();  // free the cycles
+    table.AsTable()->clear();
+}
+
 TEST(JSONEncode, DecodingTheTextGivesTheSameTree) {
     const std::string text = R"({"a":[1,2147483648,1.5,0.123456789,"\u00e9\"",true,null],"b":{"c":[[]]}})";
     bool success = false;
