@@ -61,7 +61,8 @@ public:
     static AsyncOperationHandle<std::vector<ResourceLocation>> LoadResourceLocationsAsync(
         const std::string& key, AssetKind type = AssetKind::Any);
 
-    // Bytes of the remote bundles not yet cached, each bundle counted once. The key form fails
+    // Bytes of the remote bundles not yet cached, each bundle counted once (the sum saturates at
+    // the largest 64-bit count). The key form fails
     // with InvalidKeyException when nothing answers the key.
     static AsyncOperationHandle<std::int64_t> GetDownloadSizeAsync(const std::string& key);
     static AsyncOperationHandle<std::int64_t> GetDownloadSizeAsync(const std::vector<ResourceLocation>& locations);

@@ -50,9 +50,18 @@ TEST(ContentCatalogTest, RefusesBadCatalogs) {
         document(asset("a", "f") + "," + asset("a", "g")),
         document(R"({"address": "a", "type": "Sound", "file": "f", "hash": ")" + hash + R"(", "size": 3})"),
         document(R"({"address": "a", "type": "TextAsset", "file": "f", "hash": ")" + hash + R"(", "size": -1})"),
+        // Sizes a sum could overflow on.
+        document(R"({"address": "a", "type": "TextAsset", "file": "f", "hash": ")" + hash + R"(", "size": 6000000000000000000})"),
+        document(R"({"address": "a", "type": "TextAsset", "file": "f", "hash": ")" + hash + R"(", "size": 18446744073709551615})"),
+        document(R"({"address": "a", "type": "TextAsset", "file": "f", "hash": ")" + hash + R"(", "size": 4294967297})"),
     };
     for (const std::string& json : bad) EXPECT_THROW((void)ContentCatalog::Parse(json), CatalogFormatException) << json;
 
+    EXPECT_EQ(ContentCatalog::Parse(document(R"({"address": "a", "type": "TextAsset", "file": "f", "hash": ")" + hash +
+                                             R"(", "size": 4294967296})"))
+                  .entries.at(0)
+                  .size,
+              ContentCatalog::kMaxBundleSize);
     const ContentCatalog good = ContentCatalog::Parse(document(asset("a", "f/g.json")));
     EXPECT_EQ(ContentCatalog::Parse(good.ToJson()).ToJson(), good.ToJson());
     EXPECT_EQ(good.entries.at(0).file, "f/g.json");
@@ -210,6 +219,28 @@ TEST_F(RemoteAssetTest, MismatchedDownloadIsRefusedAndTheCacheKept) {
     again.WaitForCompletion();
     EXPECT_EQ(again.Status(), AsyncOperationStatus::Failed);
     EXPECT_FALSE(Addressables::Cache().IsCached("patch/b.txt", Sha256::Hex("bbbb")));
+}
+
+TEST_F(RemoteAssetTest, DownloadSizesHoldAtTheLargestCount) {
+    // Locations made in code are not bounded by a catalog.
+    std::vector<ResourceLocation> locations;
+    for (const char* name : {"huge/1", "huge/2"}) {
+        ResourceLocation bundle;
+        bundle.primaryKey = name;
+        bundle.internalId = server_.Url("/1.0.3/") + name;
+        bundle.resourceType = AssetKind::AssetBundle;
+        bundle.data = BundleRequestOptions{name, Sha256::Hex(name), 6'000'000'000'000'000'000};
+        ResourceLocation asset;
+        asset.primaryKey = name;
+        asset.dependencies.push_back(bundle);
+        locations.push_back(asset);
+    }
+    constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
+    EXPECT_EQ(Addressables::GetDownloadSizeAsync(locations).Result(), kLargest);
+    auto download = Addressables::DownloadDependenciesAsync(locations);
+    EXPECT_EQ(download.GetDownloadStatus().TotalBytes, kLargest);
+    download.WaitForCompletion();
+    EXPECT_EQ(download.Status(), AsyncOperationStatus::Failed);  // nothing served there
 }
 
 TEST_F(RemoteAssetTest, MissingBundleOnTheServerFails) {
