@@ -344,7 +344,8 @@ void Addressables::RemoveResourceLocator(const LocatorPtr& locator) {
 void Addressables::ClearResourceLocators() { Shared().locators.clear(); }
 
 AsyncOperationHandle<Addressables::LocatorPtr> Addressables::LoadContentCatalogAsync(const std::filesystem::path& path,
-                                                                                    bool autoReleaseHandle) {
+                                                                                    bool autoReleaseHandle,
+                                                                                    CatalogSource source) {
     auto op = NewOperation("LoadContentCatalog " + path.string());
     try {
         const auto text = ReadWholeFile(path);
@@ -358,7 +359,7 @@ AsyncOperationHandle<Addressables::LocatorPtr> Addressables::LoadContentCatalogA
         std::error_code error;
         const auto folder = std::filesystem::absolute(path, error).parent_path();
         std::string id = catalog.id;
-        auto locator = std::make_shared<const ResourceLocator>(std::move(id), std::move(catalog), folder);
+        auto locator = std::make_shared<const ResourceLocator>(std::move(id), std::move(catalog), folder, source);
         AddResourceLocator(locator);
         op->Succeed(LocatorPtr(locator));
     } catch (...) {

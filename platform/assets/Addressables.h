@@ -53,9 +53,11 @@ public:
     static void RemoveResourceLocator(const LocatorPtr& locator);
     static void ClearResourceLocators();
     // Reads and registers the catalog file; bundles of a catalog without "base" sit beside it.
+    // A catalog saved from the network (`source` Network) names remote bundles only.
     // Nothing changes when it fails. Releasing the handle keeps the catalog registered.
     static AsyncOperationHandle<LocatorPtr> LoadContentCatalogAsync(const std::filesystem::path& path,
-                                                                    bool autoReleaseHandle = false);
+                                                                    bool autoReleaseHandle = false,
+                                                                    CatalogSource source = CatalogSource::Application);
 
     // Locations of a key in every registered catalog; an unknown key gives an empty list.
     static AsyncOperationHandle<std::vector<ResourceLocation>> LoadResourceLocationsAsync(

@@ -243,6 +243,45 @@ TEST_F(RemoteAssetTest, DownloadSizesHoldAtTheLargestCount) {
     EXPECT_EQ(download.Status(), AsyncOperationStatus::Failed);  // nothing served there
 }
 
+TEST_F(RemoteAssetTest, UpperCaseSchemesAreRemote) {
+    catalog_.base = "HTTP" + server_.Url("/1.0.3").substr(4);
+    Register(catalog_, folder_ / "remote.json");
+    EXPECT_EQ(Addressables::GetDownloadSizeAsync("patch/b.txt").Result(), 4);
+    auto load = Addressables::LoadAssetAsync<TextAsset>("patch/b.txt");
+    load.WaitForCompletion();
+    ASSERT_EQ(load.Status(), AsyncOperationStatus::Succeeded) << ExceptionMessage(load.OperationException());
+    EXPECT_EQ(load.Result()->text(), "bbbb");
+}
+
+TEST_F(AssetTest, NetworkCatalogsReadNoLocalFolder) {
+    // Bundles that a network catalog tries to read from local folders: an absolute base, one
+    // that climbs out, and none (beside the saved catalog).
+    WriteFile(folder_ / "private" / "secret.txt", "secret");
+    WriteFile(folder_ / "saved" / "secret.txt", "secret");
+    for (const std::string& base : {(folder_ / "private").string(), std::string("../private"), std::string()}) {
+        SCOPED_TRACE(base);
+        ContentCatalog catalog;
+        catalog.id = "saved";
+        catalog.base = base;
+        catalog.entries.push_back(Entry("s", "secret.txt", "secret"));
+        WriteFile(folder_ / "saved" / "catalog.json", catalog.ToJson());
+        auto registered = Addressables::LoadContentCatalogAsync(folder_ / "saved" / "catalog.json", false, CatalogSource::Network);
+        ASSERT_EQ(registered.Status(), AsyncOperationStatus::Succeeded);
+        Addressables::Release(registered);
+        auto load = Addressables::LoadAssetAsync("s");
+        EXPECT_EQ(load.Status(), AsyncOperationStatus::Failed);
+        EXPECT_EQ(load.Result(), nullptr);
+        Addressables::Release(load);
+        // The same catalog shipped with the application reads its folder.
+        Addressables::LoadContentCatalogAsync(folder_ / "saved" / "catalog.json", true);
+        auto local = Addressables::LoadAssetAsync<TextAsset>("s");
+        ASSERT_EQ(local.Status(), AsyncOperationStatus::Succeeded) << ExceptionMessage(local.OperationException());
+        EXPECT_EQ(local.Result()->text(), "secret");
+        Addressables::Release(local);
+        Addressables::UnloadUnusedAssets();
+    }
+}
+
 TEST_F(RemoteAssetTest, MissingBundleOnTheServerFails) {
     server_.Serve("/1.0.3/patch/b.txt", "");
     ContentCatalog catalog = catalog_;
