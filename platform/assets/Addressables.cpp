@@ -315,8 +315,10 @@ AsyncOperationHandle<Addressables::LocatorPtr> Addressables::InitializeAsync() {
         return HandleOf<LocatorPtr>(op);
     }
     auto load = LoadContentCatalogAsync(state.settings.builtInCatalogPath);
-    state.initialized = true;
-    if (load.Status() == AsyncOperationStatus::Succeeded) state.builtIn = load.Result();
+    if (load.Status() == AsyncOperationStatus::Succeeded) {
+        state.initialized = true;
+        state.builtIn = load.Result();
+    }
     return load;
 }
 

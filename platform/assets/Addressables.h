@@ -42,8 +42,10 @@ public:
     [[nodiscard]] static const AddressablesSettings& settings();
 
     // Registers the built-in catalog once; later calls answer at once. Result: its locator
-    // (null without one). Fails when the built-in catalog cannot be loaded.
+    // (null without one). Fails when the built-in catalog cannot be loaded; the system then
+    // stays uninitialised and the next call tries again.
     static AsyncOperationHandle<LocatorPtr> InitializeAsync();
+    // Whether InitializeAsync has succeeded.
     [[nodiscard]] static bool IsInitialized();
 
     // Registered catalogs, in registration order.

@@ -282,6 +282,30 @@ TEST_F(AssetTest, NetworkCatalogsReadNoLocalFolder) {
     }
 }
 
+TEST_F(AssetTest, RefusedBuiltInCatalogLeavesTheSystemUninitialised) {
+    WriteFile(folder_ / "builtin" / "catalog.json", R"({"format": 1, "id": "c", "assets": [{"address": "a",
+        "type": "TextAsset", "file": "a", "hash": ")" + Sha256::Hex("a") + R"(", "size": 6000000000000000000}]})");
+    AddressablesSettings settings = Addressables::settings();
+    settings.builtInCatalogPath = folder_ / "builtin" / "catalog.json";
+    Addressables::Configure(settings);
+    auto refused = Addressables::InitializeAsync();
+    EXPECT_EQ(refused.Status(), AsyncOperationStatus::Failed);
+    EXPECT_NE(ExceptionMessage(refused.OperationException()).find("\"size\" is not a byte count"), std::string::npos)
+        << ExceptionMessage(refused.OperationException());
+    EXPECT_FALSE(Addressables::IsInitialized());
+    Addressables::Release(refused);
+
+    ContentCatalog mended;
+    mended.id = "c";
+    mended.entries.push_back(Entry("a", "a", "a"));
+    WriteFile(folder_ / "builtin" / "catalog.json", mended.ToJson());
+    auto init = Addressables::InitializeAsync();  // tried again
+    EXPECT_EQ(init.Status(), AsyncOperationStatus::Succeeded);
+    EXPECT_TRUE(Addressables::IsInitialized());
+    ASSERT_TRUE(init.Result());
+    EXPECT_EQ(init.Result()->LocatorId(), "c");
+}
+
 TEST_F(RemoteAssetTest, MissingBundleOnTheServerFails) {
     server_.Serve("/1.0.3/patch/b.txt", "");
     ContentCatalog catalog = catalog_;
