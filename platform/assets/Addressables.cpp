@@ -181,7 +181,6 @@ void DownloadBundle(const ResourceLocation& bundle, const std::shared_ptr<Transf
         auto& running = progress->running;
         running.erase(std::remove(running.begin(), running.end(), self), running.end());
         std::exception_ptr failure;
-        std::error_code ignored;
         if (!response.succeeded()) {
             failure = Error("Bundle " + options.bundleName + " cannot be downloaded from " + url + ": " + response.error);
         } else {
@@ -196,7 +195,7 @@ void DownloadBundle(const ResourceLocation& bundle, const std::shared_ptr<Transf
                 failure = std::current_exception();
             }
         }
-        std::filesystem::remove(tempPath, ignored);
+        cache->ReleaseTemporary(tempPath);
         done(failure);
     });
 }
@@ -558,6 +557,7 @@ AsyncOperationHandle<bool> Addressables::CleanBundleCache() {
     for (const auto& locator : locators)
         for (const CatalogEntry& entry : locator->catalog().entries) keep.insert({entry.file, entry.hash});
     CachePtr()->RemoveAllExcept(keep);
+    CachePtr()->RemovePartialDownloads();
     auto op = NewOperation("CleanBundleCache");
     op->Succeed(true);
     return HandleOf<bool>(op);

@@ -100,8 +100,9 @@ public:
 
     // The cache downloads go to.
     [[nodiscard]] static BundleCache& Cache();
-    // Removes every cached bundle version no registered catalog names. Fails (removing
-    // nothing) when no catalog is registered.
+    // Removes every cached bundle version no registered catalog names, and the partial files
+    // of downloads that are not running (left by an interrupted run). Fails (removing nothing)
+    // when no catalog is registered.
     static AsyncOperationHandle<bool> CleanBundleCache();
     // Assets are freed when their last holder lets go; this drops the bookkeeping of loads
     // nothing holds any more.

@@ -306,6 +306,28 @@ TEST_F(AssetTest, RefusedBuiltInCatalogLeavesTheSystemUninitialised) {
     EXPECT_EQ(init.Result()->LocatorId(), "c");
 }
 
+TEST_F(RemoteAssetTest, CleaningRemovesPartialDownloadsLeftByAnInterruptedRun) {
+    BundleCache& cache = Addressables::Cache();
+    const auto kept = *cache.PathOf("patch/b.txt", Sha256::Hex("bbbb"));
+    const std::string version = kept.string();
+    const std::vector<std::string> leftovers = {version + ".part4242-0", version + ".part4242-0.download-3",
+                                                version + ".part1-7"};
+    for (const auto& file : leftovers) WriteFile(file, "partial");
+    WriteFile(kept, "bbbb");
+    // Files that only look alike stay: they are no download of the cache.
+    const std::string other = (folder_ / "cache" / "notes.part1-2").string();
+    WriteFile(other, "x");
+
+    auto running = Addressables::DownloadDependenciesAsync("patch/a.txt");  // in flight during the clean
+    EXPECT_EQ(Addressables::CleanBundleCache().Status(), AsyncOperationStatus::Succeeded);
+    for (const auto& file : leftovers) EXPECT_FALSE(std::filesystem::exists(file)) << file;
+    EXPECT_TRUE(std::filesystem::exists(kept));
+    EXPECT_TRUE(std::filesystem::exists(other));
+    running.WaitForCompletion();
+    EXPECT_EQ(running.Status(), AsyncOperationStatus::Succeeded) << ExceptionMessage(running.OperationException());
+    EXPECT_TRUE(cache.IsCached("patch/a.txt", Sha256::Hex(std::string(300 * 1024, 'a'))));
+}
+
 TEST_F(RemoteAssetTest, MissingBundleOnTheServerFails) {
     server_.Serve("/1.0.3/patch/b.txt", "");
     ContentCatalog catalog = catalog_;
