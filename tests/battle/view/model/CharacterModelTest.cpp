@@ -182,7 +182,9 @@ TEST_F(SkeletalModelTest, LinkFollowsMotionParentsAndActivationsSwitchGroups) {
 TEST_F(SkeletalModelTest, ParticleAttachmentsFadeOutWhenHiddenAndPlayAgainWhenShown) {
     auto attachment = engine::ObjectTemplate::FromJson(R"({"name": "Sparkle", "components": [{"type": "fx.ParticleSystem",
       "fields": {"main": {"duration": 1, "loop": true, "startLifetime": 1, "playOnAwake": false}}}]})");
-    model->linkSettings[0].targetTemplate = attachment;
+    // The glow of the template was made on enable; a new attachment replaces it.
+    engine::Object::DestroyImmediate(model->linkSettings[0].runtimeTarget->gameObject());
+    model->linkSettings[0].targetTemplate = attachment.get();  // kept alive by the test
     model->SetFacing(true);
     fx::ParticleSystem* effect = model->linkSettings[0].runtimeTargetEffect.get();
     ASSERT_NE(effect, nullptr);
