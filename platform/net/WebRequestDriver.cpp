@@ -4,12 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "platform/core/AsciiText.h"
 #include "platform/core/Debug.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/net/detail/WebRequestState.h"
@@ -43,17 +43,7 @@ constexpr std::string_view kAbortedText = "Request aborted";
 constexpr std::string_view kFileWriteText = "Cannot write downloaded data to file";
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](unsigned char a, unsigned char b) {
-               return std::tolower(a) == std::tolower(b);
-           });
-}
-
-std::string_view Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
+    return text.size() >= prefix.size() && engine::EqualsIgnoreCaseAscii(text.substr(0, prefix.size()), prefix);
 }
 
 bool IsSuccessStatus(long code) { return code >= 200 && code < 300; }
@@ -94,14 +84,15 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
 std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
     auto& transfer = *static_cast<Transfer*>(user);
     const std::size_t bytes = size * count;
-    const std::string_view line = Trim(std::string_view(data, bytes));
+    const std::string_view line = engine::TrimSpacesTabsAndLineEnds(std::string_view(data, bytes));
     if (line.starts_with("HTTP/")) {
         // A new answer (after a redirect or a 100 Continue): only the last one's headers count.
         transfer.statusLine = line;
         transfer.state->response.responseHeaders.clear();
     } else if (const auto colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
-        transfer.state->response.responseHeaders.emplace_back(std::string(Trim(line.substr(0, colon))),
-                                                              std::string(Trim(line.substr(colon + 1))));
+        transfer.state->response.responseHeaders.emplace_back(
+            std::string(engine::TrimSpacesTabsAndLineEnds(line.substr(0, colon))),
+            std::string(engine::TrimSpacesTabsAndLineEnds(line.substr(colon + 1))));
     }
     return bytes;
 }

@@ -119,7 +119,7 @@ IncludeLayering IncludeLayering::Project() {
     everything.push_back("apps");
     rows.push_back({"apps", everything});
 
-    return IncludeLayering(rows, {{"tests/support", {kAnyPlatform}}, {"tests/layering", {}}}, {"tests/support"});
+    return IncludeLayering(rows, {{"tests/support", {kAnyPlatform}}, {"tests/layering", {"tests/support"}}}, {"tests/support"});
 }
 
 std::string IncludeLayering::FolderOf(const std::string& relativePath) const {

@@ -18,6 +18,7 @@
 #include "platform/behavior/BehaviorTree.h"
 #include "platform/behavior/HasReceivedEvent.h"
 #include "platform/behavior/SharedVariables.h"
+#include "platform/core/FloatToInt.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
@@ -32,14 +33,6 @@ using BehaviourTasks::SharedFighterVariable;
 bool IsActionMotion(CharacterMotion motion) {
     const int m = static_cast<int>(motion);
     return m >= static_cast<int>(CharacterMotion::Attack) && m <= static_cast<int>(CharacterMotion::Skill_04);
-}
-
-// Toward zero; NaN gives 0 and values beyond the int range the nearest bound.
-int32_t TruncateToInt(float value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
-    if (value <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
 }
 
 // The tree's variable of that name and kind, created when the name is free; null when the
@@ -418,7 +411,7 @@ void FighterView::FillScopedVariable(bt::SharedVariable& variable, bool delivery
             additionCooldown = sharedData->FighterPropertyPool->Get(fighterEntity_).additionCooldown;
         if (isInt) {
             int32_t v = row->GetInt(column);
-            if (cooldown && v != 0) v -= TruncateToInt(additionCooldown * static_cast<float>(v));
+            if (cooldown && v != 0) v -= engine::TruncateToInt(additionCooldown * static_cast<float>(v));
             static_cast<bt::TypedVariable<bt::IntKind>&>(variable).Set(v);
         } else if (isFloat) {
             float v = row->GetFloat(column);
@@ -600,7 +593,7 @@ void FighterView::CaculateGlobalEffect() {
 void FighterView::convertSetVariable(bt::SharedVariable* variable, float value) {
     if (!variable) return;
     if (IsKind(*variable, bt::VariableKinds::Of<bt::IntKind>()))
-        static_cast<bt::TypedVariable<bt::IntKind>&>(*variable).Set(TruncateToInt(value));
+        static_cast<bt::TypedVariable<bt::IntKind>&>(*variable).Set(engine::TruncateToInt(value));
     else if (IsKind(*variable, bt::VariableKinds::Of<bt::FloatKind>()))
         static_cast<bt::TypedVariable<bt::FloatKind>&>(*variable).Set(value);
     else if (IsKind(*variable, bt::VariableKinds::Of<bt::StringKind>()))

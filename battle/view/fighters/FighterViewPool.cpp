@@ -14,6 +14,7 @@
 #include "foundation/text/FormatError.h"
 #include "foundation/text/StringFormat.h"
 #include "platform/behavior/BehaviorTree.h"
+#include "platform/core/AsciiText.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -33,12 +34,6 @@ void ResetLocal(engine::Transform* t) {
 void ParentAndReset(engine::GameObject* go, engine::Transform* parent) {
     go->transform()->SetParent(parent, false);
     ResetLocal(go->transform());
-}
-
-std::string LowerInvariant(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
 }
 
 template <class T>
@@ -357,7 +352,7 @@ engine::GameObject* FighterViewPool::AllocateCharacter(engine::Transform* parent
     std::string address;
     if (sharedData && sharedData->battleWorldListener) {
         try {
-            address = LowerInvariant(Morvant::Utility::StringFormat::Format(
+            address = engine::ToLowerAscii(Morvant::Utility::StringFormat::Format(
                 sharedData->battleWorldListener->GetCollectionTemplatePath(characterId), characterId));
         } catch (const Morvant::Utility::FormatError& error) {
             engine::Debug::LogError(std::string("FighterViewPool: bad collection path format: ") + error.what());

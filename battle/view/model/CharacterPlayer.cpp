@@ -4,6 +4,7 @@
 
 #include "foundation/assets/AssetManager.h"
 #include "foundation/text/StringFormat.h"
+#include "platform/core/AsciiText.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectTemplate.h"
@@ -23,12 +24,6 @@ struct PlayerStatics {
 PlayerStatics& Statics() {
     static PlayerStatics statics;
     return statics;
-}
-
-std::string ToLowerInvariant(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
 }
 
 bool IsOncePlayed(CharacterMotion motion) {
@@ -66,7 +61,7 @@ void CharacterPlayer::LoadModelAsyncWithLabel(const std::string& characterModelI
     }
     std::string address;
     try {
-        address = ToLowerInvariant(Morvant::Utility::StringFormat::Format(statics.config->GetModelAssetPath(characterModelId),
+        address = engine::ToLowerAscii(Morvant::Utility::StringFormat::Format(statics.config->GetModelAssetPath(characterModelId),
                                                                           characterModelId));
     } catch (const std::exception& e) {
         engine::Debug::LogError("CharacterPlayer: bad model address for " + characterModelId + ": " + e.what());

@@ -8,7 +8,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Task.h"
 
-namespace assets::testing {
+namespace assettest {
 namespace {
 
 TEST(AssetPathTest, SafeRelativePaths) {
@@ -127,7 +127,7 @@ TEST_F(AssetTest, MissingAndEscapingKeysFail) {
     Register(linked, folder_ / "linked" / "catalog.json");
     auto escaped = Addressables::LoadAssetAsync("s");
     EXPECT_EQ(escaped.Status(), AsyncOperationStatus::Failed);
-    EXPECT_NE(ExceptionMessage(escaped.OperationException()).find("outside the content base"), std::string::npos);
+    EXPECT_NE(engine::ExceptionMessage(escaped.OperationException()).find("outside the content base"), std::string::npos);
 }
 
 TEST_F(AssetTest, LocalBundleWhoseBytesChangedIsRefused) {
@@ -135,7 +135,7 @@ TEST_F(AssetTest, LocalBundleWhoseBytesChangedIsRefused) {
     WriteFile(folder_ / "local" / "a.txt", "tampered");
     auto handle = Addressables::LoadAssetAsync("a.txt");
     EXPECT_EQ(handle.Status(), AsyncOperationStatus::Failed);
-    EXPECT_NE(ExceptionMessage(handle.OperationException()).find("hash does not match"), std::string::npos);
+    EXPECT_NE(engine::ExceptionMessage(handle.OperationException()).find("hash does not match"), std::string::npos);
 }
 
 // A catalog whose bundles are on the local HTTP server under /1.0.3.
@@ -165,7 +165,7 @@ TEST_F(RemoteAssetTest, DownloadFillsTheCacheWithProgress) {
     EXPECT_FALSE(download.IsDone());
     EXPECT_EQ(download.GetDownloadStatus().TotalBytes, 300 * 1024 + 4);
     download.WaitForCompletion();
-    ASSERT_EQ(download.Status(), AsyncOperationStatus::Succeeded) << ExceptionMessage(download.OperationException());
+    ASSERT_EQ(download.Status(), AsyncOperationStatus::Succeeded) << engine::ExceptionMessage(download.OperationException());
     const DownloadStatus status = download.GetDownloadStatus();
     EXPECT_EQ(status.DownloadedBytes, status.TotalBytes);
     EXPECT_TRUE(status.IsDone);
@@ -197,7 +197,7 @@ TEST_F(RemoteAssetTest, MismatchedDownloadIsRefusedAndTheCacheKept) {
     auto download = Addressables::DownloadDependenciesAsync("patch/b.txt");
     download.WaitForCompletion();
     EXPECT_EQ(download.Status(), AsyncOperationStatus::Failed);
-    EXPECT_NE(ExceptionMessage(download.OperationException()).find("hash does not match"), std::string::npos);
+    EXPECT_NE(engine::ExceptionMessage(download.OperationException()).find("hash does not match"), std::string::npos);
     EXPECT_EQ(Addressables::Cache().GetCachedVersions("patch/b.txt"), std::vector<std::string>{Sha256::Hex("old")});
     EXPECT_EQ(ReadFile(*old), "old");
     std::vector<std::string> leftovers;
@@ -220,7 +220,7 @@ TEST_F(RemoteAssetTest, MissingBundleOnTheServerFails) {
     auto load = Addressables::LoadAssetAsync("patch/gone.txt");
     load.WaitForCompletion();
     EXPECT_EQ(load.Status(), AsyncOperationStatus::Failed);
-    EXPECT_NE(ExceptionMessage(load.OperationException()).find("cannot be downloaded"), std::string::npos);
+    EXPECT_NE(engine::ExceptionMessage(load.OperationException()).find("cannot be downloaded"), std::string::npos);
 }
 
 TEST_F(AssetTest, BundleCacheVersionsAndCleaning) {
@@ -273,7 +273,7 @@ TEST_F(AssetTest, ScenesLoadAndUnload) {
     const std::string scene = R"({"objects": [{"name": "Root"}]})";
     RegisterLocal("local", {{Entry("scenes/battle.scene", "scenes/battle.scene", scene, AssetKind::Scene), scene}});
     auto load = Addressables::LoadSceneAsync("scenes/battle.scene", engine::LoadSceneMode::Additive, true);
-    ASSERT_EQ(load.Status(), AsyncOperationStatus::Succeeded) << ExceptionMessage(load.OperationException());
+    ASSERT_EQ(load.Status(), AsyncOperationStatus::Succeeded) << engine::ExceptionMessage(load.OperationException());
     engine::Scene* loaded = load.Result().scene;
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(engine::SceneManager::GetActiveScene(), loaded);
@@ -323,4 +323,4 @@ TEST(SampleCatalogTest, MatchesTheSampleFiles) {
 }
 
 }  // namespace
-}  // namespace assets::testing
+}  // namespace assettest

@@ -4,6 +4,7 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/net/WebRequest.h"
+#include "support/LocalServer.h"
 
 namespace net {
 namespace {
@@ -50,23 +52,18 @@ TEST(WebRequestTlsTest, UntrustedCertificateIsRefused) {
     std::unique_ptr<EVP_PKEY, KeyDeleter> key(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256"));
     ASSERT_TRUE(key);
     auto cert = SelfSigned(key.get());
-    httplib::SSLServer server(cert.get(), key.get());
-    ASSERT_TRUE(server.is_valid());
-    bool served = false;
-    server.Get("/hello", [&served](const httplib::Request&, httplib::Response& res) {
+    testsupport::LocalServer<httplib::SSLServer> local(cert.get(), key.get());
+    ASSERT_TRUE(local.server().is_valid());
+    std::atomic<bool> served{false};
+    local.server().Get("/hello", [&served](const httplib::Request&, httplib::Response& res) {
         served = true;
         res.set_content("hello", "text/plain");
     });
-    server.set_keep_alive_max_count(1);
-    const int port = server.bind_to_any_port("127.0.0.1");
-    ASSERT_GT(port, 0);
-    std::thread thread([&server] { server.listen_after_bind(); });
-    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    local.Start();
 
-    WebRequest request = WebRequest::Get("https://127.0.0.1:" + std::to_string(port) + "/hello");
+    WebRequest request = WebRequest::Get(local.Url("/hello", "https"));
     const WebResponse& response = request.SendBlocking(20.0);
-    server.stop();
-    thread.join();
+    local.Stop();
 
     EXPECT_EQ(response.result, WebRequestResult::ConnectionError);
     EXPECT_EQ(response.error, "Unable to complete SSL connection");
