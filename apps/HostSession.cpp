@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "apps/SheetReport.h"
+#include "foundation/FoundationTypes.h"
 #include "foundation/assets/AssetManager.h"
 #include "foundation/hotfix/HotUpdateManager.h"
 #include "foundation/hotfix/HotfixHelper.h"
@@ -71,6 +72,7 @@ void HostSession::StartPlatform() {
     engine::MainThreadQueue::SetMainThread();
     ApplicationInsights::InstallFoundationSink();
     PlayFabManager::InstallFoundationPlayerId();
+    RegisterFoundationTypes();
     engine::Application::SetIsEditor(false);
     std::error_code ignored;
     std::filesystem::create_directories(options_.dataFolder, ignored);

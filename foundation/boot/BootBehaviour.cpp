@@ -52,6 +52,3 @@ engine::GameObject* BootBehaviour::PlaceLoaded(const engine::ObjectTemplate* loa
 }
 
 }  // namespace Project
-
-ENGINE_REGISTER_TYPE(Project::BootBehaviour::DynamicLoading)
-ENGINE_REGISTER_TYPE(Project::BootBehaviour)

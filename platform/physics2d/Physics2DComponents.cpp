@@ -153,6 +153,3 @@ void CircleCollider2DComponent::Reflect(engine::TypeBuilder<CircleCollider2DComp
 }
 
 }  // namespace physics2d
-
-ENGINE_REGISTER_TYPE(physics2d::Rigidbody2DComponent)
-ENGINE_REGISTER_TYPE(physics2d::CircleCollider2DComponent)

@@ -6,6 +6,7 @@
 #include "battle/core/IBattleWorldListener.h"
 #include "battle/core/SharedData.h"
 #include "battle/core/SharedFighter.h"
+#include "battle/view/BattleViewTypes.h"
 #include "battle/view/fighters/FighterView.h"
 #include "battle/view/fighters/IBattleWorld.h"
 #include "battle/view/model/CharacterPlayer.h"
@@ -50,9 +51,7 @@ T* PopLive(std::vector<engine::Ref<T>>& stack) {
 
 FighterViewPool::FighterViewPool() {
     BehaviourTasks::RegisterVariableKinds();
-    auto& registry = engine::TypeRegistry::BuiltIn();
-    registry.Register<physics2d::Rigidbody2DComponent>();
-    registry.Register<physics2d::CircleCollider2DComponent>();
+    RegisterBattleViewTypes();
 }
 
 FighterViewPool::~FighterViewPool() = default;
@@ -505,5 +504,3 @@ void FighterViewPool::Reflect(engine::TypeBuilder<FighterViewPool>& type) { type
 }  // namespace Project::BattleModule
 
 // Collection templates carry it; registered with the pool that loads them.
-ENGINE_REGISTER_TYPE(Project::BattleModule::CharacterCollection)
-ENGINE_REGISTER_TYPE(Project::BattleModule::CharacterCollection::ProjectileData)

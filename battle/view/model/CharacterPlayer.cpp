@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "battle/view/BattleViewTypes.h"
 #include "foundation/assets/AssetManager.h"
 #include "foundation/text/StringFormat.h"
 #include "platform/core/AsciiText.h"
@@ -50,6 +51,7 @@ void CharacterPlayer::LoadModelAsyncWithLabel(const std::string& characterModelI
         return;
     }
     Dispose();
+    RegisterBattleViewTypes();  // the model templates name the presentation's components
     characterModelId_ = characterModelId;
     PlayerStatics& statics = Statics();
     loadingThreadId_ = statics.nextTicket++;
@@ -275,5 +277,3 @@ void CharacterPlayer::Reflect(engine::TypeBuilder<CharacterPlayer>& type) {
 }
 
 }  // namespace Project::BattleModule
-
-ENGINE_REGISTER_TYPE(Project::BattleModule::CharacterPlayer)

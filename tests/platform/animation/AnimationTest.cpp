@@ -28,8 +28,6 @@ public:
 
 }  // namespace animtest
 
-ENGINE_REGISTER_TYPE(animtest::EventReceiver)
-
 namespace {
 
 using anim::Animation;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "battle/view/model/CharacterModel.h"
+#include "battle/view/BattleViewTypes.h"
 #include "battle/view/model/CharacterPlayer.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
@@ -35,6 +36,7 @@ constexpr const char* kSkeletalModel = R"({"name": "Model",
 class SkeletalModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        RegisterBattleViewTypes();
         tpl = engine::ObjectTemplate::FromJson(kSkeletalModel);
         root = tpl->Instantiate();
         model = root->GetComponent<CharacterModel>();
@@ -266,6 +268,7 @@ TEST_F(EngineModelTest, PartyAlphaAndRenderLayers) {
 
 // Every sample model loads and gives its fighters durations and motion events.
 TEST(SampleModelTest, SampleModelsCarryDurationsAndEvents) {
+    RegisterBattleViewTypes();
     for (const char* id : {"1001", "1002", "2001", "3001"}) {
         SCOPED_TRACE(id);
         auto tpl = engine::ObjectTemplate::FromFile(std::string(BG_SOURCE_DIR) + "/content/sample/models/" + id + ".json");
