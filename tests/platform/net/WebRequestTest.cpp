@@ -77,6 +77,11 @@ protected:
                                      [this](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
                                          const std::size_t chunk = std::min<std::size_t>(length, 16 * 1024);
                                          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                                         // Halfway, a test may hold the rest until it has seen partial progress.
+                                         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                                         while (offset >= kBigSize / 2 && holdHalfway_ && !partialSeen_ && !stopping_ &&
+                                                std::chrono::steady_clock::now() < deadline)
+                                             std::this_thread::sleep_for(std::chrono::milliseconds(1));
                                          sink.write(big_.data() + offset, chunk);
                                          return !stopping_.load();
                                      });
@@ -112,6 +117,8 @@ protected:
 
     const std::string big_ = Pattern(kBigSize);
     std::atomic<bool> stopping_{false};
+    std::atomic<bool> holdHalfway_{false};
+    std::atomic<bool> partialSeen_{false};
     testsupport::LocalServer<> local_;
     httplib::Server& server_ = local_.server();
     int port_ = 0;
@@ -231,11 +238,14 @@ TEST_F(WebRequestTest, DownloadsToFileWithProgressFromTheFrameLoop) {
     WebRequest request = WebRequest::Get(Url("/big"));
     request.SetDownloadFile(target.string());
     int calls = 0;
+    holdHalfway_ = true;  // the frames see the download half done, however slow the machine
     request.Send([&](const WebResponse&) { ++calls; });
 
     std::vector<float> progress;
     ASSERT_TRUE(RunFrames([&] {
-        progress.push_back(request.downloadProgress());
+        const float p = request.downloadProgress();
+        progress.push_back(p);
+        if (p > 0.0f && p < 1.0f) partialSeen_ = true;
         return request.isDone();
     }));
     EXPECT_EQ(calls, 1);
