@@ -106,6 +106,23 @@ TEST(WorldTest, DelEntityResetsEveryComponentAndIgnoresDeadIds) {
     EXPECT_FALSE(world.IsAlive(second));
 }
 
+// Ending the world runs the hook of each live component once; removed ones were reset already.
+TEST(WorldTest, EndingResetsTheLiveComponents) {
+    int resetsBefore = 0;
+    {
+        ecs::World world;
+        int entities[3];
+        for (int& entity : entities) {
+            entity = world.NewEntity();
+            world.GetPool<Header>().Add(entity);
+            world.GetPool<Named>().Add(entity);
+        }
+        world.DelEntity(entities[1]);
+        resetsBefore = Header::resets;
+    }
+    EXPECT_EQ(Header::resets, resetsBefore + 2);
+}
+
 TEST(WorldTest, DelAllEntitiesDeletesInAscendingIdOrder) {
     ecs::World world;
     for (int i = 0; i < 4; ++i) NewWithPosition(world);
