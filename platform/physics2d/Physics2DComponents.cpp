@@ -8,7 +8,7 @@ namespace physics2d {
 
 // A component that never woke gets no OnDestroy: release its body here.
 Rigidbody2DComponent::~Rigidbody2DComponent() {
-    if (auto* b = body()) world_->DestroyBody(b);
+    if (body()) world_->DestroyBody(body_);
 }
 
 void Rigidbody2DComponent::Attach(PhysicsWorld& world) {
@@ -18,18 +18,18 @@ void Rigidbody2DComponent::Attach(PhysicsWorld& world) {
     created->SetMass(mass);
     created->SetSimulated(isActiveAndEnabled());
     world_ = &world;
-    bodyId_ = created->id();
+    body_ = created->handle();
     for (auto* c : gameObject()->GetComponentsInChildren<CircleCollider2DComponent>(true)) {
         if (c->collider()) continue;
         // Only colliders whose nearest body component is this one.
         engine::Transform* t = c->transform();
         Rigidbody2DComponent* owner = nullptr;
         for (; t && !owner; t = t->parent()) owner = t->gameObject()->GetComponent<Rigidbody2DComponent>();
-        if (owner == this) c->Attach(world, created);
+        if (owner == this) c->Attach(world, body_);
     }
 }
 
-Rigidbody2D* Rigidbody2DComponent::body() const { return world_ ? world_->FindBody(bodyId_) : nullptr; }
+Rigidbody2D* Rigidbody2DComponent::body() const { return world_ ? world_->GetBody(body_) : nullptr; }
 
 void Rigidbody2DComponent::SetMass(float value) {
     mass = value;
@@ -80,7 +80,7 @@ void Rigidbody2DComponent::OnDisable() {
 }
 
 void Rigidbody2DComponent::OnDestroy() {
-    if (auto* b = body()) world_->DestroyBody(b);
+    if (body()) world_->DestroyBody(body_);
     world_ = nullptr;
 }
 
@@ -92,24 +92,24 @@ void Rigidbody2DComponent::Reflect(engine::TypeBuilder<Rigidbody2DComponent>& ty
 
 // A component that never woke gets no OnDestroy: release its collider here.
 CircleCollider2DComponent::~CircleCollider2DComponent() {
-    if (auto* c = collider()) world_->DestroyCollider(c);
+    if (collider()) world_->DestroyCollider(collider_);
 }
 
-void CircleCollider2DComponent::Attach(PhysicsWorld& world, Rigidbody2D* body) {
+void CircleCollider2DComponent::Attach(PhysicsWorld& world, BodyHandle body) {
     if (collider()) return;
     CircleCollider2D* created = world.CreateCircleCollider(body);
     if (!created) return;
-    if (!body) {
+    if (body.IsNone()) {
         const glm::vec3 p = transform()->position();
         created->SetPosition({p.x, p.y});
     }
     world_ = &world;
-    colliderId_ = created->id();
+    collider_ = created->handle();
     Apply();
 }
 
 CircleCollider2D* CircleCollider2DComponent::collider() const {
-    return world_ ? dynamic_cast<CircleCollider2D*>(world_->FindCollider(colliderId_)) : nullptr;
+    return world_ ? world_->GetCollider<CircleCollider2D>(collider_) : nullptr;
 }
 
 void CircleCollider2DComponent::SetRadius(float value) {
@@ -141,7 +141,7 @@ void CircleCollider2DComponent::OnDisable() {
 }
 
 void CircleCollider2DComponent::OnDestroy() {
-    if (auto* c = collider()) world_->DestroyCollider(c);
+    if (collider()) world_->DestroyCollider(collider_);
     world_ = nullptr;
 }
 

@@ -49,8 +49,9 @@ public:
     static void Reflect(engine::TypeBuilder<Rigidbody2DComponent>& type);
 
 private:
+    // The world outlives the components attached to it (see body()).
     PhysicsWorld* world_ = nullptr;
-    uint64_t bodyId_ = 0;
+    BodyHandle body_;
 };
 
 // A circle collider; attached to the body of the nearest Rigidbody2DComponent at or above its
@@ -63,8 +64,9 @@ public:
 
     ~CircleCollider2DComponent() override;
 
-    // Attaches to `body` (static at the object's position when null). Nothing when attached.
-    void Attach(PhysicsWorld& world, Rigidbody2D* body);
+    // Attaches to the body (static at the object's position for the default handle). Nothing
+    // when attached.
+    void Attach(PhysicsWorld& world, BodyHandle body);
     [[nodiscard]] CircleCollider2D* collider() const;
 
     void SetRadius(float value);
@@ -79,8 +81,9 @@ public:
 private:
     void Apply();
 
+    // The world outlives the components attached to it (see Rigidbody2DComponent::body()).
     PhysicsWorld* world_ = nullptr;
-    uint64_t colliderId_ = 0;
+    ColliderHandle collider_;
 };
 
 }  // namespace physics2d

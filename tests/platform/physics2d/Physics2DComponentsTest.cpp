@@ -33,7 +33,7 @@ protected:
 
     int Found(const Collider2D& query) {
         std::vector<Collider2D*> results;
-        return world.OverlapCollider(query, ContactFilter2D::NoFilter(), results);
+        return world.OverlapCollider(query.handle(), ContactFilter2D::NoFilter(), results);
     }
 
     engine::LogCapture log;
@@ -70,12 +70,12 @@ TEST_F(Physics2DComponentsTest, DestroyedComponentsLeaveNothingInTheWorld) {
     for (const bool active : {true, false}) {
         SCOPED_TRACE(active ? "active" : "never active");
         Rigidbody2DComponent* body = MakeBody({0.0f, 0.0f}, active);
-        const uint64_t bodyId = body->body()->id();
+        const BodyHandle handle = body->body()->handle();
         engine::Ref<engine::GameObject> go(body->gameObject());
         engine::Object::Destroy(go.get());
         engine::Application::RunFrame(0.02f);
         EXPECT_FALSE(go);
-        EXPECT_EQ(world.FindBody(bodyId), nullptr);
+        EXPECT_EQ(world.GetBody(handle), nullptr);
         EXPECT_EQ(world.bodyCount(), 0u);
         EXPECT_EQ(world.colliderCount(), 0u);
     }
