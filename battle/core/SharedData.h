@@ -14,17 +14,13 @@
 #include "platform/core/Ref.h"
 #include "platform/ecs/Filter.h"
 #include "platform/ecs/Pool.h"
+#include "platform/physics2d/PhysicsHandle.h"
 
 namespace engine {
 class Camera;
 class GameObject;
 class ObjectTemplate;
 }  // namespace engine
-
-namespace physics2d {
-class CircleCollider2D;
-class BoxCollider2D;
-}  // namespace physics2d
 
 namespace bt {
 class BehaviorTree;
@@ -80,10 +76,10 @@ public:
     std::string stageId;
 
     // Hidden trigger colliders of the area searches, disabled between searches. Owned by the
-    // physics world.
-    physics2d::CircleCollider2D* circleTemp = nullptr;
+    // physics world; fetched through it (GetCollider), which answers null once they are gone.
+    physics2d::ColliderHandle circleTemp;
     engine::Ref<engine::Transform> circleTempTransform;
-    physics2d::BoxCollider2D* boxTemp = nullptr;
+    physics2d::ColliderHandle boxTemp;
     engine::Ref<engine::Transform> boxTempTransform;
 
     // Effects and projectiles.

@@ -57,9 +57,11 @@ FighterViewPool::FighterViewPool() {
 FighterViewPool::~FighterViewPool() = default;
 
 void FighterViewPool::Inject(SharedData* data, engine::Object* world) {
-    sharedData = data;
+    sharedData_ = data;
     battleWorld = world;
 }
+
+SharedData* FighterViewPool::GetSharedData() const { return battleWorld ? sharedData_ : nullptr; }
 
 engine::Transform* FighterViewPool::transformCached() {
     if (!transformCached_) transformCached_ = transform();
@@ -107,8 +109,6 @@ FighterView* FighterViewPool::createFighter() {
     view->isUsing = false;
     view->fighterPool = this;
     view->battleWorld = battleWorld;
-    view->sharedData = sharedData;
-    if (auto* world = dynamic_cast<IBattleWorld*>(battleWorld.get())) view->sharedData = world->GetSharedData();
 
     engine::GameObject* direction = engine::GameObject::Create("Direction", go->transform());
     ResetLocal(direction->transform());
@@ -349,10 +349,11 @@ engine::GameObject* FighterViewPool::AllocateCharacter(engine::Transform* parent
     ParentAndReset(go, parent);
 
     std::string address;
-    if (sharedData && sharedData->battleWorldListener) {
+    SharedData* const shared = GetSharedData();
+    if (shared && shared->battleWorldListener) {
         try {
             address = engine::ToLowerAscii(Morvant::Utility::StringFormat::Format(
-                sharedData->battleWorldListener->GetCollectionTemplatePath(characterId), characterId));
+                shared->battleWorldListener->GetCollectionTemplatePath(characterId), characterId));
         } catch (const Morvant::Utility::FormatError& error) {
             engine::Debug::LogError(std::string("FighterViewPool: bad collection path format: ") + error.what());
             return go;

@@ -26,7 +26,7 @@ TEST(SharedDataTest, FreshContextIsEmptyAndFieldsFollowTheWorldsPools) {
     EXPECT_TRUE(shared.GlobalCooldownReduction.empty());
     EXPECT_TRUE(shared.StatisticsEntityMap.empty());
     EXPECT_TRUE(shared.outerBuffDefinitions.empty());
-    EXPECT_EQ(shared.circleTemp, nullptr);
+    EXPECT_TRUE(shared.circleTemp.IsNone());
     EXPECT_EQ(shared.allCharactersFilter, nullptr);
     EXPECT_TRUE(shared.playerTroopCombatFilter.empty());
     EXPECT_EQ(shared.TagHeroPool, nullptr);
