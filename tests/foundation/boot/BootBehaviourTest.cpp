@@ -61,7 +61,6 @@ protected:
         EXPECT_EQ(t->localScale(), glm::vec3(1.0f));
     }
 
-    engine::LogCapture log;
 };
 
 TEST_F(BootBehaviourTest, PlacesEveryLoadedTemplateAndRemovesItself) {

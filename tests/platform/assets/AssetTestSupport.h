@@ -25,6 +25,7 @@
 #include "platform/core/Time.h"
 #include "platform/net/WebRequestDriver.h"
 #include "support/Files.h"
+#include "support/FrameLoopTest.h"
 #include "support/LocalServer.h"
 #include "support/TempFolder.h"
 
@@ -74,13 +75,11 @@ using testsupport::ReadFile;
 using testsupport::WriteFile;
 
 // A fresh asset system per test: its own folder, cache and persistent data folder.
-class AssetTest : public ::testing::Test {
+class AssetTest : public testsupport::FrameLoopTest {
 protected:
     void SetUp() override {
+        FrameLoopTest::SetUp();
         engine::Application::Reset();
-        engine::MainThreadQueue::SetMainThread();
-        engine::MainThreadQueue::Clear();
-        engine::Time::Reset();
         Addressables::Reset();
         SpriteAtlasManager::Reset();
         std::filesystem::create_directories(folder_ / "persistent");
@@ -91,10 +90,10 @@ protected:
     }
     void TearDown() override {
         engine::Application::Reset();
-        engine::MainThreadQueue::Clear();
         Addressables::Reset();
         SpriteAtlasManager::Reset();
         RuntimeProperties::Clear();
+        FrameLoopTest::TearDown();
     }
 
     // Writes a catalog file and registers it.
