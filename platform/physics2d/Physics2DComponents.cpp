@@ -8,7 +8,7 @@ namespace physics2d {
 
 // A component that never woke gets no OnDestroy: release its body here.
 Rigidbody2DComponent::~Rigidbody2DComponent() {
-    if (body()) world_->DestroyBody(body_);
+    if (body()) world_.lock()->DestroyBody(body_);
 }
 
 void Rigidbody2DComponent::Attach(PhysicsWorld& world) {
@@ -17,7 +17,7 @@ void Rigidbody2DComponent::Attach(PhysicsWorld& world) {
     Rigidbody2D* created = world.CreateBody(bodyType, {p.x, p.y});
     created->SetMass(mass);
     created->SetSimulated(isActiveAndEnabled());
-    world_ = &world;
+    world_ = world.weak();
     body_ = created->handle();
     for (auto* c : gameObject()->GetComponentsInChildren<CircleCollider2DComponent>(true)) {
         if (c->collider()) continue;
@@ -29,7 +29,10 @@ void Rigidbody2DComponent::Attach(PhysicsWorld& world) {
     }
 }
 
-Rigidbody2D* Rigidbody2DComponent::body() const { return world_ ? world_->GetBody(body_) : nullptr; }
+Rigidbody2D* Rigidbody2DComponent::body() const {
+    const std::shared_ptr<PhysicsWorld> world = world_.lock();
+    return world ? world->GetBody(body_) : nullptr;
+}
 
 void Rigidbody2DComponent::SetMass(float value) {
     mass = value;
@@ -80,8 +83,8 @@ void Rigidbody2DComponent::OnDisable() {
 }
 
 void Rigidbody2DComponent::OnDestroy() {
-    if (body()) world_->DestroyBody(body_);
-    world_ = nullptr;
+    if (body()) world_.lock()->DestroyBody(body_);
+    world_.reset();
 }
 
 void Rigidbody2DComponent::Reflect(engine::TypeBuilder<Rigidbody2DComponent>& type) {
@@ -92,7 +95,7 @@ void Rigidbody2DComponent::Reflect(engine::TypeBuilder<Rigidbody2DComponent>& ty
 
 // A component that never woke gets no OnDestroy: release its collider here.
 CircleCollider2DComponent::~CircleCollider2DComponent() {
-    if (collider()) world_->DestroyCollider(collider_);
+    if (collider()) world_.lock()->DestroyCollider(collider_);
 }
 
 void CircleCollider2DComponent::Attach(PhysicsWorld& world, BodyHandle body) {
@@ -103,13 +106,14 @@ void CircleCollider2DComponent::Attach(PhysicsWorld& world, BodyHandle body) {
         const glm::vec3 p = transform()->position();
         created->SetPosition({p.x, p.y});
     }
-    world_ = &world;
+    world_ = world.weak();
     collider_ = created->handle();
     Apply();
 }
 
 CircleCollider2D* CircleCollider2DComponent::collider() const {
-    return world_ ? world_->GetCollider<CircleCollider2D>(collider_) : nullptr;
+    const std::shared_ptr<PhysicsWorld> world = world_.lock();
+    return world ? world->GetCollider<CircleCollider2D>(collider_) : nullptr;
 }
 
 void CircleCollider2DComponent::SetRadius(float value) {
@@ -141,8 +145,8 @@ void CircleCollider2DComponent::OnDisable() {
 }
 
 void CircleCollider2DComponent::OnDestroy() {
-    if (collider()) world_->DestroyCollider(collider_);
-    world_ = nullptr;
+    if (collider()) world_.lock()->DestroyCollider(collider_);
+    world_.reset();
 }
 
 void CircleCollider2DComponent::Reflect(engine::TypeBuilder<CircleCollider2DComponent>& type) {

@@ -2,6 +2,8 @@
 
 #include <glm/vec2.hpp>
 
+#include <memory>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/physics2d/CircleCollider2D.h"
@@ -29,8 +31,8 @@ public:
     // the object and its descendants (inactive ones included) that is not attached yet.
     // Nothing when attached already.
     void Attach(PhysicsWorld& world);
-    // Null until attached, and again once the body is destroyed. The world must outlive the
-    // components attached to it: destroying the component (awake or not) destroys the body.
+    // Null until attached, and again once the body or its world is gone. Destroying the
+    // component (awake or not) destroys the body.
     [[nodiscard]] Rigidbody2D* body() const;
 
     void SetMass(float value);
@@ -49,8 +51,8 @@ public:
     static void Reflect(engine::TypeBuilder<Rigidbody2DComponent>& type);
 
 private:
-    // The world outlives the components attached to it (see body()).
-    PhysicsWorld* world_ = nullptr;
+    // Expires with the world, which may end before the component.
+    std::weak_ptr<PhysicsWorld> world_;
     BodyHandle body_;
 };
 
@@ -81,8 +83,8 @@ public:
 private:
     void Apply();
 
-    // The world outlives the components attached to it (see Rigidbody2DComponent::body()).
-    PhysicsWorld* world_ = nullptr;
+    // Expires with the world, which may end before the component.
+    std::weak_ptr<PhysicsWorld> world_;
     ColliderHandle collider_;
 };
 

@@ -57,11 +57,13 @@ uint32_t NextWorldNumber() {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(glm::vec2 gravity)
-    : world_(std::make_unique<b2World>(detail::ToB2(gravity))),
+    : self_(this, [](PhysicsWorld*) {}),
+      world_(std::make_unique<b2World>(detail::ToB2(gravity))),
       bodies_(NextWorldNumber()),
       colliders_(NextWorldNumber()) {}
 
 PhysicsWorld::~PhysicsWorld() {
+    self_.reset();  // weak references see the world gone from here on
     // Our objects hold no Box2D resources of their own; the b2World frees them all.
     pendingMoves_.clear();
     colliders_.Clear();

@@ -33,6 +33,10 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+    // A reference to this world that expires when the world ends, for holders that may
+    // outlive it (scene components).
+    [[nodiscard]] std::weak_ptr<PhysicsWorld> weak() const { return self_; }
+
     [[nodiscard]] glm::vec2 gravity() const;
     void SetGravity(glm::vec2 gravity);
     [[nodiscard]] int velocityIterations() const { return velocityIterations_; }
@@ -87,6 +91,8 @@ private:
     [[nodiscard]] b2Body* CreateStaticHost(glm::vec2 position, float radians);
     void QueueMove(Rigidbody2D& body);
 
+    // Owns nothing: it only tells weak references whether the world still exists.
+    std::shared_ptr<PhysicsWorld> self_;
     std::unique_ptr<b2World> world_;
     int velocityIterations_ = 8;
     int positionIterations_ = 3;

@@ -6,7 +6,7 @@
 #include "platform/ecs/EcsError.h"
 #include "platform/ecs/World.h"
 
-using namespace ecs_test;
+using namespace ecstest;
 
 namespace {
 

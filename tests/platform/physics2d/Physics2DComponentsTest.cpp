@@ -83,3 +83,32 @@ TEST_F(Physics2DComponentsTest, DestroyedComponentsLeaveNothingInTheWorld) {
 
 }  // namespace
 }  // namespace physics2d
+
+namespace physics2d {
+namespace {
+
+// A world that ends before the components attached to it leaves them without physics objects;
+// they go quietly afterwards.
+TEST(Physics2DComponentsWorldTest, ComponentsOutlivingTheirWorldHoldNothing) {
+    engine::Application::Reset();
+    engine::LogCapture log;
+    auto world = std::make_unique<PhysicsWorld>();
+    auto* go = engine::GameObject::Create("body");
+    auto* body = go->AddComponent<Rigidbody2DComponent>();
+    auto* circle = go->AddComponent<CircleCollider2DComponent>();
+    body->Attach(*world);
+    ASSERT_NE(body->body(), nullptr);
+    ASSERT_NE(circle->collider(), nullptr);
+
+    world.reset();
+    EXPECT_EQ(body->body(), nullptr);
+    EXPECT_EQ(circle->collider(), nullptr);
+    body->MovePosition({1.0f, 1.0f});
+    go->SetActive(false);
+    engine::Object::DestroyImmediate(go);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0u);
+    engine::Application::Reset();
+}
+
+}  // namespace
+}  // namespace physics2d
