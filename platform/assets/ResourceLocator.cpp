@@ -6,11 +6,15 @@
 
 #include "platform/assets/AssetPath.h"
 #include "platform/assets/RuntimeProperties.h"
+#include "platform/core/AsciiText.h"
 
 namespace assets {
 namespace {
 
-bool IsRemoteAddress(std::string_view text) { return text.starts_with("http://") || text.starts_with("https://"); }
+// Schemes are case-insensitive: "HTTP://host" is remote, not a folder.
+bool IsRemoteAddress(std::string_view text) {
+    return engine::StartsWithIgnoreCaseAscii(text, "http://") || engine::StartsWithIgnoreCaseAscii(text, "https://");
+}
 
 // Percent-encodes every byte but unreserved characters and "/".
 std::string EncodePath(std::string_view path) {
@@ -33,8 +37,12 @@ std::string EncodePath(std::string_view path) {
 
 bool ResourceLocation::IsRemote() const { return IsRemoteAddress(internalId); }
 
-ResourceLocator::ResourceLocator(std::string locatorId, ContentCatalog catalog, std::filesystem::path catalogFolder)
-    : locatorId_(std::move(locatorId)), catalog_(std::move(catalog)), catalogFolder_(std::move(catalogFolder)) {}
+ResourceLocator::ResourceLocator(std::string locatorId, ContentCatalog catalog, std::filesystem::path catalogFolder,
+                                 CatalogSource source)
+    : locatorId_(std::move(locatorId)),
+      catalog_(std::move(catalog)),
+      catalogFolder_(std::move(catalogFolder)),
+      source_(source) {}
 
 std::vector<std::string> ResourceLocator::Keys() const {
     std::vector<std::string> keys;
@@ -82,8 +90,8 @@ ResourceLocation ResourceLocator::LocationOf(const CatalogEntry& entry, const st
     bundle.data = BundleRequestOptions{entry.file, entry.hash, entry.size};
     if (IsRemoteAddress(base)) {
         bundle.internalId = base + "/" + EncodePath(entry.file);
-    } else if (const auto path = ResolveUnder(base, entry.file)) {
-        bundle.internalId = path->string();
+    } else if (source_ == CatalogSource::Application) {
+        if (const auto path = ResolveUnder(base, entry.file)) bundle.internalId = path->string();
     }
     ResourceLocation asset;
     asset.primaryKey = entry.address;

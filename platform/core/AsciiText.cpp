@@ -25,6 +25,10 @@ bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b) noexcept {
                       [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
 }
 
+bool StartsWithIgnoreCaseAscii(std::string_view text, std::string_view prefix) noexcept {
+    return text.size() >= prefix.size() && EqualsIgnoreCaseAscii(text.substr(0, prefix.size()), prefix);
+}
+
 std::string_view TrimWhiteSpace(std::string_view text) noexcept { return TrimSet(text, " \t\n\v\f\r"); }
 
 std::string_view TrimSpacesTabsAndLineEnds(std::string_view text) noexcept { return TrimSet(text, " \t\r\n"); }

@@ -11,6 +11,8 @@ namespace engine {
 [[nodiscard]] std::string ToLowerAscii(std::string text);
 // Equal when lowering 'A'..'Z' on both sides makes them equal.
 [[nodiscard]] bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b) noexcept;
+// Whether the text begins with the prefix, ASCII letters compared without case.
+[[nodiscard]] bool StartsWithIgnoreCaseAscii(std::string_view text, std::string_view prefix) noexcept;
 
 // The text without leading and trailing characters of the named set.
 // Space, tab, line feed, vertical tab, form feed and carriage return (the C locale's set).

@@ -42,10 +42,6 @@ constexpr std::string_view kTimeoutText = "Request timeout";
 constexpr std::string_view kAbortedText = "Request aborted";
 constexpr std::string_view kFileWriteText = "Cannot write downloaded data to file";
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && engine::EqualsIgnoreCaseAscii(text.substr(0, prefix.size()), prefix);
-}
-
 bool IsSuccessStatus(long code) { return code >= 200 && code < 300; }
 
 long ResponseCode(CURL* easy) {
@@ -129,11 +125,16 @@ bool Configure(Transfer& transfer, const WebRequestDriver::Settings& settings, s
 
     set(CURLOPT_URL, state.url.c_str());
     set(CURLOPT_PROTOCOLS_STR, "http,https");
-    set(CURLOPT_REDIR_PROTOCOLS_STR, StartsWithNoCase(state.url, "https:") ? "https" : "http,https");
+    set(CURLOPT_REDIR_PROTOCOLS_STR, engine::StartsWithIgnoreCaseAscii(state.url, "https:") ? "https" : "http,https");
     set(CURLOPT_FOLLOWLOCATION, 1L);
     set(CURLOPT_MAXREDIRS, settings.maxRedirects);
     set(CURLOPT_SSL_VERIFYPEER, 1L);
     set(CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!settings.trustedCertificatesPem.empty()) {
+        curl_blob trusted{const_cast<char*>(settings.trustedCertificatesPem.data()), settings.trustedCertificatesPem.size(),
+                          CURL_BLOB_COPY};
+        set(CURLOPT_CAINFO_BLOB, &trusted);
+    }
     set(CURLOPT_NOSIGNAL, 1L);
     set(CURLOPT_CONNECTTIMEOUT_MS, settings.connectTimeoutSeconds * 1000L);
     if (state.timeoutSeconds > 0) set(CURLOPT_TIMEOUT_MS, state.timeoutSeconds * 1000L);
@@ -166,8 +167,8 @@ bool Configure(Transfer& transfer, const WebRequestDriver::Settings& settings, s
     bool hasContentType = false;
     bool hasExpect = false;
     for (const auto& [name, value] : state.headers) {
-        hasContentType |= StartsWithNoCase(name, "Content-Type") && name.size() == 12;
-        hasExpect |= StartsWithNoCase(name, "Expect") && name.size() == 6;
+        hasContentType |= engine::StartsWithIgnoreCaseAscii(name, "Content-Type") && name.size() == 12;
+        hasExpect |= engine::StartsWithIgnoreCaseAscii(name, "Expect") && name.size() == 6;
         // "Name;" is libcurl's form for a header with an empty value.
         const std::string line = value.empty() ? name + ";" : name + ": " + value;
         transfer.headers = curl_slist_append(transfer.headers, line.c_str());

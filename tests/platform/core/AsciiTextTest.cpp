@@ -10,6 +10,8 @@ TEST(AsciiTextTest, CaseTouchesAsciiLettersOnly) {
     EXPECT_FALSE(engine::EqualsIgnoreCaseAscii("Ä", "ä"));
     EXPECT_FALSE(engine::EqualsIgnoreCaseAscii("true", "true "));
     EXPECT_FALSE(engine::EqualsIgnoreCaseAscii("[", "{")) << "only letters fold";
+    EXPECT_TRUE(engine::StartsWithIgnoreCaseAscii("HTTPS://host", "https://"));
+    EXPECT_FALSE(engine::StartsWithIgnoreCaseAscii("http", "https://"));
 }
 
 TEST(AsciiTextTest, EachTrimKeepsItsOwnSet) {

@@ -23,6 +23,8 @@ TEST(FloatToIntTest, TruncatesAndSaturates) {
     EXPECT_EQ(engine::TruncateToInt<int64_t>(1e19), std::numeric_limits<int64_t>::max());
     EXPECT_EQ(engine::TruncateToInt<int64_t>(-9.3e18f), std::numeric_limits<int64_t>::min());
     EXPECT_EQ(engine::TruncateToInt<int64_t>(4294967296.5), 4294967296);
+    EXPECT_EQ(engine::TruncateToInt<int64_t>(3e9f), int64_t{3000000000});
+    EXPECT_EQ(engine::TruncateToInt<int64_t>(inf), std::numeric_limits<int64_t>::max());
 }
 
 }  // namespace

@@ -1,18 +1,23 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <openssl/bio.h>
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "platform/core/Debug.h"
 #include "platform/net/WebRequest.h"
+#include "platform/net/WebRequestDriver.h"
 #include "support/LocalServer.h"
+#include "support/TempFolder.h"
 
 namespace net {
 namespace {
@@ -69,6 +74,91 @@ TEST(WebRequestTlsTest, UntrustedCertificateIsRefused) {
     EXPECT_EQ(response.error, "Unable to complete SSL connection");
     EXPECT_TRUE(response.downloadHandler.data.empty());
     EXPECT_FALSE(served);
+}
+
+std::string Pem(X509* cert) {
+    BIO* bio = BIO_new(BIO_s_mem());
+    PEM_write_bio_X509(bio, cert);
+    char* data = nullptr;
+    const long size = BIO_get_mem_data(bio, &data);
+    std::string pem(data, static_cast<std::size_t>(size));
+    BIO_free(bio);
+    return pem;
+}
+
+// Trusts `pem` alone while alive.
+class TrustOnly {
+public:
+    explicit TrustOnly(std::string pem) : saved_(WebRequestDriver::Instance().settings()) {
+        WebRequestDriver::Settings settings = saved_;
+        settings.trustedCertificatesPem = std::move(pem);
+        WebRequestDriver::Instance().SetSettings(settings);
+    }
+    ~TrustOnly() { WebRequestDriver::Instance().SetSettings(saved_); }
+
+private:
+    WebRequestDriver::Settings saved_;
+};
+
+TEST(WebRequestTlsTest, HttpsDownloadRedirectedToHttpIsRefused) {
+    engine::LogCapture log;
+    std::unique_ptr<EVP_PKEY, KeyDeleter> key(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256"));
+    ASSERT_TRUE(key);
+    auto cert = SelfSigned(key.get());
+    const TrustOnly trust(Pem(cert.get()));
+
+    // The plain server counts every request that reaches it.
+    testsupport::LocalServer<> plain;
+    std::atomic<int> plainHits{0};
+    plain.server().Get("/bundle", [&plainHits](const httplib::Request&, httplib::Response& res) {
+        ++plainHits;
+        res.set_content("plain", "application/octet-stream");
+    });
+    testsupport::LocalServer<httplib::SSLServer> secure(cert.get(), key.get());
+    ASSERT_TRUE(secure.server().is_valid());
+    secure.server().Get("/bundle", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("secure", "application/octet-stream");
+    });
+    secure.server().Get("/to-https", [&secure](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(secure.Url("/bundle", "https"));
+    });
+    secure.server().Get("/to-http", [&plain](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(plain.Url("/bundle"));
+    });
+    plain.Start();
+    secure.Start();
+
+    const testsupport::TempFolder folder("tls-redirect");
+    struct Case {
+        std::string url;
+        bool served;
+    };
+    const Case cases[] = {
+        {secure.Url("/bundle", "https"), true},    // the certificate is trusted here
+        {secure.Url("/to-https", "https"), true},  // https to https is followed
+        {secure.Url("/to-http", "https"), false},  // https to http is refused
+        {secure.Url("/to-http", "HTTPS"), false},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        const auto file = folder / ("bundle-" + std::to_string(index++));
+        WebRequest request = WebRequest::Get(c.url);
+        request.SetDownloadFile(file.string());
+        const WebResponse& response = request.SendBlocking(20.0);
+        if (c.served) {
+            EXPECT_EQ(response.result, WebRequestResult::Success) << response.error;
+            std::error_code error;
+            EXPECT_EQ(std::filesystem::file_size(file, error), 6u);
+        } else {
+            EXPECT_EQ(response.result, WebRequestResult::ConnectionError);
+            EXPECT_EQ(response.error, "Unsupported protocol");
+            EXPECT_FALSE(std::filesystem::exists(file));
+        }
+    }
+    secure.Stop();
+    plain.Stop();
+    EXPECT_EQ(plainHits.load(), 0);
 }
 
 }  // namespace
