@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "apps/HostBackend.h"
 #include "apps/SheetReport.h"
 #include "foundation/assets/AssetManager.h"
 #include "foundation/hotfix/HotUpdateManager.h"
@@ -58,6 +59,7 @@ HostSession::~HostSession() {
 
 int HostSession::Run() {
     StartPlatform();
+    if (!HostBackend(out_, err_).Run(options_.stepTimeoutSeconds)) return 1;
     if (!OpenContent()) return 1;
     if (!LaunchModule()) return 1;
     if (!LoadSheets()) return 1;
