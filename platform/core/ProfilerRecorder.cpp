@@ -97,6 +97,13 @@ std::int64_t ProfilerRecorder::GetSample(int index) const {
     return state_->values[static_cast<std::size_t>((oldest + index) % state_->capacity)];
 }
 
+double ProfilerRecorder::Average() const {
+    if (!state_ || state_->count == 0) return 0.0;
+    double sum = 0;
+    for (int i = 0; i < state_->count; ++i) sum += static_cast<double>(GetSample(i));
+    return sum / state_->count;
+}
+
 void ProfilerRecorder::Dispose() { state_.reset(); }
 
 }  // namespace engine

@@ -40,6 +40,8 @@ public:
     [[nodiscard]] int Count() const;
     // The newest value, 0 when none was recorded.
     [[nodiscard]] std::int64_t LastValue() const;
+    // The mean of the values held; 0 when none.
+    [[nodiscard]] double Average() const;
     // Oldest first: GetSample(0) is the oldest value held.
     [[nodiscard]] std::int64_t GetSample(int index) const;
     // Stops recording; the handle becomes invalid.

@@ -19,6 +19,7 @@ TEST_F(ProfilerRecorderTest, KeepsTheLastFramesSumsOldestFirst) {
     EXPECT_EQ(recorder.Count(), 3);
     EXPECT_EQ(recorder.LastValue(), 14);
     EXPECT_EQ(recorder.GetSample(0), 12);
+    EXPECT_DOUBLE_EQ(recorder.Average(), 13.0);
     EXPECT_THROW((void)recorder.GetSample(3), std::out_of_range);
     ProfilerCounters::EndFrame();  // a frame without samples records 0
     EXPECT_EQ(recorder.LastValue(), 0);
