@@ -1,5 +1,6 @@
 #include "platform/sdk/backend/PlayFabClientAPI.h"
 
+#include "platform/sdk/BackendPlayerId.h"
 #include "platform/sdk/backend/BackendWire.h"
 
 namespace playfab {
@@ -24,6 +25,7 @@ void Login(std::string_view apiEndpoint, Request request, std::function<void(con
                     player.EntityType = result.EntityToken->Entity->Type;
                 }
             }
+            sdk::BackendPlayerId::Set(result.PlayFabId);
             if (onSuccess) onSuccess(result);
         },
         std::move(onError), std::move(customData), std::move(extraHeaders));
@@ -32,7 +34,10 @@ void Login(std::string_view apiEndpoint, Request request, std::function<void(con
 }  // namespace
 
 bool PlayFabClientAPI::IsClientLoggedIn() { return PlayFabSettings::staticPlayer().IsClientLoggedIn(); }
-void PlayFabClientAPI::ForgetAllCredentials() { PlayFabSettings::staticPlayer().ForgetAllCredentials(); }
+void PlayFabClientAPI::ForgetAllCredentials() {
+    PlayFabSettings::staticPlayer().ForgetAllCredentials();
+    sdk::BackendPlayerId::Set({});
+}
 
 void PlayFabClientAPI::LoginWithCustomID(LoginWithCustomIDRequest request, std::function<void(const LoginResult&)> onSuccess,
                                          ErrorCallback onError, engine::Value customData, Headers extraHeaders) {

@@ -1,6 +1,7 @@
 #include "platform/sdk/backend/PlayFabSettings.h"
 
 #include "platform/core/TypeRegistry.h"
+#include "platform/sdk/BackendPlayerId.h"
 #include "platform/sdk/backend/LocalSettingsFile.h"
 #ifdef BG_ADMIN_API
 #include "platform/sdk/admin/PlayFabAdminAPI.h"
@@ -35,6 +36,7 @@ bool PlayFabSettings::AdminApiPresent() {
 void PlayFabSettings::Reset() {
     staticSettings() = PlayFabApiSettings{};
     staticPlayer().ForgetAllCredentials();
+    sdk::BackendPlayerId::Set({});
 }
 
 }  // namespace playfab

@@ -29,7 +29,7 @@ public:
     static constexpr std::string_view SdkVersionString = "EngineSDK-2.112.210816";
 
     [[nodiscard]] static PlayFabApiSettings& staticSettings();
-    // The signed-in player; empty until a sign-in succeeds.
+    // The signed-in player; empty until a sign-in succeeds (its id is also sdk::BackendPlayerId).
     [[nodiscard]] static PlayFabAuthenticationContext& staticPlayer();
     // The JSON serializer the SDK reads and writes through (the JSON package's shared resolver).
     [[nodiscard]] static typedjson::JsonFormatterResolver& serializer();

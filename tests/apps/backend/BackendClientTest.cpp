@@ -7,6 +7,7 @@
 #include "BackendTestSupport.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/net/EndpointPolicy.h"
+#include "platform/sdk/BackendPlayerId.h"
 #include "platform/sdk/admin/PlayFabAdminAPI.h"
 #include "platform/sdk/backend/BackendWire.h"
 #include "platform/sdk/backend/LocalSettingsFile.h"
@@ -38,6 +39,7 @@ TEST_F(BackendClientTest, GuestSignInCreatesTheAccountOnceAndFillsTheSignedInPla
     EXPECT_TRUE(player.IsClientLoggedIn());
     EXPECT_TRUE(player.IsEntityLoggedIn());
     EXPECT_EQ(player.EntityType, "title_player_account");
+    EXPECT_EQ(sdk::BackendPlayerId::Get(), first.result->PlayFabId);
 
     const auto again = SignIn("guest-0001", false);
     ASSERT_TRUE(again.result);
