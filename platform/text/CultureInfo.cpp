@@ -47,22 +47,28 @@ bool Scan(std::string_view text, NumberStyles styles, const NumberFormatInfo& fo
             while (i < n && IsParseWhite(text[i])) ++i;
     };
     bool signSeen = false, currencySeen = false, parenthesis = false;
+    // A sign or the currency symbol at the position, taken once each.
+    auto takeSign = [&] {
+        for (const std::string* sign : {&format.negativeSign, &format.positiveSign}) {
+            if (!StartsWith(text, i, *sign)) continue;
+            if (sign == &format.negativeSign) out.negative = true;
+            signSeen = true;
+            i += sign->size();
+            return true;
+        }
+        return false;
+    };
+    auto takeCurrency = [&] {
+        if (currencySeen || !HasStyle(styles, NumberStyles::AllowCurrencySymbol) || !StartsWith(text, i, format.currencySymbol)) return false;
+        currencySeen = true;
+        i += format.currencySymbol.size();
+        return true;
+    };
     skipWhite(NumberStyles::AllowLeadingWhite);
     for (bool progressed = true; progressed;) {
         progressed = false;
-        if (!signSeen && HasStyle(styles, NumberStyles::AllowLeadingSign)) {
-            if (StartsWith(text, i, format.negativeSign)) {
-                out.negative = signSeen = progressed = true;
-                i += format.negativeSign.size();
-            } else if (StartsWith(text, i, format.positiveSign)) {
-                signSeen = progressed = true;
-                i += format.positiveSign.size();
-            }
-        }
-        if (!currencySeen && HasStyle(styles, NumberStyles::AllowCurrencySymbol) && StartsWith(text, i, format.currencySymbol)) {
-            currencySeen = progressed = true;
-            i += format.currencySymbol.size();
-        }
+        if (!signSeen && HasStyle(styles, NumberStyles::AllowLeadingSign)) progressed |= takeSign();
+        progressed |= takeCurrency();
         if (!parenthesis && !signSeen && HasStyle(styles, NumberStyles::AllowParentheses) && i < n && text[i] == '(') {
             parenthesis = progressed = true;
             out.negative = true;
@@ -112,19 +118,8 @@ bool Scan(std::string_view text, NumberStyles styles, const NumberFormatInfo& fo
     for (bool progressed = true; progressed;) {
         progressed = false;
         skipWhite(NumberStyles::AllowTrailingWhite);
-        if (!signSeen && !parenthesis && HasStyle(styles, NumberStyles::AllowTrailingSign)) {
-            if (StartsWith(text, i, format.negativeSign)) {
-                out.negative = signSeen = progressed = true;
-                i += format.negativeSign.size();
-            } else if (StartsWith(text, i, format.positiveSign)) {
-                signSeen = progressed = true;
-                i += format.positiveSign.size();
-            }
-        }
-        if (!currencySeen && HasStyle(styles, NumberStyles::AllowCurrencySymbol) && StartsWith(text, i, format.currencySymbol)) {
-            currencySeen = progressed = true;
-            i += format.currencySymbol.size();
-        }
+        if (!signSeen && !parenthesis && HasStyle(styles, NumberStyles::AllowTrailingSign)) progressed |= takeSign();
+        progressed |= takeCurrency();
         if (parenthesis && i < n && text[i] == ')') {
             parenthesis = false;
             progressed = true;

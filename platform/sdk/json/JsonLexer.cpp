@@ -1,6 +1,7 @@
 #include "platform/sdk/json/JsonLexer.h"
 
 #include "platform/sdk/json/JsonException.h"
+#include "platform/text/Unicode.h"
 
 namespace typedjson {
 namespace {
@@ -12,24 +13,6 @@ int HexValue(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
 }
 
 }  // namespace
@@ -146,7 +129,7 @@ std::string JsonLexer::ReadString() {
                 } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
                     Fail("lone surrogate");
                 }
-                AppendUtf8(out, unit);
+                out += textlib::Unicode::EncodeUtf8(std::u32string_view(&unit, 1));
                 break;
             }
             default: Fail(std::string("bad escape '\\") + e + "'");

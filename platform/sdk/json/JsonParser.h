@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/sdk/json/JsonLexer.h"
@@ -23,6 +24,10 @@ public:
     T Read();
     // Consumes one value of any shape.
     void SkipValue();
+    // Reads "[a, b, ...]" (object false) or "{"k": a, ...}" (object true), calling item(name)
+    // with the lexer on each element ("" as the name of an array element).
+    template <class Item>
+    void ReadContainer(bool object, Item&& item);
 
     // Counts one level of nesting while it lives; throws JsonException past kMaxDepth.
     class Nesting {
@@ -41,5 +46,30 @@ private:
     const JsonFormatterResolver& resolver_;
     int depth_ = 0;
 };
+
+template <class Item>
+void JsonParser::ReadContainer(bool object, Item&& item) {
+    Nesting nesting(*this);
+    lexer_.ReadToken(object ? JsonToken::BeginObject : JsonToken::BeginArray);
+    const JsonToken close = object ? JsonToken::EndObject : JsonToken::EndArray;
+    if (lexer_.PeekToken() == close) {
+        lexer_.ReadToken(close);
+        return;
+    }
+    while (true) {
+        std::string name;
+        if (object) {
+            name = lexer_.ReadToken(JsonToken::String);
+            lexer_.ReadToken(JsonToken::Colon);
+        }
+        item(std::move(name));
+        if (lexer_.PeekToken() == JsonToken::Comma) {
+            lexer_.ReadToken(JsonToken::Comma);
+            continue;
+        }
+        lexer_.ReadToken(close);
+        return;
+    }
+}
 
 }  // namespace typedjson

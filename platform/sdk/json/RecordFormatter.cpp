@@ -42,33 +42,6 @@ bool ConsumeNull(JsonLexer& lexer) {
     return true;
 }
 
-// Reads "[a, b, ...]" or "{"k": a, ...}", calling `item` for every element.
-template <class Item>
-void ReadContainer(JsonParser& parser, bool object, Item item) {
-    auto& lexer = parser.lexer();
-    JsonParser::Nesting nesting(parser);
-    lexer.ReadToken(object ? JsonToken::BeginObject : JsonToken::BeginArray);
-    const JsonToken close = object ? JsonToken::EndObject : JsonToken::EndArray;
-    if (lexer.PeekToken() == close) {
-        lexer.ReadToken(close);
-        return;
-    }
-    while (true) {
-        std::string name;
-        if (object) {
-            name = lexer.ReadToken(JsonToken::String);
-            lexer.ReadToken(JsonToken::Colon);
-        }
-        item(std::move(name));
-        if (lexer.PeekToken() == JsonToken::Comma) {
-            lexer.ReadToken(JsonToken::Comma);
-            continue;
-        }
-        lexer.ReadToken(close);
-        return;
-    }
-}
-
 }  // namespace
 
 engine::Value ReadField(JsonParser& parser, const engine::FieldType& type) {
@@ -80,19 +53,19 @@ engine::Value ReadField(JsonParser& parser, const engine::FieldType& type) {
         case Kind::Vector4:
         case Kind::Quaternion: {
             engine::Value list = engine::Value::NewList();
-            ReadContainer(parser, false, [&](std::string) { list.AsList()->push_back(parser.Read<float>()); });
+            parser.ReadContainer(false, [&](std::string) { list.AsList()->push_back(parser.Read<float>()); });
             if (static_cast<int>(list.AsList()->size()) != VectorSize(type.kind))
                 throw JsonException("JSON: expected " + std::to_string(VectorSize(type.kind)) + " numbers for a " + type.ToString());
             return list;
         }
         case Kind::List: {
             engine::Value list = engine::Value::NewList();
-            ReadContainer(parser, false, [&](std::string) { list.AsList()->push_back(ReadField(parser, *type.element)); });
+            parser.ReadContainer(false, [&](std::string) { list.AsList()->push_back(ReadField(parser, *type.element)); });
             return list;
         }
         case Kind::Dictionary: {
             engine::Value table = engine::Value::NewTable();
-            ReadContainer(parser, true, [&](std::string name) { table.AsTable()->set(std::move(name), ReadField(parser, *type.element)); });
+            parser.ReadContainer(true, [&](std::string name) { table.AsTable()->set(std::move(name), ReadField(parser, *type.element)); });
             return table;
         }
         case Kind::EngineObject: throw JsonException("JSON: scene object references cannot be read from JSON");
@@ -147,7 +120,7 @@ void WriteField(JsonWriter& writer, const engine::Value& value, const engine::Fi
 }
 
 void RecordFormatter::ReadMembers(JsonParser& parser, const engine::TypeInfo& info, void* self) {
-    ReadContainer(parser, true, [&](std::string name) {
+    parser.ReadContainer(true, [&](std::string name) {
         const engine::FieldInfo* field = info.FindField(name);
         if (!field) {
             parser.SkipValue();

@@ -29,42 +29,16 @@ engine::Value ObjectFormatter::ParseJson(JsonParser& parser, std::type_index, st
     JsonToken type = lexer.PeekToken();
     switch (type) {
         case JsonToken::BeginObject: {
-            JsonParser::Nesting nesting(parser);
-            lexer.ReadToken(JsonToken::BeginObject);
             engine::Value table = engine::Value::NewTable();
-            if (lexer.PeekToken() == JsonToken::EndObject) {
-                lexer.ReadToken(JsonToken::EndObject);
-                return table;
-            }
-            while (true) {
-                std::string name = lexer.ReadToken(JsonToken::String);
-                lexer.ReadToken(JsonToken::Colon);
+            parser.ReadContainer(true, [&](std::string name) {
                 table.AsTable()->set(std::move(name), ParseJson(parser, typeid(engine::Value), typeid(engine::Value)));
-                if (lexer.PeekToken() == JsonToken::Comma) {
-                    lexer.ReadToken(JsonToken::Comma);
-                    continue;
-                }
-                lexer.ReadToken(JsonToken::EndObject);
-                return table;
-            }
+            });
+            return table;
         }
         case JsonToken::BeginArray: {
-            JsonParser::Nesting nesting(parser);
-            lexer.ReadToken(JsonToken::BeginArray);
             engine::Value list = engine::Value::NewList();
-            if (lexer.PeekToken() == JsonToken::EndArray) {
-                lexer.ReadToken(JsonToken::EndArray);
-                return list;
-            }
-            while (true) {
-                list.AsList()->push_back(ParseJson(parser, typeid(engine::Value), typeid(engine::Value)));
-                if (lexer.PeekToken() == JsonToken::Comma) {
-                    lexer.ReadToken(JsonToken::Comma);
-                    continue;
-                }
-                lexer.ReadToken(JsonToken::EndArray);
-                return list;
-            }
+            parser.ReadContainer(false, [&](std::string) { list.AsList()->push_back(ParseJson(parser, typeid(engine::Value), typeid(engine::Value))); });
+            return list;
         }
         case JsonToken::Number: {
             const std::string text = lexer.ReadToken(JsonToken::Number);
