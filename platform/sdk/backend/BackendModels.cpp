@@ -152,7 +152,9 @@ void RegisterModelTypes() {
         registry.Register<EntityTokenResponse>();
         registry.Register<FunctionExecutionError>();
         registry.Register<PlayFabAuthenticationContext>();
-        typedjson::JsonFormatterResolver::Default().Register<JsonObject>(std::make_shared<JsonObjectFormatter>());
+        // A formatter registered before the SDK's first call (the login flow's) stays.
+        auto& resolver = typedjson::JsonFormatterResolver::Default();
+        if (!resolver.Find(typeid(JsonObject))) resolver.Register<JsonObject>(std::make_shared<JsonObjectFormatter>());
         return true;
     }();
     (void)registered;
