@@ -65,10 +65,14 @@ TEST(DebugTest, SinksMayLogAndRemoveThemselves) {
 // Captures come and go while workers log, as in tests whose code logs from the pool.
 TEST(DebugTest, CapturesEndSafelyWhileOtherThreadsLog) {
     LogCapture quiet;
-    std::atomic<bool> stop{false};
+    std::atomic<bool> stop{false}, started{false};
     std::thread worker([&] {
-        while (!stop) Debug::LogWarning("busy");
+        do {
+            Debug::LogWarning("busy");
+            started = true;
+        } while (!stop);
     });
+    while (!started) std::this_thread::yield();  // a loaded machine may start the worker late
     for (int i = 0; i < 200; ++i) {
         auto capture = std::make_unique<LogCapture>();
         std::this_thread::yield();
