@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "apps/HostBackend.h"
 #include "apps/SheetReport.h"
 #include "foundation/FoundationTypes.h"
 #include "foundation/assets/AssetManager.h"
@@ -61,6 +62,7 @@ HostSession::~HostSession() {
 
 int HostSession::Run() {
     StartPlatform();
+    if (!HostBackend(out_, err_).Run(options_.stepTimeoutSeconds)) return 1;
     if (!OpenContent()) return 1;
     if (!LaunchModule()) return 1;
     if (!LoadSheets()) return 1;

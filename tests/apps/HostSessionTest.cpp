@@ -67,6 +67,8 @@ TEST_F(HostSessionTest, SampleContentRunsSheetsModuleAndDriver) {
     EXPECT_NE(run.out.find(fileReport.str()), std::string::npos) << run.out;
 
     EXPECT_NE(run.out.find("\"Hotfix, Version=1.0.0.0\" verified"), std::string::npos);
+    EXPECT_NE(run.out.find("1 player event recorded; received: POST /Client/LoginWithCustomID x1 POST /Client/WritePlayerEvent x1"),
+              std::string::npos);
     EXPECT_NE(run.out.find("SetSheet(sheet)"), std::string::npos);  // the module's "parameter" receiver
     const auto after = run.out.find("driver journal after the frames:");
     ASSERT_NE(after, std::string::npos);

@@ -19,6 +19,7 @@ const std::vector<std::string> kPlatformFolders = {
     "platform/statemachine", "platform/physics2d", "platform/assets", "platform/net",
     "platform/ui",       "platform/audio",  "platform/render",    "platform/animation",
     "platform/effects",  "platform/input",  "platform/tween",     "platform/sdk",
+    "platform/text",
 };
 
 bool IsSourceFile(const fs::path& path) {

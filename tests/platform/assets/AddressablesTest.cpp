@@ -348,6 +348,11 @@ TEST_F(AssetTest, BundleCacheVersionsAndCleaning) {
     EXPECT_FALSE(cache.PathOf("x", "nothex"));
     EXPECT_EQ(cache.GetCachedVersions("dir/x").size(), 3u);
     EXPECT_EQ(cache.spaceOccupied(), 4);
+    cache.SetMaximumAvailableStorageSpace(10);
+    EXPECT_EQ(cache.spaceFree(), 6);
+    cache.SetMaximumAvailableStorageSpace(3);
+    EXPECT_EQ(cache.spaceFree(), 0);
+    cache.SetMaximumAvailableStorageSpace(4ll << 30);
 
     EXPECT_TRUE(cache.ClearOtherCachedVersions("dir/x", two));
     EXPECT_EQ(cache.GetCachedVersions("dir/x"), std::vector<std::string>{two});
