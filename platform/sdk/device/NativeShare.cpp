@@ -27,7 +27,10 @@ void NativeShareComponent::ShareMultipleFileOfSameType(const std::vector<std::st
                     {engine::Value(platformName()), list, engine::Value(fileType), engine::Value(message), engine::Value(title)});
 }
 
-}  // namespace nativeshare
+void RegisterNativeShareTypes() {
+    auto& registry = engine::TypeRegistry::BuiltIn();
+    registry.Register<AndroidNativeShare>();
+    registry.Register<IOSNativeShare>();
+}
 
-ENGINE_REGISTER_TYPE(nativeshare::AndroidNativeShare)
-ENGINE_REGISTER_TYPE(nativeshare::IOSNativeShare)
+}  // namespace nativeshare

@@ -45,4 +45,7 @@ protected:
     const char* platformName() const override { return "iOS"; }
 };
 
+// Registers the platform share components in the built-in type registry (idempotent).
+void RegisterNativeShareTypes();
+
 }  // namespace nativeshare

@@ -24,7 +24,6 @@ public:
         });
     }
 };
-ENGINE_REGISTER_TYPE(CallbackReceiver)
 }  // namespace
 
 class MessageDeliveryTest : public coretest::EngineTest {
@@ -32,6 +31,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         MainThreadQueue::SetMainThread();
+        TypeRegistry::BuiltIn().Register<CallbackReceiver>();
     }
 };
 

@@ -23,7 +23,6 @@ public:
         });
     }
 };
-ENGINE_REGISTER_TYPE(SdkCallbackReceiver)
 
 // The Android id road: activity -> content resolver -> Settings$Secure.getString.
 std::optional<std::string> ReadAndroidId() {
@@ -41,6 +40,7 @@ protected:
     void SetUp() override {
         StandInTest::SetUp();
         JavaBridge::Reset();
+        engine::TypeRegistry::BuiltIn().Register<SdkCallbackReceiver>();
         JavaBridge::SetStaticField(std::string(JavaBridge::kPlayerClass), "currentActivity", JavaBridge::NewObject("android.app.Activity"));
         JavaBridge::OnCall("android.app.Activity", "getContentResolver", [](const JavaCall&) { return JavaBridge::NewObject("android.content.ContentResolver"); });
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/OptionalFieldCodec.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/sdk/json/StockFormatters.h"
 
@@ -51,9 +52,8 @@ struct Sample {
 
 }  // namespace
 
-ENGINE_REGISTER_TYPE(Key)
-
 TEST(JsonSerializerTest, RecordsRoundTripAndLeaveUnsetMembersOut) {
+    engine::TypeRegistry::BuiltIn().Register<Key>();
     Sample sample;
     sample.Name = "a\"b\n\xC3\xA9";
     sample.Count = -3;
