@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "apps/EffectReport.h"
+#include "apps/HostBackend.h"
 #include "apps/SheetReport.h"
+#include "battle/view/BattleViewTypes.h"
+#include "foundation/FoundationTypes.h"
 #include "foundation/assets/AssetManager.h"
 #include "foundation/hotfix/HotUpdateManager.h"
 #include "foundation/hotfix/HotfixHelper.h"
@@ -29,6 +32,7 @@
 #include "platform/core/ObjectTemplate.h"
 #include "services/ApplicationInsights.h"
 #include "ui/CanvasCoordinator.h"
+#include "ui/UiShellTypes.h"
 
 namespace Project {
 
@@ -64,6 +68,7 @@ HostSession::~HostSession() {
 
 int HostSession::Run() {
     StartPlatform();
+    if (!HostBackend(out_, err_).Run(options_.stepTimeoutSeconds)) return 1;
     if (!OpenContent()) return 1;
     if (!LaunchModule()) return 1;
     if (!LoadSheets()) return 1;
@@ -77,6 +82,9 @@ void HostSession::StartPlatform() {
     ApplicationInsights::InstallFoundationSink();
     PlayFabManager::InstallFoundationPlayerId();
     CanvasCoordinator::InstallFoundationScreenFitRate();
+    RegisterFoundationTypes();
+    BattleModule::RegisterBattleViewTypes();
+    RegisterUiShellTypes();
     engine::Application::SetIsEditor(false);
     std::error_code ignored;
     std::filesystem::create_directories(options_.dataFolder, ignored);

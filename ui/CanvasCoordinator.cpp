@@ -28,5 +28,3 @@ void CanvasCoordinator::refresh() {
 }
 
 }  // namespace Project
-
-ENGINE_REGISTER_TYPE(Project::CanvasCoordinator)

@@ -27,5 +27,3 @@ void RectFixedArea::Reflect(engine::TypeBuilder<RectFixedArea>& type) {
 }
 
 }  // namespace Tessel
-
-ENGINE_REGISTER_TYPE(Tessel::RectFixedArea)

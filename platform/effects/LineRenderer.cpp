@@ -28,5 +28,3 @@ void LineRenderer::Reflect(engine::TypeBuilder<LineRenderer>& b) {
 }
 
 }  // namespace fx
-
-ENGINE_REGISTER_TYPE(fx::LineRenderer)

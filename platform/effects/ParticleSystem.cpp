@@ -195,8 +195,3 @@ void ParticleSystem::Reflect(engine::TypeBuilder<ParticleSystem>& b) {
 }
 
 }  // namespace fx
-
-ENGINE_REGISTER_TYPE(fx::ParticleSystem)
-ENGINE_REGISTER_TYPE(fx::ParticleSystem::MainModule)
-ENGINE_REGISTER_TYPE(fx::ParticleSystem::EmissionModule)
-ENGINE_REGISTER_TYPE(fx::ParticleSystem::SubEmittersModule)

@@ -10,5 +10,3 @@ Playable* PlayableAsset::CreatePlayable(PlayableGraph& graph, engine::GameObject
 }
 
 }  // namespace fx
-
-ENGINE_REGISTER_TYPE(fx::PlayableAsset)

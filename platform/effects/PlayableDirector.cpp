@@ -161,5 +161,3 @@ void PlayableDirector::Reflect(engine::TypeBuilder<PlayableDirector>& b) {
 }
 
 }  // namespace fx
-
-ENGINE_REGISTER_TYPE(fx::PlayableDirector)

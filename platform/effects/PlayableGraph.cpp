@@ -28,5 +28,3 @@ Playable* PlayableGraph::GetRootPlayable(int index) const {
 }
 
 }  // namespace fx
-
-ENGINE_REGISTER_TYPE(fx::PlayableBehaviour)

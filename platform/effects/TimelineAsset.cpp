@@ -32,5 +32,3 @@ void TimelineAsset::Reflect(engine::TypeBuilder<TimelineAsset>& b) {
 }
 
 }  // namespace fx
-
-ENGINE_REGISTER_TYPE(fx::TimelineAsset)

@@ -14,5 +14,3 @@ void TimelineClip::Reflect(engine::TypeBuilder<TimelineClip>& b) {
 }
 
 }  // namespace fx
-
-ENGINE_REGISTER_TYPE(fx::TimelineClip)

@@ -26,5 +26,3 @@ void TrackAsset::Reflect(engine::TypeBuilder<TrackAsset>& b) {
 }
 
 }  // namespace fx
-
-ENGINE_REGISTER_TYPE(fx::TrackAsset)

@@ -11,5 +11,3 @@ void TrailRenderer::Reflect(engine::TypeBuilder<TrailRenderer>& b) {
 }
 
 }  // namespace fx
-
-ENGINE_REGISTER_TYPE(fx::TrailRenderer)

@@ -102,6 +102,3 @@ void Camera::Reflect(engine::TypeBuilder<Camera>& b) {
 }
 
 }  // namespace render
-
-ENGINE_REGISTER_TYPE(render::Camera)
-ENGINE_REGISTER_TYPE(render::Rect)

@@ -23,5 +23,3 @@ void PipelineCameraData::Reflect(engine::TypeBuilder<PipelineCameraData>& b) {
 }
 
 }  // namespace render
-
-ENGINE_REGISTER_TYPE(render::PipelineCameraData)

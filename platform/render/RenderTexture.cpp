@@ -48,5 +48,3 @@ void RenderTexture::Reflect(engine::TypeBuilder<RenderTexture>& b) {
 }
 
 }  // namespace render
-
-ENGINE_REGISTER_TYPE(render::RenderTexture)

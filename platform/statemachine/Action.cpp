@@ -7,5 +7,3 @@ namespace fsm {
 engine::GameObject* Action::owner() const { return fsm_ ? fsm_->gameObject() : nullptr; }
 
 }  // namespace fsm
-
-ENGINE_REGISTER_TYPE(fsm::Action)

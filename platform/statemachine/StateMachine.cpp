@@ -246,5 +246,3 @@ void StateMachine::Reflect(engine::TypeBuilder<StateMachine>& b) {
 }
 
 }  // namespace fsm
-
-ENGINE_REGISTER_TYPE(fsm::StateMachine)

@@ -88,8 +88,3 @@ void StateMachineAsset::Reflect(engine::TypeBuilder<StateMachineAsset>& b) {
 }
 
 }  // namespace fsm
-
-ENGINE_REGISTER_TYPE(fsm::VariableDefinition)
-ENGINE_REGISTER_TYPE(fsm::TransitionDefinition)
-ENGINE_REGISTER_TYPE(fsm::StateDefinition)
-ENGINE_REGISTER_TYPE(fsm::StateMachineAsset)

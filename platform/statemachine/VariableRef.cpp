@@ -18,5 +18,3 @@ bool VariableRef::Set(StateMachine& machine, const engine::Value& v) const {
 }
 
 }  // namespace fsm
-
-ENGINE_REGISTER_TYPE(fsm::VariableRef)

@@ -83,5 +83,3 @@ void Canvas::Reflect(engine::TypeBuilder<Canvas>& b) {
 }
 
 }  // namespace ui
-
-ENGINE_REGISTER_TYPE(ui::Canvas)

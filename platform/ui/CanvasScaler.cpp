@@ -41,5 +41,3 @@ void CanvasScaler::Reflect(engine::TypeBuilder<CanvasScaler>& b) {
 }
 
 }  // namespace ui
-
-ENGINE_REGISTER_TYPE(ui::CanvasScaler)

@@ -118,5 +118,3 @@ void RectTransform::Reflect(engine::TypeBuilder<RectTransform>& b) {
 }
 
 }  // namespace ui
-
-ENGINE_REGISTER_TYPE(ui::RectTransform)

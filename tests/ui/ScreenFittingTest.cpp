@@ -12,12 +12,17 @@
 #include "ui/CanvasCoordinator.h"
 #include "ui/RectFixedArea.h"
 #include "ui/RectTransformExtensions.h"
+#include "ui/UiShellTypes.h"
 
 namespace Project {
 namespace {
 
 class ScreenFittingTest : public uitest::UiTest {
 protected:
+    void SetUp() override {
+        uitest::UiTest::SetUp();
+        Project::RegisterUiShellTypes();
+    }
     void TearDown() override {
         UIShellHooks::SetScreenSizeFitRate(nullptr);
         uitest::UiTest::TearDown();

@@ -9,8 +9,6 @@
 #include "battle/view/effects/IEffectController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/effects/EffectTypes.h"
-#include "platform/render/RenderTypes.h"
 
 namespace Project::BattleModule {
 
@@ -312,11 +310,3 @@ void EffectModule::Reflect(engine::TypeBuilder<EffectModule>& type) {
 }
 
 }  // namespace Project::BattleModule
-
-ENGINE_REGISTER_TYPE(Project::BattleModule::EffectModule)
-// Effect templates name the types of the effect and render layers; wherever effect modules
-// exist, those are registered too.
-namespace {
-[[maybe_unused]] const bool kEffectLayersRegistered = (fx::RegisterEffectTypes(), render::RegisterRenderTypes(), true);
-}  // namespace
-ENGINE_REGISTER_TYPE(Project::BattleModule::EffectModule::Controllable)

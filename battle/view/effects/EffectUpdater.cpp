@@ -241,5 +241,3 @@ void EffectManager::EffectUpdater::Reflect(engine::TypeBuilder<EffectUpdater>& t
 }
 
 }  // namespace Project::BattleModule
-
-ENGINE_REGISTER_TYPE(Project::BattleModule::EffectManager::EffectUpdater)

@@ -51,5 +51,3 @@ void LoopBehaviour::Reflect(engine::TypeBuilder<LoopBehaviour>& type) {
 }
 
 }  // namespace Project::BattleModule
-
-ENGINE_REGISTER_TYPE(Project::BattleModule::LoopBehaviour)

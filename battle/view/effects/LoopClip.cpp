@@ -17,5 +17,3 @@ void LoopClip::Reflect(engine::TypeBuilder<LoopClip>& type) {
 }
 
 }  // namespace Project::BattleModule
-
-ENGINE_REGISTER_TYPE(Project::BattleModule::LoopClip)

@@ -34,6 +34,3 @@ void LoopTrack::Reflect(engine::TypeBuilder<LoopTrack>& type) {
 }
 
 }  // namespace Project::BattleModule
-
-ENGINE_REGISTER_TYPE(Project::BattleModule::LoopTrack)
-ENGINE_REGISTER_TYPE(Project::BattleModule::LoopBehaviourData)

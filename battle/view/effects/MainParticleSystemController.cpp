@@ -85,6 +85,3 @@ void MainParticleSystemController::Reflect(engine::TypeBuilder<MainParticleSyste
 }
 
 }  // namespace Project::BattleModule
-
-ENGINE_REGISTER_TYPE(Project::BattleModule::MainParticleSystemController)
-ENGINE_REGISTER_TYPE(Project::BattleModule::MainParticleSystemController::SubParticleSystemStopListener)

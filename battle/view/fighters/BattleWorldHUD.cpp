@@ -87,8 +87,6 @@ void BattleWorldHUD::Reflect(engine::TypeBuilder<BattleWorldHUD>& type) {
 }
 
 }  // namespace Project::BattleModule
-
-ENGINE_REGISTER_TYPE(Project::BattleModule::BattleWorldHUD)
 // HUD scenes name the state-machine and UI types.
 namespace {
 [[maybe_unused]] const bool kHudLayersRegistered = (fsm::RegisterStateMachineTypes(), ui::RegisterUiTypes(), true);

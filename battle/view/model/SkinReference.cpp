@@ -39,6 +39,3 @@ void SkinReference::Reflect(engine::TypeBuilder<SkinReference>& type) {
 }
 
 }  // namespace Project::BattleModule
-
-ENGINE_REGISTER_TYPE(Project::BattleModule::SkinReference)
-ENGINE_REGISTER_TYPE(Project::BattleModule::SkinReference::Setting)

@@ -49,5 +49,3 @@ void CharacterDisplayForUI::Reflect(engine::TypeBuilder<CharacterDisplayForUI>& 
 }
 
 }  // namespace Project
-
-ENGINE_REGISTER_TYPE(Project::CharacterDisplayForUI)

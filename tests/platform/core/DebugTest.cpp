@@ -66,15 +66,15 @@ TEST(DebugTest, SinksMayLogAndRemoveThemselves) {
 TEST(DebugTest, CapturesEndSafelyWhileOtherThreadsLog) {
     LogCapture quiet;
     std::atomic<bool> stop{false};
-    std::atomic<bool> logging{false};
+    std::atomic<bool> logged{false};
     std::thread worker([&] {
         while (!stop) {
             Debug::LogWarning("busy");
-            logging = true;
+            logged = true;
         }
     });
-    // The captures below must come and go while the worker logs, however late it starts.
-    while (!logging) std::this_thread::yield();
+    // The worker logs at least once, however late it starts, before captures come and go.
+    while (!logged) std::this_thread::yield();
     for (int i = 0; i < 200; ++i) {
         auto capture = std::make_unique<LogCapture>();
         std::this_thread::yield();

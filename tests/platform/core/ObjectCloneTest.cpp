@@ -62,15 +62,20 @@ class Unlisted : public Behaviour {};
 
 }  // namespace clonetest
 
-ENGINE_REGISTER_TYPE(clonetest::Link)
-ENGINE_REGISTER_TYPE(clonetest::Shared)
-ENGINE_REGISTER_TYPE(clonetest::Part)
-
 namespace {
 
 using clonetest::Part;
 
-class ObjectCloneTest : public coretest::EngineTest {};
+class ObjectCloneTest : public coretest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        auto& registry = TypeRegistry::BuiltIn();
+        registry.Register<clonetest::Link>();
+        registry.Register<clonetest::Shared>();
+        registry.Register<Part>();
+    }
+};
 
 TEST_F(ObjectCloneTest, CopiesFieldsPlacementAndStatesAndPointsInnerReferencesAtTheCopies) {
     GameObject* outside = GameObject::Create("Outside");

@@ -51,10 +51,6 @@ public:
 
 }  // namespace templatetest
 
-ENGINE_REGISTER_TYPE(templatetest::AssetHolder)
-ENGINE_REGISTER_TYPE(templatetest::Marker)
-ENGINE_REGISTER_TYPE(templatetest::PrefabHolder)
-
 namespace {
 
 using templatetest::AssetHolder;
@@ -68,6 +64,9 @@ class ObjectTemplateAssetTest : public coretest::EngineTest {
 protected:
     void SetUp() override {
         coretest::EngineTest::SetUp();
+        TypeRegistry::BuiltIn().Register<AssetHolder>();
+        TypeRegistry::BuiltIn().Register<templatetest::Marker>();
+        TypeRegistry::BuiltIn().Register<templatetest::PrefabHolder>();
         ObjectTemplate::SetAssetResolver([this](std::string_view address) -> std::shared_ptr<ObjectTemplate> {
             ++calls[std::string(address)];
             if (address == "broken") throw std::runtime_error("bundle unreadable");

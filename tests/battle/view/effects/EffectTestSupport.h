@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/view/BattleViewTypes.h"
 #include "battle/view/effects/EffectManager.h"
 #include "battle/view/effects/EffectModule.h"
 #include "battle/view/effects/EffectPoolManager.h"
@@ -21,9 +22,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/effects/EffectTypes.h"
 #include "platform/render/Screen.h"
-#include "platform/ui/UiTypes.h"
 #include "support/VectorExpect.h"
 
 namespace effecttest {
@@ -46,8 +45,7 @@ protected:
         engine::Application::Reset();
         engine::MainThreadQueue::SetMainThread();
         render::Screen::Reset();
-        fx::RegisterEffectTypes();
-        ui::RegisterUiTypes();
+        RegisterBattleViewTypes();
         engine::Time::SetRealtimeClock([this] { return realNow; });
     }
     void TearDown() override {

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "battle/view/BattleViewTypes.h"
 #include "battle/view/fighters/BattleWorldHUD.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/render/Screen.h"
-#include "platform/statemachine/StateMachineTypes.h"
-#include "platform/ui/UiTypes.h"
 
 namespace Project::BattleModule {
 namespace {
@@ -39,8 +38,7 @@ protected:
     void SetUp() override {
         engine::Application::Reset();
         render::Screen::Reset();
-        fsm::RegisterStateMachineTypes();
-        ui::RegisterUiTypes();
+        RegisterBattleViewTypes();
         scene = engine::ObjectTemplate::FromJson(kHudScene);
         hud = scene->Instantiate()->GetComponent<BattleWorldHUD>();
         fighter = engine::GameObject::Create("Fighter")->transform();
