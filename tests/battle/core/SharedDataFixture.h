@@ -9,17 +9,14 @@
 
 #include "battle/core/BattleHelper.h"
 #include "battle/core/SharedData.h"
+#include "battle/core/SharedFilters.h"
 #include "foundation/ExcelSheet.h"
 #include "platform/ecs/World.h"
 
 namespace Project::BattleModule::testing {
 
 // Fills the cached pools of the context from the world, in set-up's order.
-inline void FillSharedPools(SharedData& shared, ecs::World& world) {
-#define BG_FILL_POOL(Type, stem) shared.stem##Pool = &world.GetPool<Type>();
-    BG_SHARED_DATA_POOLS(BG_FILL_POOL)
-#undef BG_FILL_POOL
-}
+inline void FillSharedPools(SharedData& shared, ecs::World& world) { SharedFilters::FetchPools(shared, world); }
 
 inline std::shared_ptr<Morvant::Utility::ExcelSheet> MakeSheet(const std::string& text) {
     auto sheet = std::make_shared<Morvant::Utility::ExcelSheet>();
