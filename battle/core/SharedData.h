@@ -33,8 +33,11 @@ class HasReceivedEvent;
 
 namespace Morvant::Utility {
 class ExcelSheet;
-class ExcelSheetManager;
 }  // namespace Morvant::Utility
+
+namespace Project {
+class ExcelSheetManager;
+}  // namespace Project
 
 namespace Project::BattleModule {
 
@@ -160,7 +163,7 @@ public:
     engine::Ref<engine::Camera> worldCamera;
     engine::Ref<FighterViewPool> fighterViewPool;
     std::shared_ptr<EffectManager> effectManager;
-    engine::Ref<Morvant::Utility::ExcelSheetManager> excelSheetManager;
+    engine::Ref<ExcelSheetManager> excelSheetManager;
     // Empty while no terrain is loaded; tracing uses path finding only while it is set.
     engine::Ref<TerrainMap> terrainMap;
 
