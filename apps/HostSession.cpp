@@ -18,12 +18,14 @@
 #include "foundation/sheets/ExcelSheetManager.h"
 #include "foundation/sheets/ExcelSheetPreloadList.h"
 #include "foundation/sheets/LoadExcelHelper.h"
+#include "login/PlayFabManager.h"
 #include "platform/assets/Addressables.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/core/Application.h"
 #include "platform/core/Errors.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/MainThreadQueue.h"
+#include "services/ApplicationInsights.h"
 
 namespace Project {
 
@@ -67,6 +69,8 @@ int HostSession::Run() {
 
 void HostSession::StartPlatform() {
     engine::MainThreadQueue::SetMainThread();
+    ApplicationInsights::InstallFoundationSink();
+    PlayFabManager::InstallFoundationPlayerId();
     engine::Application::SetIsEditor(false);
     std::error_code ignored;
     std::filesystem::create_directories(options_.dataFolder, ignored);

@@ -8,8 +8,8 @@
 #include <system_error>
 #include <vector>
 
-#include "foundation/ExcelSheet.h"
-#include "foundation/ExcelSheetError.h"
+#include "foundation/sheets/ExcelSheet.h"
+#include "foundation/sheets/ExcelSheetError.h"
 
 namespace Project {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "foundation/ExcelSheet.h"
-#include "foundation/JSON.h"
+#include "foundation/serialize/JSON.h"
+#include "foundation/sheets/ExcelSheet.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "foundation/FormatError.h"
-#include "foundation/NumberText.h"
+#include "foundation/text/FormatError.h"
+#include "foundation/text/NumberText.h"
 
 namespace Morvant::Utility {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/DateTime.h"
+#include "foundation/text/DateTime.h"
 #include "platform/core/Value.h"
 
 namespace Morvant::Utility {

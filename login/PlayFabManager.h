@@ -4,8 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/ReportingHooks.h"
 #include "foundation/Singleton.h"
 #include "platform/core/OrderedMap.h"
+#include "platform/sdk/BackendPlayerId.h"
 
 namespace Project {
 
@@ -14,6 +16,11 @@ class PlayFabManager : public Singleton<PlayFabManager> {
 public:
     static constexpr std::string_view kTypeFullName = "Project.PlayFabManager";
     using StatisticTable = engine::OrderedMap<std::string, double>;
+
+    // Makes the foundation report the backend SDK's player id (called at start-up).
+    static void InstallFoundationPlayerId() {
+        ReportingHooks::SetPlayerIdSource([] { return sdk::BackendPlayerId::Get(); });
+    }
 
     // Player statistics of the "Session" answer; `at` of a missing name throws std::out_of_range.
     [[nodiscard]] const StatisticTable& Statistics() const { return statistics_; }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
+#include "foundation/ReportingHooks.h"
 #include "services/EventTelemetry.h"
 
 namespace Project {
@@ -33,6 +35,15 @@ public:
 
     static void TrackEvent(const EngineApplicationInsights::EventTelemetry& eventTelemetry) {
         if (auto& client = ApplicationInsightsOptions::Default().TelemetryClient) client->TrackEvent(eventTelemetry);
+    }
+
+    // Makes the foundation's telemetry events go through this facade (called at start-up).
+    static void InstallFoundationSink() {
+        ReportingHooks::SetTelemetrySink([](const std::string& name, const ReportingHooks::Properties& properties) {
+            EngineApplicationInsights::EventTelemetry event{name};
+            event.Properties = properties;
+            TrackEvent(event);
+        });
     }
 };
 

@@ -2,7 +2,7 @@
 
 #include "battle/core/SharedData.h"
 #include "battle/core/ecsExtension.h"
-#include "foundation/ExcelSheet.h"
+#include "foundation/sheets/ExcelSheet.h"
 #include "platform/ecs/World.h"
 
 namespace Project::BattleModule {

@@ -4,7 +4,7 @@
 #include "battle/core/BattleHelper.h"
 #include "battle/core/FloatToInt.h"
 #include "battle/core/SharedData.h"
-#include "foundation/ExcelSheet.h"
+#include "foundation/sheets/ExcelSheet.h"
 #include "platform/ecs/World.h"
 
 namespace Project::BattleModule {

@@ -5,7 +5,7 @@
 #include "battle/core/BattleEnums.h"
 #include "battle/core/ContainerPools.h"
 #include "battle/core/PresentationServices.h"
-#include "foundation/ExcelSheet.h"
+#include "foundation/sheets/ExcelSheet.h"
 
 // The fighter's radius for the geometric searches (a record of the global namespace).
 struct FighterRadius {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <typeindex>
 
-#include "foundation/JSON.h"
+#include "foundation/serialize/JSON.h"
 #include "foundation/serialize/JSONSerializer.h"
 #include "foundation/serialize/SerializeError.h"
 #include "platform/core/TypeRegistry.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "battle/core/FighterComponents.h"
+#include "battle/core/SharedFighter.h"
 #include "battle/tasks/BaseConditional.h"
 #include "battle/tasks/BattleBinding.h"
-#include "battle/tasks/targeting/SharedFighter.h"
 #include "platform/behavior/SharedVariables.h"
 #include "platform/ecs/Pool.h"
 

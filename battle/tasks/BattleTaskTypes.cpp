@@ -1,9 +1,9 @@
 #include "battle/tasks/BattleTaskTypes.h"
 
+#include "battle/core/SharedFighter.h"
 #include "battle/tasks/AttackIntervalDoneWith.h"
 #include "battle/tasks/BaseAction.h"
 #include "battle/tasks/BaseDecorator.h"
-#include "battle/tasks/targeting/SharedFighter.h"
 #include "platform/behavior/BehaviorTreeAsset.h"
 #include "platform/core/TypeRegistry.h"
 

@@ -10,7 +10,7 @@
 #include "battle/core/SharedData.h"
 #include "battle/view/fighters/FighterView.h"
 #include "battle/world/BattleWorld.h"
-#include "foundation/ExcelSheet.h"
+#include "foundation/sheets/ExcelSheet.h"
 #include "foundation/sheets/ExcelSheetManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"

@@ -10,7 +10,7 @@
 #include "battle/view/fighters/Category.h"
 #include "battle/view/fighters/FighterView.h"
 #include "battle/view/fighters/FighterViewPool.h"
-#include "foundation/ExcelSheet.h"
+#include "foundation/sheets/ExcelSheet.h"
 #include "foundation/sheets/ExcelSheetManager.h"
 #include "platform/core/Transform.h"
 #include "platform/ecs/World.h"

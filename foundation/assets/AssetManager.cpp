@@ -1,6 +1,6 @@
 #include "foundation/assets/AssetManager.h"
 
-#include "foundation/StringFormat.h"
+#include "foundation/text/StringFormat.h"
 #include "platform/assets/Addressables.h"
 #include "platform/assets/AssetExceptions.h"
 #include "platform/assets/AssetPath.h"

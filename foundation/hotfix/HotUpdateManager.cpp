@@ -6,14 +6,13 @@
 #include <unordered_set>
 #include <utility>
 
-#include "foundation/JSON.h"
+#include "foundation/ReportingHooks.h"
 #include "foundation/assets/AssetManager.h"
 #include "foundation/hotfix/ReflectedCall.h"
-#include "login/BackendPlayerId.h"
+#include "foundation/serialize/JSON.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/core/Errors.h"
 #include "platform/module/AotMetadataImage.h"
-#include "services/ApplicationInsights.h"
 
 namespace Project {
 namespace {
@@ -106,10 +105,10 @@ std::string ResultName(engine::LoadImageErrorCode code) {
 }
 
 void ReportRefusedImage(engine::LoadImageErrorCode code) {
-    EngineApplicationInsights::EventTelemetry event{std::string(HotUpdateManager::kAotErrorEventName)};
-    event.Properties.set("UserId", BackendPlayerId::Get());
-    event.Properties.set("Message", ResultName(code));
-    ApplicationInsights::TrackEvent(event);
+    ReportingHooks::Properties properties;
+    properties.set("UserId", ReportingHooks::PlayerId());
+    properties.set("Message", ResultName(code));
+    ReportingHooks::TrackEvent(std::string(HotUpdateManager::kAotErrorEventName), properties);
 }
 
 }  // namespace

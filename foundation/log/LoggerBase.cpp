@@ -6,9 +6,9 @@
 #include <memory>
 #include <typeinfo>
 
-#include "foundation/DateTime.h"
-#include "foundation/StringFormat.h"
 #include "foundation/log/StandardOutput.h"
+#include "foundation/text/DateTime.h"
+#include "foundation/text/StringFormat.h"
 #include "platform/core/Debug.h"
 
 namespace Morvant::Log {

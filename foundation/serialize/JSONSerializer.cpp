@@ -5,7 +5,7 @@
 #include <shared_mutex>
 #include <vector>
 
-#include "foundation/JSON.h"
+#include "foundation/serialize/JSON.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Object.h"
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/ExcelSheet.h"
 #include "foundation/Singleton.h"
+#include "foundation/sheets/ExcelSheet.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/core/OrderedMap.h"
 

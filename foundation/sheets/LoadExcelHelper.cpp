@@ -8,7 +8,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "foundation/ExcelSheet.h"
+#include "foundation/sheets/ExcelSheet.h"
 #include "foundation/sheets/ExcelSheetManager.h"
 #include "foundation/sheets/ExcelSheetPreloadList.h"
 #include "platform/core/Debug.h"

@@ -131,13 +131,4 @@ ecs::Filter& World::FindOrMakeFilter(std::vector<PoolBase*> include, std::vector
     return result;
 }
 
-bool IsEntityAlive(const World& world, int entity) noexcept {
-    return world.IsAlive(entity);
-}
-
-bool IsEntityAlive(const World* world, int entity) {
-    if (world == nullptr) ThrowEcsError("IsEntityAlive: no world");
-    return world->IsAlive(entity);
-}
-
 }  // namespace ecs

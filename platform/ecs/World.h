@@ -88,11 +88,6 @@ private:
     std::map<std::pair<std::vector<int>, std::vector<int>>, ecs::Filter*> filtersByMasks_;
 };
 
-// The battle code's entity-alive test (`ecsExtension::IsEntityAlive`): World::IsAlive.
-[[nodiscard]] bool IsEntityAlive(const World& world, int entity) noexcept;
-// As above; a missing world throws EcsError.
-[[nodiscard]] bool IsEntityAlive(const World* world, int entity);
-
 template <class T>
 Pool<T>& World::GetPool() {
     if (PoolBase* existing = FindPool(typeid(T))) return static_cast<Pool<T>&>(*existing);

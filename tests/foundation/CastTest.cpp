@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation/FormatError.h"
+#include "foundation/text/FormatError.h"
 
 namespace Morvant::Utility {
 namespace {

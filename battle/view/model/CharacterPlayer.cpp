@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "foundation/StringFormat.h"
 #include "foundation/assets/AssetManager.h"
+#include "foundation/text/StringFormat.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectTemplate.h"

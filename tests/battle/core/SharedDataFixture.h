@@ -10,7 +10,7 @@
 #include "battle/core/BattleHelper.h"
 #include "battle/core/SharedData.h"
 #include "battle/core/SharedFilters.h"
-#include "foundation/ExcelSheet.h"
+#include "foundation/sheets/ExcelSheet.h"
 #include "platform/ecs/World.h"
 
 namespace Project::BattleModule::testing {

@@ -10,7 +10,7 @@
 #include "BattleWorldHarness.h"
 #include "battle/core/IBattleWorldListener.h"
 #include "battle/view/fighters/Category.h"
-#include "foundation/ExcelSheet.h"
+#include "foundation/sheets/ExcelSheet.h"
 #include "foundation/sheets/ExcelSheetManager.h"
 
 namespace Project::BattleModule::worldtest {

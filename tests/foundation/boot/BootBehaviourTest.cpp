@@ -20,7 +20,6 @@
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
-#include "tools/RuntimeProfile.h"
 
 namespace {
 
@@ -138,13 +137,16 @@ TEST_F(BootBehaviourTest, ParentDestroyedBeforePlacementGivesARootObject) {
     EXPECT_EQ(BootBehaviour::PlaceLoaded(nullptr, nullptr, true), nullptr);
 }
 
+// Stands in for the developer tools' profiler overlay, which the foundation never includes.
+class ProfileOverlay : public engine::Behaviour {};
+
 TEST(DebugConsoleTest, TriggerProfileFlipsTheOverlay) {
     engine::Application::Reset();
     engine::GameObject* object = engine::GameObject::Create("console");
     auto* console = object->AddComponent<Project::DebugConsole>();
     console->TriggerProfile();  // no overlay: nothing happens
 
-    auto* overlay = object->AddComponent<DebugTool::RuntimeProfile>();
+    auto* overlay = object->AddComponent<ProfileOverlay>();
     console->profile = overlay;
     console->TriggerProfile();
     EXPECT_FALSE(overlay->enabled());

@@ -5,20 +5,20 @@
 #include <map>
 #include <stdexcept>
 
-#include "platform/module/ModuleTestSupport.h"
-#include "login/BackendPlayerId.h"
+#include "foundation/ReportingHooks.h"
+#include "foundation/hotfix/ModuleTestSupport.h"
 #include "platform/core/Wait.h"
 #include "platform/module/ModuleLoadError.h"
-#include "services/ApplicationInsights.h"
 
 namespace {
 
 using Project::HotUpdateManager;
 
-class TelemetryRecorder : public Project::ITelemetryClient {
-public:
-    void TrackEvent(const EngineApplicationInsights::EventTelemetry& event) override { events.push_back(event); }
-    std::vector<EngineApplicationInsights::EventTelemetry> events;
+using Project::ReportingHooks;
+
+struct TelemetryEvent {
+    std::string Name;
+    ReportingHooks::Properties Properties;
 };
 
 std::string Image(bool good) { return good ? std::string("BGAOTIMG\x01\0\0\0", 12) + "data" : "garbage!garbage!"; }
@@ -29,13 +29,15 @@ class MetadataTest : public moduletest::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        Project::BackendPlayerId::Set("player-1");
-        Project::ApplicationInsightsOptions::Default().TelemetryClient = telemetry;
+        ReportingHooks::SetPlayerIdSource([] { return std::string("player-1"); });
+        ReportingHooks::SetTelemetrySink([this](const std::string& name, const ReportingHooks::Properties& properties) {
+            events.push_back({name, properties});
+        });
         HotUpdateManager::SetTextAssetLoader([this](std::string address) { return Load(std::move(address)); });
     }
     void TearDown() override {
-        Project::ApplicationInsightsOptions::Default().TelemetryClient = nullptr;
-        Project::BackendPlayerId::Set("");
+        ReportingHooks::SetTelemetrySink({});
+        ReportingHooks::SetPlayerIdSource({});
         HostTest::TearDown();
     }
 
@@ -68,7 +70,7 @@ protected:
     int loaded = 0;
     int failed = 0;
     std::exception_ptr lastError;
-    std::shared_ptr<TelemetryRecorder> telemetry = std::make_shared<TelemetryRecorder>();
+    std::vector<TelemetryEvent> events;
 };
 
 constexpr const char* kList = "hotfix/strippedaot/aotdlllist.json";
@@ -78,7 +80,7 @@ TEST_F(MetadataTest, EmptyListCallsOnLoadedAtOnce) {
     RunLoad();
     EXPECT_EQ(loaded, 1);
     EXPECT_EQ(requested, std::vector<std::string>{kList});
-    EXPECT_TRUE(telemetry->events.empty());
+    EXPECT_TRUE(events.empty());
 }
 
 TEST_F(MetadataTest, RefusedImageSendsOneEventAndLoadingGoesOn) {
@@ -91,8 +93,8 @@ TEST_F(MetadataTest, RefusedImageSendsOneEventAndLoadingGoesOn) {
     EXPECT_EQ(requested, (std::vector<std::string>{kList, "hotfix/strippedaot/a.bytes", "hotfix/strippedaot/b.bytes",
                                                    "hotfix/strippedaot/c.bytes"}));
     EXPECT_EQ(mostRunning, 1) << "images are loaded one after the other";
-    ASSERT_EQ(telemetry->events.size(), 1u);
-    const auto& event = telemetry->events[0];
+    ASSERT_EQ(events.size(), 1u);
+    const auto& event = events[0];
     EXPECT_EQ(event.Name, "LoadMetadataForAOTAssembly Error");
     EXPECT_EQ(event.Properties.at("UserId"), "player-1");
     EXPECT_EQ(event.Properties.at("Message"), "BAD_IMAGE");
@@ -117,7 +119,7 @@ TEST_F(MetadataTest, NamesAreLoadedFromLowerCasedAddresses) {
     content["hotfix/strippedaot/mscorlib.bytes"] = Image(true);
     RunLoad();
     EXPECT_EQ(loaded, 1);
-    EXPECT_TRUE(telemetry->events.empty());
+    EXPECT_TRUE(events.empty());
 }
 
 TEST_F(MetadataTest, ListThatIsNoArrayOfStringsFailsOnce) {

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "platform/module/ModuleTestSupport.h"
+#include "foundation/hotfix/ModuleTestSupport.h"
 #include "foundation/hotfix/MorvantScriptRuntime.h"
 #include "platform/core/TypeRegistry.h"
 

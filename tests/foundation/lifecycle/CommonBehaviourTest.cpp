@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/module/ModuleTestSupport.h"
+#include "foundation/hotfix/ModuleTestSupport.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 

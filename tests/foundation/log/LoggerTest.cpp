@@ -3,13 +3,13 @@
 #include <regex>
 #include <stdexcept>
 
-#include "foundation/DateTime.h"
-#include "foundation/FormatError.h"
+#include "LogTestSupport.h"
 #include "foundation/log/DefaultLogFactory.h"
 #include "foundation/log/DefaultLogImpl.h"
 #include "foundation/log/EngineLogImpl.h"
 #include "foundation/log/LogFactory.h"
-#include "LogTestSupport.h"
+#include "foundation/text/DateTime.h"
+#include "foundation/text/FormatError.h"
 #include "platform/core/Debug.h"
 
 namespace Morvant::Log {

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "foundation/JSON.h"
 #include "foundation/serialize/IntegerKeyDictionaryCodec.h"
+#include "foundation/serialize/JSON.h"
 #include "platform/core/OrderedMap.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/core/TypeRegistry.h"

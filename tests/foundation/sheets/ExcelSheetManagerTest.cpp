@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "foundation/ExcelSheetError.h"
+#include "foundation/sheets/ExcelSheetError.h"
 #include "foundation/sheets/ExcelSheetManager.h"
 #include "foundation/sheets/ExcelSheetPreloadList.h"
 #include "foundation/sheets/SheetTestSupport.h"

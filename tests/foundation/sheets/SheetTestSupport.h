@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "foundation/ExcelSheet.h"
+#include "foundation/sheets/ExcelSheet.h"
 #include "foundation/sheets/ExcelSheetManager.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/core/Application.h"

@@ -46,8 +46,7 @@ TEST(WorldTest, AliveTestFollowsIdRangeAndGeneration) {
     };
     for (const Case& c : std::vector<Case>{{-1, false}, {kept, true}, {destroyed, false}, {reused, true},
                                            {world.GetEntityIdCount(), false}, {1 << 30, false}}) {
-        EXPECT_EQ(ecs::IsEntityAlive(world, c.entity), c.alive) << c.entity;
-        EXPECT_EQ(ecs::IsEntityAlive(&world, c.entity), c.alive) << c.entity;
+        EXPECT_EQ(world.IsAlive(c.entity), c.alive) << c.entity;
     }
     EXPECT_EQ(world.GetGeneration(kept), 1);
     EXPECT_LT(world.GetGeneration(destroyed), 0);
@@ -61,10 +60,6 @@ TEST(WorldTest, AliveTestFollowsIdRangeAndGeneration) {
     EXPECT_TRUE(world.Unpack(world.PackEntity(reused), unpacked));
     EXPECT_EQ(unpacked, reused);
     EXPECT_FALSE(world.IsAlive(world.PackEntity(destroyed)));
-}
-
-TEST(WorldTest, MissingWorldIsAnError) {
-    EXPECT_THROW((void)ecs::IsEntityAlive(static_cast<const ecs::World*>(nullptr), 0), ecs::EcsError);
 }
 
 TEST(WorldTest, LosingTheLastComponentDeletesTheEntity) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "battle/view/Category.h"
+#include "battle/view/fighters/Category.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace Project::BattleModule {

@@ -1,8 +1,8 @@
 #include "FighterTestSupport.h"
 
-#include "battle/tasks/targeting/SharedFighter.h"
-#include "foundation/ExcelSheet.h"
-#include "foundation/ExcelSheetRow.h"
+#include "battle/core/SharedFighter.h"
+#include "foundation/sheets/ExcelSheet.h"
+#include "foundation/sheets/ExcelSheetRow.h"
 
 namespace fvtest {
 namespace {

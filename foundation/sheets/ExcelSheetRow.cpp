@@ -1,7 +1,7 @@
-#include "foundation/ExcelSheetRow.h"
+#include "foundation/sheets/ExcelSheetRow.h"
 
 #include "foundation/Cast.h"
-#include "foundation/JSON.h"
+#include "foundation/serialize/JSON.h"
 
 namespace Morvant::Utility {
 

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-// Header-only: the fighter views (a library below the task library) read and write these too.
+// Header-only: the fighter views and the behaviour tasks share these.
 
 namespace Project::BattleModule::BehaviourTasks {
 

@@ -1,4 +1,4 @@
-#include "foundation/StringFormat.h"
+#include "foundation/text/StringFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/FormatError.h"
+#include "foundation/text/FormatError.h"
 
 namespace Morvant::Utility {
 namespace {

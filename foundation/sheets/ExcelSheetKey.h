@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "foundation/ExcelSheet.h"
+#include "foundation/sheets/ExcelSheet.h"
 
 namespace Morvant::Utility {
 

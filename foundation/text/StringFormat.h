@@ -8,7 +8,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "foundation/DateTime.h"
+#include "foundation/text/DateTime.h"
 #include "platform/core/Value.h"
 
 namespace Morvant::Utility {

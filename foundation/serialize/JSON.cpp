@@ -1,4 +1,4 @@
-#include "foundation/JSON.h"
+#include "foundation/serialize/JSON.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,8 +6,8 @@
 #include <limits>
 #include <vector>
 
-#include "foundation/FormatError.h"
-#include "foundation/NumberText.h"
+#include "foundation/text/FormatError.h"
+#include "foundation/text/NumberText.h"
 
 namespace Morvant::Utility {
 

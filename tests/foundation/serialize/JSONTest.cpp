@@ -1,11 +1,11 @@
-#include "foundation/JSON.h"
+#include "foundation/serialize/JSON.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
-#include "foundation/FormatError.h"
+#include "foundation/text/FormatError.h"
 
 namespace Morvant::Utility {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "foundation/FormatError.h"
+#include "foundation/text/FormatError.h"
 
 namespace Morvant::Utility {
 

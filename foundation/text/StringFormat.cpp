@@ -1,11 +1,11 @@
-#include "foundation/StringFormat.h"
+#include "foundation/text/StringFormat.h"
 
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
 
-#include "foundation/FormatError.h"
-#include "foundation/NumberText.h"
+#include "foundation/text/FormatError.h"
+#include "foundation/text/NumberText.h"
 
 namespace Morvant::Utility {
 

@@ -1,4 +1,4 @@
-#include "foundation/StringExtension.h"
+#include "foundation/text/StringExtension.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 #include <memory>
 #include <vector>
 
-#include "battle/tasks/targeting/FighterTarget.h"
+#include "battle/core/FighterTarget.h"
 #include "platform/behavior/SharedVariable.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Value.h"
 
-// Header-only: the fighter views (a library below the task library) read and write these too.
+// Header-only: the fighter views and the behaviour tasks share these.
 
 namespace Project::BattleModule::BehaviourTasks {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/ExcelSheet.h"
+#include "foundation/sheets/ExcelSheet.h"
 
 namespace Morvant::Utility {
 

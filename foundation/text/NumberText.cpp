@@ -1,4 +1,4 @@
-#include "foundation/NumberText.h"
+#include "foundation/text/NumberText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,7 +10,7 @@
 #include <system_error>
 #include <vector>
 
-#include "foundation/FormatError.h"
+#include "foundation/text/FormatError.h"
 
 namespace Morvant::Utility {
 

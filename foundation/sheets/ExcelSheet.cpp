@@ -1,10 +1,10 @@
-#include "foundation/ExcelSheet.h"
+#include "foundation/sheets/ExcelSheet.h"
 
 #include <cstring>
 
 #include "foundation/Cast.h"
-#include "foundation/ExcelSheetError.h"
-#include "foundation/JSON.h"
+#include "foundation/serialize/JSON.h"
+#include "foundation/sheets/ExcelSheetError.h"
 
 namespace Morvant::Utility {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "battle/tasks/targeting/SharedFighter.h"
+#include "battle/core/SharedFighter.h"
 #include "platform/behavior/BehaviorTree.h"
 #include "platform/behavior/BehaviorTreeAsset.h"
 #include "platform/core/Application.h"

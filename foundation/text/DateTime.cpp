@@ -1,4 +1,4 @@
-#include "foundation/DateTime.h"
+#include "foundation/text/DateTime.h"
 
 #include <algorithm>
 #include <chrono>
@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "foundation/FormatError.h"
+#include "foundation/text/FormatError.h"
 
 namespace Morvant::Utility {
 

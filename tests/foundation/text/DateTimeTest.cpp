@@ -1,10 +1,10 @@
-#include "foundation/DateTime.h"
+#include "foundation/text/DateTime.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-#include "foundation/FormatError.h"
+#include "foundation/text/FormatError.h"
 
 namespace Morvant::Utility {
 namespace {

@@ -106,5 +106,5 @@ private:
 
 }  // namespace Morvant::Utility
 
-#include "foundation/ExcelSheetKey.h"
-#include "foundation/ExcelSheetRow.h"
+#include "foundation/sheets/ExcelSheetKey.h"
+#include "foundation/sheets/ExcelSheetRow.h"

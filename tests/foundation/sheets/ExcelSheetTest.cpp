@@ -1,10 +1,10 @@
-#include "foundation/ExcelSheet.h"
+#include "foundation/sheets/ExcelSheet.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "foundation/ExcelSheetError.h"
+#include "foundation/sheets/ExcelSheetError.h"
 
 namespace Morvant::Utility {
 namespace {
