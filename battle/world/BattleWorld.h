@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -91,6 +93,15 @@ public:
 
     BattleWorld();
     ~BattleWorld() override;
+
+    // --- Set-up ---------------------------------------------------------------------------
+    // Prepares the world for battles on a terrain: the shared context and the ECS world on
+    // the first call, the terrain when the id changes, then speed, camera and state (None).
+    // Throws BattleSetupError naming a missing scene input, sheet or malformed text; a failed
+    // first set-up leaves no context behind and is done again by the next call.
+    void Initialize(const std::string& terrainId);
+    // The id of the terrain last asked for; none before the first request.
+    [[nodiscard]] const std::optional<std::string>& GetTerrainMapId() const noexcept { return terrainMapId; }
 
     // --- Scheduler ------------------------------------------------------------------------
     // One scheduler step; Update runs it 1 + additionUpdate times per frame.
@@ -243,6 +254,8 @@ private:
     void guarded(const void* source, const char* what, F&& run);
     [[nodiscard]] bool budgetUsed() const;
     void onCharacterMotionEvent(int entity, CharacterMotion motion, int eventIndex);
+    void reloadTerrain(const std::string& terrainId);
+    void onTerrainLoaded(const std::string& terrainId, const std::shared_ptr<engine::ObjectTemplate>& terrainTemplate);
     // The motion listener and the update group of a fighter created by an operation.
     void bindCreatedFighter(FighterView& view);
     [[nodiscard]] bool isLivingCharacter(int entity) const;
@@ -293,6 +306,10 @@ private:
     ecs::Filter* playerHeroFilter = nullptr;
     float parametersAttackSpeedMin_ = 0.0f;
     float parametersAttackSpeedMax_ = 0.0f;
+    std::optional<std::string> terrainMapId;
+    // While Initialize runs: a terrain that loads at once reports its error here.
+    bool initializing_ = false;
+    std::exception_ptr terrainError_;
 
     // Troop summons.
     FighterDescriptor::CharacterDescription troopSummonDescription;
