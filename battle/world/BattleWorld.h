@@ -98,8 +98,9 @@ public:
     // Prepares the world for battles on a terrain: the shared context and the ECS world on
     // the first call, the terrain when the id changes, then speed, camera and state (None).
     // Throws BattleSetupError naming a missing scene input, sheet or malformed text; a failed
-    // first set-up leaves no context behind and is done again by the next call.
-    void Initialize(const std::string& terrainId);
+    // first set-up leaves no context behind and is done again by the next call. No id and an
+    // empty id differ: the first call with no id leaves the terrain root alone.
+    void Initialize(const std::optional<std::string>& terrainId);
     // The id of the terrain last asked for; none before the first request.
     [[nodiscard]] const std::optional<std::string>& GetTerrainMapId() const noexcept { return terrainMapId; }
 
@@ -254,7 +255,7 @@ private:
     void guarded(const void* source, const char* what, F&& run);
     [[nodiscard]] bool budgetUsed() const;
     void onCharacterMotionEvent(int entity, CharacterMotion motion, int eventIndex);
-    void reloadTerrain(const std::string& terrainId);
+    void reloadTerrain(const std::optional<std::string>& terrainId);
     void onTerrainLoaded(const std::string& terrainId, const std::shared_ptr<engine::ObjectTemplate>& terrainTemplate);
     // The motion listener and the update group of a fighter created by an operation.
     void bindCreatedFighter(FighterView& view);

@@ -15,7 +15,7 @@
 
 namespace Project::BattleModule {
 
-void BattleWorld::Initialize(const std::string& terrainId) {
+void BattleWorld::Initialize(const std::optional<std::string>& terrainId) {
     if (!sharedData) {
         FighterViewPool* pool = fighterViewPool.get();
         if (!pool) throw BattleSetupError("battle set-up: the scene input fighterViewPool is missing");
@@ -38,13 +38,14 @@ void BattleWorld::Initialize(const std::string& terrainId) {
     runningState = State::None;
 }
 
-void BattleWorld::reloadTerrain(const std::string& terrainId) {
+void BattleWorld::reloadTerrain(const std::optional<std::string>& requested) {
     engine::Transform* root = terrainRoot.get();
     if (!root) throw BattleSetupError("battle set-up: the scene input terrainRoot is missing");
-    terrainMapId = terrainId;
+    terrainMapId = requested;
     TerrainSetup::ClearTerrain(*root);
     sharedData->terrainMap = nullptr;
-    if (terrainId.empty()) return;
+    if (!requested || requested->empty()) return;
+    const std::string terrainId = *requested;
     initializing_ = true;
     terrainError_ = nullptr;
     engine::Ref<BattleWorld> self(this);
