@@ -134,6 +134,18 @@ FighterView* AttachView(SharedData& shared, FighterViewPool& pool, int entity, P
     return view;
 }
 
+// A minion's or projectile's view: loaded by `load`, its tree allowed to run at once, facing
+// where its source faces.
+template <class Load>
+void BindSummonedView(SharedData& shared, FighterViewPool& pool, int entity, Party party, const glm::vec3& facing,
+                      Load&& load) {
+    FighterView* view = AttachView(shared, pool, entity, party);
+    load(*view);
+    view->behaviorEnabled = true;
+    view->tryEnableBehavior();
+    SetForward(view->direction.get(), facing);
+}
+
 // FighterSource naming `source`, with the root of its chain.
 void AddSource(SharedData& shared, int entity, int source) {
     const std::string modelId = ModelIdOf(ViewOf(shared, source));
@@ -394,11 +406,8 @@ int FighterDescriptor::CreateMinionFighter(SharedData& sharedData, FighterViewPo
     AddTag<TagSpaceAffect>(world, entity);
     AddSource(sharedData, entity, d.summoner);
 
-    FighterView* view = AttachView(sharedData, fighterViewPool, entity, summoner.party);
-    view->LoadAsMinion(d.minionTemplate, d.sourceBehavior);
-    view->behaviorEnabled = true;
-    view->tryEnableBehavior();
-    SetForward(view->direction.get(), facing);
+    BindSummonedView(sharedData, fighterViewPool, entity, summoner.party, facing,
+                     [&](FighterView& view) { view.LoadAsMinion(d.minionTemplate, d.sourceBehavior); });
     return entity;
 }
 
@@ -454,11 +463,8 @@ int FighterDescriptor::CreateProjectileFighter(SharedData& sharedData, FighterVi
     AddTag<TagSpaceAffect>(world, entity);
     AddSource(sharedData, entity, d.emitter);
 
-    FighterView* view = AttachView(sharedData, fighterViewPool, entity, emitter.party);
-    view->LoadAsProjectile(d.projectileTemplate, d.sourceBehavior);
-    view->behaviorEnabled = true;
-    view->tryEnableBehavior();
-    SetForward(view->direction.get(), facing);
+    BindSummonedView(sharedData, fighterViewPool, entity, emitter.party, facing,
+                     [&](FighterView& view) { view.LoadAsProjectile(d.projectileTemplate, d.sourceBehavior); });
     return entity;
 }
 
