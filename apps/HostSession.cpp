@@ -63,6 +63,7 @@ int HostSession::Run() {
     if (!OpenContent()) return 1;
     if (!LaunchModule()) return 1;
     if (!LoadSheets()) return 1;
+    if (!RunBattle()) return 1;
     RunDriverFrames();
     return 0;
 }

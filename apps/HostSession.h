@@ -39,6 +39,8 @@ public:
     bool LaunchModule();
     // After OpenContent: the sheets through the asset service and the parallel sheet loader.
     bool LoadSheets();
+    // After LoadSheets: the sample battle scene, set up and run for a few frames.
+    bool RunBattle();
     void RunDriverFrames();
 
 private:
