@@ -29,7 +29,9 @@ constexpr int kInitialEntities = 4096;
 BattleWorld::BattleWorld() : physicsWorld(std::make_unique<physics2d::PhysicsWorld>()) {}
 
 BattleWorld::~BattleWorld() {
-    // Systems first: they hold the world and the context.
+    // The reset hooks give the components' pooled containers back; then the systems, which
+    // hold the world and the context.
+    if (ecsWorld) ecsWorld->DelAllEntities();
     ecsUpdateSystems.reset();
     ecsWorld.reset();
 }
