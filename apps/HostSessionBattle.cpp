@@ -91,8 +91,9 @@ bool HostSession::RunBattle() {
     shared.enemyAdvantageMultiplier = 1.0f;
     const BattleModule::TerrainMap* map = shared.terrainMap.get();
     out_ << "battle: world set up for terrain \"1\": map " << (map ? map->mapSize.x : 0) << " x " << (map ? map->mapSize.y : 0)
-         << " with " << (map ? map->blocks.size() : 0) << " blocked cells, 40-cell filter grid, "
-         << world->GetEcsWorld()->GetPools().size() << " component pools\n";
+         << " with " << (map ? map->blocks.size() : 0) << " blocked cells; 40-cell filter grid, "
+         << world->GetEcsWorld()->GetPools().size() << " component pools, " << world->GetSystemCount()
+         << " of the 112 systems\n";
     if (map) {
         // A path from below the wall at row 10 to above it, through its gap.
         BattleModule::TerrainMap& terrain = *shared.terrainMap;

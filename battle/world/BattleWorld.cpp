@@ -85,6 +85,12 @@ void BattleWorld::buildEcsWorld() {
     playerHeroFilter = &SharedFilters::PlayerHeroFilter(*ecsWorld);
 }
 
+std::size_t BattleWorld::GetSystemCount() const {
+    if (!ecsUpdateSystems) return 0;
+    std::vector<ecs::ISystem*> run;
+    return ecsUpdateSystems->GetRunSystems(run);
+}
+
 // --- Settings ---------------------------------------------------------------------------
 
 void BattleWorld::SetGameSpeed(float speed) {

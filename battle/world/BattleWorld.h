@@ -132,6 +132,8 @@ public:
     [[nodiscard]] int GetSeparateIndex() const noexcept { return separateIndex; }
     [[nodiscard]] int GetFrameCountPerTick() const noexcept { return frameCountPerTick; }
     [[nodiscard]] int GetLastFrameCountPerTick() const noexcept { return lastFrameCountPerTick; }
+    // Systems in the list; 0 before set-up.
+    [[nodiscard]] std::size_t GetSystemCount() const;
     [[nodiscard]] const std::vector<FighterViewPool::FighterList>& GetUpdateGroups() const noexcept {
         return updateFighterViews;
     }

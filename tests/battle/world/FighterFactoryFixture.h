@@ -59,6 +59,7 @@ class FighterFactoryTest : public BattleWorldHarness {
 protected:
     void SetUp() override {
         BattleWorldHarness::SetUp();
+        BeforeBuild();
         Build();
         listener = std::make_shared<FakeBattleListener>();
         listener->characterSheet = std::make_shared<Morvant::Utility::ExcelSheet>();
@@ -72,6 +73,9 @@ protected:
         sheets->Append(ReadSample("sheets/skill.json"), "skill");
         shared->excelSheetManager = sheets;
     }
+
+    // Chooses the systems (the recording ones unless a test sets buildSystems).
+    virtual void BeforeBuild() {}
 
     FighterDescriptor::CharacterDescription Hero(const std::string& id = "1001", Party party = Party::Player) {
         FighterDescriptor::CharacterDescription d;
