@@ -32,10 +32,7 @@ fsm::Variable* CameraVariable(fsm::StateMachine& machine, const char* name, fsm:
 }  // namespace
 
 void BattleWorld::SetOriginalOrthographicSize(float size) {
-    if (input::PinchCamera* pinch = pinchCamera.get()) {
-        if (size < pinch->zoomMin) size = pinch->zoomMin;
-        else if (size > pinch->zoomMax) size = pinch->zoomMax;
-    }
+    if (input::PinchCamera* pinch = pinchCamera.get()) size = pinch->ClampZoom(size);
     cameraOriginalOrthographicSize_ = size;
     if (sharedData)
         if (render::Camera* camera = sharedData->worldCamera.get()) camera->SetOrthographicSize(size);
