@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "FighterFactoryFixture.h"
 #include "battle/core/OuterBuffDefinition.h"
 #include "battle/core/terrain/TerrainMap.h"
@@ -59,8 +61,10 @@ protected:
     }
     TerrainMap* Map() { return world->GetSharedData()->terrainMap.get(); }
 
+    // One folder per test process, so tests run side by side do not share it.
     std::filesystem::path scratch = std::filesystem::temp_directory_path() /
-                                    ("bg-init-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+                                    ("bg-init-" + std::to_string(::getpid()) + "-" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     ExcelSheetManager* sheets = nullptr;
     engine::GameObject* root = nullptr;
     FighterViewPool* pool = nullptr;
