@@ -3,8 +3,8 @@
 
 #include "battle/core/BattleComponents.h"
 #include "battle/core/BattleHelper.h"
-#include "battle/core/FloatToInt.h"
 #include "battle/core/SharedData.h"
+#include "platform/core/FloatToInt.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
 #include "platform/ecs/World.h"
@@ -99,8 +99,8 @@ void BattleHelper::CheckPositionCell(const SharedData& sharedData, int entity) {
     engine::Transform* transform = fighter.transform.get();
     if (!transform) return;
     const glm::vec3 p = transform->position();
-    const int column = TruncateToInt((p.x + HELF_WIDTH) / CELL_SIZE);
-    const int row = TruncateToInt((p.z + HELF_HEIGHT) / CELL_SIZE);
+    const int column = engine::TruncateToInt((p.x + HELF_WIDTH) / CELL_SIZE);
+    const int row = engine::TruncateToInt((p.z + HELF_HEIGHT) / CELL_SIZE);
     const int k = column + CELL_WIDTH_COUNT * row;
     const int cells = CellCount(sharedData);
     const int old = fighter.cellIndex;

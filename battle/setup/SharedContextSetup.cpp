@@ -23,8 +23,7 @@ T* Require(T* input, const char* name) {
 }
 
 // A scene object under the root holding a disabled static trigger of the physics world.
-template <class Collider>
-Collider* MakeTrigger(Collider* collider, const char* name, engine::Transform& root, int layer,
+physics2d::ColliderHandle MakeTrigger(physics2d::Collider2D* collider, const char* name, engine::Transform& root, int layer,
                       engine::Ref<engine::Transform>& transform) {
     engine::GameObject* object = engine::GameObject::Create(name, &root);
     object->SetLayer(layer);
@@ -32,7 +31,7 @@ Collider* MakeTrigger(Collider* collider, const char* name, engine::Transform& r
     collider->SetEnabled(false);
     collider->SetLayer(layer);
     transform = object->transform();
-    return collider;
+    return collider->handle();
 }
 
 }  // namespace

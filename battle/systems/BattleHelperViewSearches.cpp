@@ -10,11 +10,13 @@
 #include "battle/core/SharedData.h"
 #include "battle/view/fighters/FighterView.h"
 #include "battle/view/fighters/FighterViewPool.h"
+#include "battle/view/fighters/IBattleWorld.h"
 #include "platform/core/Transform.h"
 #include "platform/ecs/World.h"
 #include "platform/physics2d/BoxCollider2D.h"
 #include "platform/physics2d/CircleCollider2D.h"
 #include "platform/physics2d/ContactFilter2D.h"
+#include "platform/physics2d/PhysicsWorld.h"
 
 namespace Project::BattleModule {
 namespace {
@@ -31,6 +33,15 @@ std::vector<physics2d::Collider2D*>& ColliderScratch() {
 BattleHelper::FighterSet& RingScratch() {
     static BattleHelper::FighterSet members;
     return members;
+}
+
+// The shared trigger the handle names in the battle's physics world (the view pool's), or null.
+template <class Collider>
+Collider* SharedTrigger(const SharedData& shared, physics2d::ColliderHandle handle) {
+    const FighterViewPool* pool = shared.fighterViewPool.get();
+    auto* battle = pool != nullptr ? dynamic_cast<IBattleWorld*>(pool->battleWorld.get()) : nullptr;
+    const physics2d::PhysicsWorld* physics = battle != nullptr ? battle->GetPhysicsWorld() : nullptr;
+    return physics != nullptr ? physics->GetCollider<Collider>(handle) : nullptr;
 }
 
 // Places a shared trigger at a ground point, turned by -rotateAngle about the plane's normal,
@@ -161,7 +172,7 @@ void BattleHelper::SearchCharactersByCircle(ecs::World&, SharedData& sharedData,
                                             SearchCharacterOption characterOption, SearchPartyOption partyOption,
                                             Party selfParty, SearchPhaseSpace phaseSpace, bool includeWorldBoss,
                                             FighterSet& results) {
-    physics2d::CircleCollider2D* circle = sharedData.circleTemp;
+    auto* circle = SharedTrigger<physics2d::CircleCollider2D>(sharedData, sharedData.circleTemp);
     if (circle == nullptr) return;
     circle->SetRadius(radius);
     std::vector<physics2d::Collider2D*>& colliders =
@@ -182,7 +193,7 @@ void BattleHelper::SearchCharactersByRect(ecs::World&, SharedData& sharedData, c
                                           SearchCharacterOption characterOption, SearchPartyOption partyOption,
                                           Party selfParty, SearchPhaseSpace phaseSpace, bool includeWorldBoss,
                                           FighterSet& results) {
-    physics2d::BoxCollider2D* box = sharedData.boxTemp;
+    auto* box = SharedTrigger<physics2d::BoxCollider2D>(sharedData, sharedData.boxTemp);
     if (box == nullptr) return;
     box->SetSize({width, length});
     std::vector<physics2d::Collider2D*>& colliders =

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "battle/core/FloatToInt.h"
+#include "platform/core/FloatToInt.h"
 #include "platform/core/FieldCodec.h"
 #include "platform/core/Transform.h"
 
@@ -52,8 +52,8 @@ glm::vec3 TerrainMap::anchor() const {
 void TerrainMap::worldToMap(const glm::vec3& world, int& x, int& y) const {
     const glm::vec3 a = anchor();
     const float s = cellSize;
-    x = TruncateToInt(((world.x - a.x) + s * static_cast<float>(mapSize.x) * 0.5f) / s);
-    y = TruncateToInt(((world.z - a.z) + s * static_cast<float>(mapSize.y) * kDepthScale * 0.5f) / (s * kDepthScale));
+    x = engine::TruncateToInt(((world.x - a.x) + s * static_cast<float>(mapSize.x) * 0.5f) / s);
+    y = engine::TruncateToInt(((world.z - a.z) + s * static_cast<float>(mapSize.y) * kDepthScale * 0.5f) / (s * kDepthScale));
 }
 
 glm::vec3 TerrainMap::mapToWorld(int mapX, int mapY) const {

@@ -9,7 +9,7 @@
 namespace Project::BattleModule {
 namespace {
 
-using testing::PositionCellTest;
+using battletest::PositionCellTest;
 using Ints = std::vector<int>;
 
 TEST_F(PositionCellTest, CellOfAPosition) {

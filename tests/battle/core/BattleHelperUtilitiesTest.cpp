@@ -97,7 +97,7 @@ TEST(BattleHelperUtilitiesTest, TroopFormationOffsetsFollowTheMemberCount) {
 class TroopLevelSheetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ExcelSheetManager::Instance()->Append(testing::ReadSampleFile("sheets/troop_level.json"), "troop_level");
+        ExcelSheetManager::Instance()->Append(battletest::ReadSampleFile("sheets/troop_level.json"), "troop_level");
     }
     void TearDown() override { engine::Application::Reset(); }
 };
@@ -131,7 +131,7 @@ TEST_F(TroopLevelSheetTest, UnparsableFormationsAreOneAndUnknownNumbersHaveNoMem
     EXPECT_EQ(BattleHelper::FindCharacterLevelRow(*sheet, "7", 4), nullptr);
 }
 
-class EffectProbabilityTest : public testing::PositionCellTest {};
+class EffectProbabilityTest : public battletest::PositionCellTest {};
 
 TEST_F(EffectProbabilityTest, TheCurveInterpolatesBetweenItsNodes) {
     EXPECT_EQ(BattleHelper::GetEffectProbability(shared, 50), 1.0f) << "no curve: every effect plays";

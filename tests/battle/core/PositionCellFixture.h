@@ -6,7 +6,9 @@
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 
-namespace Project::BattleModule::testing {
+namespace battletest {
+
+using Project::Party;
 
 // What a test fighter is: side, kind and phase spaces.
 struct Kind {
@@ -58,4 +60,4 @@ protected:
     int CellOf(int e) { return shared.FighterTransformPool->Get(e).cellIndex; }
 };
 
-}  // namespace Project::BattleModule::testing
+}  // namespace battletest

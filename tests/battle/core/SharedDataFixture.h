@@ -1,8 +1,6 @@
 #pragma once
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -12,8 +10,11 @@
 #include "battle/core/SharedFilters.h"
 #include "foundation/sheets/ExcelSheet.h"
 #include "platform/ecs/World.h"
+#include "support/Files.h"
 
-namespace Project::BattleModule::testing {
+namespace battletest {
+
+using namespace Project::BattleModule;
 
 // Fills the cached pools of the context from the world, in set-up's order.
 inline void FillSharedPools(SharedData& shared, ecs::World& world) { SharedFilters::FetchPools(shared, world); }
@@ -24,11 +25,9 @@ inline std::shared_ptr<Morvant::Utility::ExcelSheet> MakeSheet(const std::string
     return sheet;
 }
 
+// A file of the sample content by its path below content/sample.
 inline std::string ReadSampleFile(const std::string& relativePath) {
-    std::ifstream in(std::string(BG_SOURCE_DIR) + "/content/sample/" + relativePath, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return testsupport::ReadFile(testsupport::SourcePath("content/sample/" + relativePath));
 }
 
 // A battle world with the context's pools filled; the move-speed bounds are unread.
@@ -65,4 +64,4 @@ protected:
     SharedData shared;
 };
 
-}  // namespace Project::BattleModule::testing
+}  // namespace battletest

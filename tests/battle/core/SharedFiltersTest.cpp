@@ -10,7 +10,7 @@
 namespace Project::BattleModule {
 namespace {
 
-using testing::PositionCellTest;
+using battletest::PositionCellTest;
 
 std::set<std::type_index> Types(const std::vector<ecs::PoolBase*>& pools) {
     std::set<std::type_index> out;

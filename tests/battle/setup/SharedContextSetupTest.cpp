@@ -12,6 +12,8 @@
 #include "platform/assets/TextAsset.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics2d/BoxCollider2D.h"
+#include "platform/physics2d/CircleCollider2D.h"
 #include "platform/physics2d/LayerMask.h"
 #include "platform/physics2d/PhysicsWorld.h"
 
@@ -69,13 +71,15 @@ TEST_F(SharedContextSetupTest, BuildsTheContextWithItsCollidersSheetsAndDefiniti
     const SharedData& shared = *result.sharedData;
     EXPECT_FLOAT_EQ(result.attackSpeedMin, 0.5f);
     EXPECT_FLOAT_EQ(result.attackSpeedMax, 3.0f);
-    ASSERT_NE(shared.circleTemp, nullptr);
-    ASSERT_NE(shared.boxTemp, nullptr);
-    EXPECT_TRUE(shared.circleTemp->isTrigger());
-    EXPECT_FALSE(shared.circleTemp->enabled());
-    EXPECT_FALSE(shared.boxTemp->enabled());
-    EXPECT_EQ(shared.circleTemp->layer(), 0);
-    EXPECT_EQ(shared.boxTemp->layer(), 8);
+    auto* circle = physics.GetCollider<physics2d::CircleCollider2D>(shared.circleTemp);
+    auto* box = physics.GetCollider<physics2d::BoxCollider2D>(shared.boxTemp);
+    ASSERT_NE(circle, nullptr);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(circle->isTrigger());
+    EXPECT_FALSE(circle->enabled());
+    EXPECT_FALSE(box->enabled());
+    EXPECT_EQ(circle->layer(), 0);
+    EXPECT_EQ(box->layer(), 8);
     EXPECT_EQ(shared.circleTempTransform->gameObject()->name(), "SharedCircleCollider2D");
     EXPECT_EQ(shared.boxTempTransform->gameObject()->name(), "SharedBoxCollider2D");
     EXPECT_EQ(shared.boxTempTransform->gameObject()->layer(), 8);

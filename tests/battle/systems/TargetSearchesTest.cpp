@@ -62,13 +62,14 @@ protected:
 
     // The shared triggers, as set-up makes them, and the fighters' hit colliders switched on.
     void EnablePhysics() {
-        shared().circleTemp = battle->physics.CreateCircleCollider();
-        shared().boxTemp = battle->physics.CreateBoxCollider();
-        for (physics2d::Collider2D* trigger : {static_cast<physics2d::Collider2D*>(shared().circleTemp),
-                                               static_cast<physics2d::Collider2D*>(shared().boxTemp)}) {
+        physics2d::Collider2D* circle = battle->physics.CreateCircleCollider();
+        physics2d::Collider2D* box = battle->physics.CreateBoxCollider();
+        for (physics2d::Collider2D* trigger : {circle, box}) {
             trigger->SetIsTrigger(true);
             trigger->SetEnabled(false);
         }
+        shared().circleTemp = circle->handle();
+        shared().boxTemp = box->handle();
         for (FighterView* view : pool->UsingFighters()) {
             view->isForceDisableColliders = false;
             view->EnableHitCollider(true);
@@ -79,14 +80,14 @@ protected:
         FighterSet results;
         BattleHelper::SearchCharactersByCircle(ecs(), shared(), centre, radius, rotate, clip, SearchCharacterOption::Both,
                                                SearchPartyOption::Both, Party::Player, SearchPhaseSpace::All, true, results);
-        EXPECT_FALSE(shared().circleTemp->enabled());
+        EXPECT_FALSE(battle->physics.GetCollider(shared().circleTemp)->enabled());
         return Members(results);
     }
     std::vector<int> PhysicsRect(glm::vec3 position, float rotate, float width, float length) {
         FighterSet results;
         BattleHelper::SearchCharactersByRect(ecs(), shared(), position, rotate, width, length, SearchCharacterOption::Both,
                                              SearchPartyOption::Both, Party::Player, SearchPhaseSpace::All, true, results);
-        EXPECT_FALSE(shared().boxTemp->enabled());
+        EXPECT_FALSE(battle->physics.GetCollider(shared().boxTemp)->enabled());
         return Members(results);
     }
 };
