@@ -80,7 +80,7 @@ TEST_F(InitializeTest, FirstCallBuildsContextAndEcsWorldAndLoadsTheTerrain) {
     EXPECT_FLOAT_EQ(world->ParametersAttackSpeedMin(), 0.5f);
     EXPECT_FLOAT_EQ(world->ParametersAttackSpeedMax(), 3.0f);
     EXPECT_TRUE(world->GetEnableTroopSummon());
-    EXPECT_EQ(pool->sharedData, shared);
+    EXPECT_EQ(pool->GetSharedData(), shared);
     EXPECT_EQ(shared->fighterViewPool.get(), pool);
     EXPECT_EQ(shared->playerTroopCombatFilter.size(), 40u);
     EXPECT_NE(shared->StatisticsPool, nullptr);
