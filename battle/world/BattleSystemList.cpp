@@ -13,6 +13,7 @@
 #include "battle/systems/DealDamageSystem.h"
 #include "battle/systems/HealDamageSystem.h"
 #include "battle/systems/MoveSystem.h"
+#include "battle/systems/PlayEffectSystem.h"
 #include "battle/systems/PositionCellSystem.h"
 #include "battle/systems/RemoveDeathNoteSystem.h"
 #include "battle/systems/RemoveFighterSystem.h"
@@ -29,9 +30,9 @@
 namespace Project::BattleModule {
 
 // The comments give each system's run position. Positions not listed belong to systems still
-// to come: playing effects (1) and the buff appliers and removers (9 to 18, 27 to 60, 62 to
-// 105 but 61, and 107).
+// to come: the buff appliers and removers (9 to 18, 27 to 60, 62 to 105 but 61, and 107).
 void BattleSystemList::Add(ecs::Systems& systems, const Settings& settings) {
+    systems.Add(std::make_unique<PlayEffectSystem>());              // 1
     systems.Add(std::make_unique<StopEffectSystem>());              // 2
     auto attackInterval = std::make_unique<AttackIntervalSystem>();  // 3
     attackInterval->Inject(settings.attackSpeedMin, settings.attackSpeedMax);

@@ -25,6 +25,7 @@
 #include "battle/systems/DealDamageSystem.h"
 #include "battle/systems/HealDamageSystem.h"
 #include "battle/systems/MoveSystem.h"
+#include "battle/systems/PlayEffectSystem.h"
 #include "battle/systems/PositionCellSystem.h"
 #include "battle/systems/RemoveDeathNoteSystem.h"
 #include "battle/systems/RemoveFighterSystem.h"
@@ -148,6 +149,7 @@ protected:
             list[position] = std::move(system);
             return raw;
         };
+        keep(1, std::make_unique<PlayEffectSystem>());
         keep(2, std::make_unique<StopEffectSystem>());
         auto attackInterval = std::make_unique<AttackIntervalSystem>();
         attackInterval->Inject(attackSpeedMin, attackSpeedMax);

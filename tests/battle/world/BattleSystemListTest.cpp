@@ -17,6 +17,7 @@
 #include "battle/systems/DealDamageSystem.h"
 #include "battle/systems/HealDamageSystem.h"
 #include "battle/systems/MoveSystem.h"
+#include "battle/systems/PlayEffectSystem.h"
 #include "battle/systems/PositionCellSystem.h"
 #include "battle/systems/RemoveDeathNoteSystem.h"
 #include "battle/systems/RemoveFighterSystem.h"
@@ -44,7 +45,8 @@ TEST(BattleSystemListTest, TheSystemsThatExistStandInRunOrder) {
     std::vector<std::type_index> types;
     for (ecs::ISystem* system : run) types.emplace_back(typeid(*system));
     const std::vector<std::type_index> expected{
-        typeid(StopEffectSystem),             typeid(AttackIntervalSystem),        typeid(TracingSystem),
+        typeid(PlayEffectSystem),             typeid(StopEffectSystem),            typeid(AttackIntervalSystem),
+        typeid(TracingSystem),
         typeid(MoveSystem),                   typeid(PositionCellSystem),          typeid(SwitchOnceMotionSystem),
         typeid(BuffDurationSystem),           typeid(RemoveInterveneSystem),       typeid(HealDamageSystem),
         typeid(DealDamageSystem),             typeid(BattleStatisticsSystem),      typeid(CheckFighterDeathSystem),
