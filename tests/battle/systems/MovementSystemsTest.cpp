@@ -1,3 +1,5 @@
+#include <glm/geometric.hpp>
+
 #include "CombatFixture.h"
 #include "battle/core/terrain/TerrainMap.h"
 #include "platform/core/GameObject.h"
@@ -34,10 +36,10 @@ protected:
         request.manualSpeed = 5.0f;
         return request;
     }
-    // A terrain of width x 1 cells of size 1 around the origin with the given blocked cells.
-    TerrainMap* Terrain(int width, std::vector<int> blocks) {
+    // A terrain of width x height cells of size 1 around the origin with the given blocked cells.
+    TerrainMap* Terrain(int width, std::vector<int> blocks, int height = 1) {
         auto* map = engine::GameObject::Create("Terrain")->AddComponent<TerrainMap>();
-        map->mapSize = {width, 1};
+        map->mapSize = {width, height};
         map->cellSize = 1.0f;
         map->blocks = std::move(blocks);
         map->Initialize();
@@ -229,6 +231,24 @@ TEST_F(MovementSystemsTest, PathFindingAsksTheTerrainForTheNextWaypoint) {
     TracePosition(e, {1.0f, 0.0f, 0.0f});
     RunAt(4);
     EXPECT_EQ(MoveOf(e).destination, glm::vec3(1.0f, 0.0f, 0.0f));
+}
+
+TEST_F(MovementSystemsTest, ATracerWalksAroundAWallToItsDestination) {
+    // 3 x 3 cells; the middle column is blocked in its lower two rows.
+    TerrainMap* map = Terrain(3, {1, 4}, 3);
+    const glm::vec3 start = map->mapToWorld(0, 0);
+    const glm::vec3 goal = map->mapToWorld(2, 0);
+    const int e = Standing(start.x, start.z);
+    int ticks = 0;
+    for (; ticks < 40 && glm::length(Position(e) - goal) > 1e-4f; ++ticks) {
+        TracePosition(e, goal).usePathFinding = true;
+        Tick();
+        int x = 0, y = 0;
+        map->worldToMap(Position(e), x, y);
+        ASSERT_FALSE(x == 1 && y < 2) << "entered the wall at tick " << ticks;
+    }
+    EXPECT_LT(ticks, 40) << "never arrived";
+    EXPECT_GT(ticks, 8) << "the straight line is 2 units: 4 steps of 0.5";
 }
 
 TEST_F(MovementSystemsTest, FightersChangeCellsAsTheyCrossThemInTheSameTick) {
