@@ -207,7 +207,7 @@ public:
                                             Party selfParty, SearchPhaseSpace phaseSpace, bool includeWorldBoss,
                                             FighterSet& results);
     // One fighter by rule, looking outward through the position cells from the fighter's own;
-    // -1 when none, or when selfEntity is not an alive fighter on a cell. The opponent rules
+    // -1 when none, or when selfEntity is not an alive fighter with a view on a cell. The opponent rules
     // draw at random per cell and, as specified, never skip the world boss. Defined with the
     // systems (the searching fighter's side is its view's).
     static int FindSpecifyTarget(ecs::World& world, SharedData& sharedData, int selfEntity, SpecifyTarget specifyTarget,
