@@ -3,8 +3,8 @@
 
 #include "battle/core/BattleComponents.h"
 #include "battle/core/BattleHelper.h"
-#include "battle/core/SharedData.h"
 #include "platform/core/FloatToInt.h"
+#include "battle/core/SharedData.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
 #include "platform/ecs/World.h"

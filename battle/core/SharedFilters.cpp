@@ -56,6 +56,7 @@ void SharedFilters::Build(SharedData& shared, ecs::World& world) {
 }
 
 void SharedFilters::FetchPools(SharedData& shared, ecs::World& world) {
+    // Declaration order, except that the monitor and statistics pools follow AddBuffSheetSkill.
     shared.TagHeroPool = &world.GetPool<TagHero>();
     shared.TagTroopPool = &world.GetPool<TagTroop>();
     shared.TagCharacterPool = &world.GetPool<TagCharacter>();

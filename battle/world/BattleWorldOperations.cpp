@@ -12,6 +12,7 @@
 #include "battle/world/BattleWorld.h"
 #include "foundation/sheets/ExcelSheet.h"
 #include "foundation/sheets/ExcelSheetManager.h"
+#include "platform/core/FloatToInt.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ecs/World.h"
@@ -21,14 +22,6 @@ namespace {
 
 std::string AssetLabel(const SharedData& shared) {
     return shared.battleWorldListener ? shared.battleWorldListener->GetAssetLabel() : std::string();
-}
-
-// The whole part of a double as a 64-bit integer; NaN gives 0 and values beyond the range saturate.
-int64_t TruncateToInt64(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 9223372036854775807.0) return std::numeric_limits<int64_t>::max();
-    if (value <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
-    return static_cast<int64_t>(value);
 }
 
 const char* MotionEventName(CharacterMotion motion) {
@@ -193,7 +186,7 @@ float BattleWorld::GetCharacterMaxHP(int entity) const {
 int64_t BattleWorld::GetCharacterDamaged(int entity) const {
     if (!isLivingCharacter(entity) || !sharedData->FighterValuePool->Has(entity)) return 0;
     const FighterValue& value = sharedData->FighterValuePool->Get(entity);
-    return TruncateToInt64(value.recAttackDamagedValue + value.recSkillDamagedValue);
+    return engine::TruncateToInt<int64_t>(value.recAttackDamagedValue + value.recSkillDamagedValue);
 }
 
 int BattleWorld::GetCharacterLevel(int entity) const {

@@ -12,8 +12,6 @@
 #include "platform/assets/TextAsset.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
-#include "platform/physics2d/BoxCollider2D.h"
-#include "platform/physics2d/CircleCollider2D.h"
 #include "platform/physics2d/LayerMask.h"
 #include "platform/physics2d/PhysicsWorld.h"
 
@@ -71,11 +69,12 @@ TEST_F(SharedContextSetupTest, BuildsTheContextWithItsCollidersSheetsAndDefiniti
     const SharedData& shared = *result.sharedData;
     EXPECT_FLOAT_EQ(result.attackSpeedMin, 0.5f);
     EXPECT_FLOAT_EQ(result.attackSpeedMax, 3.0f);
-    auto* circle = physics.GetCollider<physics2d::CircleCollider2D>(shared.circleTemp);
-    auto* box = physics.GetCollider<physics2d::BoxCollider2D>(shared.boxTemp);
+    const auto* circle = physics.GetCollider<physics2d::CircleCollider2D>(shared.circleTemp);
+    const auto* box = physics.GetCollider<physics2d::BoxCollider2D>(shared.boxTemp);
     ASSERT_NE(circle, nullptr);
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(circle->isTrigger());
+    EXPECT_TRUE(box->isTrigger());
     EXPECT_FALSE(circle->enabled());
     EXPECT_FALSE(box->enabled());
     EXPECT_EQ(circle->layer(), 0);
