@@ -21,6 +21,7 @@
 #include "platform/core/Transform.h"
 #include "platform/ecs/World.h"
 #include "platform/physics2d/LayerMask.h"
+#include "platform/render/Camera.h"
 
 namespace Project {
 namespace {
@@ -78,6 +79,8 @@ bool HostSession::RunBattle() {
     outerBuffs = std::move(loadBuffs).Result();
     world->fighterViewPool->fighterPushTemplate = push;
     world->outerBuffData = outerBuffs;
+    world->cameraOriginalPosition({0.0f, 20.0f, 0.0f});
+    world->cameraOriginalOrthographicSize(16.0f);
 
     try {
         world->Initialize("1");
@@ -94,6 +97,11 @@ bool HostSession::RunBattle() {
          << " with " << (map ? map->blocks.size() : 0) << " blocked cells; 40-cell filter grid, "
          << world->GetEcsWorld()->GetPools().size() << " component pools, " << world->GetSystemCount()
          << " of the 112 systems\n";
+    if (const render::Camera* camera = shared.worldCamera.get()) {
+        const glm::vec3 at = camera->transform()->position();
+        out_ << "battle: effect manager on the world and HUD roots; world camera at (" << at.x << ", " << at.y << ", " << at.z
+             << ") size " << camera->orthographicSize() << ", touch drag, pinch and plane constraint on\n";
+    }
     if (map) {
         // A path from below the wall at row 10 to above it, through its gap.
         BattleModule::TerrainMap& terrain = *shared.terrainMap;

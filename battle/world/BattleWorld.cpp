@@ -9,6 +9,7 @@
 #include "battle/core/IBattleWorldListener.h"
 #include "battle/core/SharedData.h"
 #include "battle/core/SharedFilters.h"
+#include "battle/view/effects/EffectManager.h"
 #include "battle/view/fighters/FighterView.h"
 #include "battle/world/BattleSystemList.h"
 #include "foundation/scene/ObjectReference.h"
@@ -99,6 +100,7 @@ void BattleWorld::SetGameSpeed(float speed) {
 }
 
 void BattleWorld::setModuleSpeed(float speed) {
+    if (effectManager) effectManager->SetGlobalSpeed(speed);
     if (auto* pool = fighterViewPool.get()) pool->SetGlobalSpeed(speed);
 }
 
@@ -164,6 +166,7 @@ void BattleWorld::BattleTimeUp() {
 void BattleWorld::onBattleEnd(bool result) {
     if (sharedData && sharedData->logger) sharedData->logger->battleResult = result;
     runningState = State::None;
+    if (fsm::StateMachine* machine = worldFSM.get()) machine->SendEvent("battle_end");
     if (onBattleEndCallback) onBattleEndCallback();
 }
 
@@ -426,8 +429,14 @@ std::vector<FighterView*> BattleWorld::viewsInUse() const {
 void BattleWorld::Reflect(engine::TypeBuilder<BattleWorld>& type) {
     type.Name("Project.BattleModule.BattleWorld");
     type.Field("worldHUDSceneObject", &BattleWorld::worldHUDSceneObject);
+    type.Field("battleWorldHUD", &BattleWorld::battleWorldHUD);
     type.Field("worldEffectRoot", &BattleWorld::worldEffectRoot);
     type.Field("worldCameraObject", &BattleWorld::worldCameraObject);
+    type.Field("dragCamera", &BattleWorld::dragCamera);
+    type.Field("pinchCamera", &BattleWorld::pinchCamera);
+    type.Field("constrainToOrthographic", &BattleWorld::constrainToOrthographic);
+    type.Field("cameraPlane", &BattleWorld::cameraPlane);
+    type.Field("worldFSM", &BattleWorld::worldFSM);
     type.Field("fighterViewPool", &BattleWorld::fighterViewPool);
     type.Field("terrainRoot", &BattleWorld::terrainRoot);
     type.Field("intelligentZoomSpeed", &BattleWorld::intelligentZoomSpeed);

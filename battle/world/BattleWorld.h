@@ -12,6 +12,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "battle/view/fighters/BattleWorldHUD.h"
 #include "battle/view/fighters/FighterViewPool.h"
 #include "battle/view/fighters/IBattleWorld.h"
 #include "battle/world/BattleSystemList.h"
@@ -20,6 +21,12 @@
 #include "platform/core/Ref.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/ecs/Pool.h"
+#include "platform/input/CameraPlane.h"
+#include "platform/input/ConstrainToOrthographic.h"
+#include "platform/input/DragCamera.h"
+#include "platform/input/PinchCamera.h"
+#include "platform/input/Touch.h"
+#include "platform/statemachine/StateMachine.h"
 
 namespace assets {
 class TextAsset;
@@ -42,6 +49,7 @@ class ObjectReference;
 
 namespace Project::BattleModule {
 
+class EffectManager;
 struct FighterProperty;
 struct FighterValue;
 struct SkillProperty;
@@ -71,8 +79,18 @@ public:
 
     // --- Scene data -----------------------------------------------------------------------
     engine::Ref<engine::GameObject> worldHUDSceneObject;
+    // Taken from worldHUDSceneObject by set-up when unset.
+    engine::Ref<BattleWorldHUD> battleWorldHUD;
     engine::Ref<engine::Transform> worldEffectRoot;
+    // Carries the world camera and the touch camera components.
     engine::Ref<engine::GameObject> worldCameraObject;
+    // Taken from worldCameraObject on the first enable when unset.
+    engine::Ref<input::DragCamera> dragCamera;
+    engine::Ref<input::PinchCamera> pinchCamera;
+    engine::Ref<input::ConstrainToOrthographic> constrainToOrthographic;
+    engine::Ref<input::CameraPlane> cameraPlane;
+    // Receives "battle_end" and the camera's start values.
+    engine::Ref<fsm::StateMachine> worldFSM;
     engine::Ref<FighterViewPool> fighterViewPool;
     std::shared_ptr<assets::TextAsset> outerBuffData;
     engine::Ref<engine::Transform> terrainRoot;
@@ -137,6 +155,19 @@ public:
     [[nodiscard]] const std::vector<FighterViewPool::FighterList>& GetUpdateGroups() const noexcept {
         return updateFighterViews;
     }
+
+    // --- Camera ---------------------------------------------------------------------------
+    // The start pose; setting them moves nothing.
+    [[nodiscard]] const glm::vec3& cameraOriginalPosition() const noexcept { return cameraOriginalPosition_; }
+    void cameraOriginalPosition(const glm::vec3& position) noexcept { cameraOriginalPosition_ = position; }
+    [[nodiscard]] float cameraOriginalOrthographicSize() const noexcept { return cameraOriginalOrthographicSize_; }
+    void cameraOriginalOrthographicSize(float size) noexcept { cameraOriginalOrthographicSize_ = size; }
+    // The size held within the pinch zoom's limits, stored and given to camera and pinch zoom.
+    void SetOriginalOrthographicSize(float size);
+    // On: fetches the touch components on first use, hands the start pose to the world state
+    // machine and enables them. Off: disables them once fetched.
+    void SetDragCameraEnabled(bool enabled);
+    [[nodiscard]] EffectManager* GetEffectManager() const noexcept { return effectManager.get(); }
 
     // --- Fighters -------------------------------------------------------------------------
     // The new entity and its view through the out-parameters; the entity is -1 and the view
@@ -213,6 +244,10 @@ public:
     // --- Engine hooks ---------------------------------------------------------------------
     void Awake() override;
     void Update() override;
+    // Auto-framing while a battle runs.
+    void LateUpdate() override;
+    // Touch controls off, camera back at its start pose.
+    void OnDisable() override;
 
     static void Reflect(engine::TypeBuilder<BattleWorld>& type);
 
@@ -257,6 +292,11 @@ private:
     void guarded(const void* source, const char* what, F&& run);
     [[nodiscard]] bool budgetUsed() const;
     void onCharacterMotionEvent(int entity, CharacterMotion motion, int eventIndex);
+    // Every scene input set-up reads; throws BattleSetupError naming the first one missing.
+    void checkSceneInputs(const std::optional<std::string>& terrainId) const;
+    void setupEffects();
+    void resetCamera();
+    void updateIntelligentView();
     void reloadTerrain(const std::optional<std::string>& terrainId);
     void onTerrainLoaded(const std::string& terrainId, const std::shared_ptr<engine::ObjectTemplate>& terrainTemplate);
     // The motion listener and the update group of a fighter created by an operation.
@@ -302,7 +342,14 @@ private:
     // Sources whose error was already logged in this battle.
     std::set<const void*> reportedFailures_;
 
+    // Camera.
+    glm::vec3 cameraOriginalPosition_{0.0f};
+    float cameraOriginalOrthographicSize_ = 5.0f;
+    float intelligentCooldownCount = 0.0f;
+    input::FingerFilter fingerFilter;
+
     // Context and services.
+    std::shared_ptr<EffectManager> effectManager;
     std::shared_ptr<SharedData> sharedData;
     std::unique_ptr<physics2d::PhysicsWorld> physicsWorld;
     engine::Ref<Morvant::Tools::ObjectReference> objectReference;

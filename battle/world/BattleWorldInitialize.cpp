@@ -5,6 +5,7 @@
 #include "battle/setup/BattleSetupError.h"
 #include "battle/setup/SharedContextSetup.h"
 #include "battle/setup/TerrainSetup.h"
+#include "battle/view/effects/EffectManager.h"
 #include "battle/world/BattleWorld.h"
 #include "foundation/DatabaseManager.h"
 #include "foundation/assets/AssetManager.h"
@@ -12,21 +13,67 @@
 #include "platform/core/Debug.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
 
 namespace Project::BattleModule {
 
+void BattleWorld::checkSceneInputs(const std::optional<std::string>& terrainId) const {
+    const auto missing = [](const std::string& what) {
+        throw BattleSetupError("battle set-up: the scene input " + what + " is missing");
+    };
+    const BattleWorldHUD* hud = battleWorldHUD.get();
+    if (!hud) {
+        if (!worldHUDSceneObject) missing("worldHUDSceneObject");
+        hud = worldHUDSceneObject->GetComponent<BattleWorldHUD>();
+        if (!hud) missing("worldHUDSceneObject's BattleWorldHUD");
+    }
+    if (!effectManager) {
+        if (!worldEffectRoot) missing("worldEffectRoot");
+        if (!hud->HUDRoot) missing("battleWorldHUD.HUDRoot");
+    }
+    if (!fighterViewPool) missing("fighterViewPool");
+    if (!sharedData) {
+        if (!fighterViewPool->physicsRoot) missing("fighterViewPool.physicsRoot");
+        if (!outerBuffData) missing("outerBuffData");
+    }
+    if (!worldCameraObject) missing("worldCameraObject");
+    if (!worldCameraObject->GetComponent<render::Camera>()) missing("worldCameraObject's camera");
+    if (!dragCamera) {
+        if (!worldCameraObject->GetComponent<input::DragCamera>()) missing("worldCameraObject's drag camera");
+        if (!worldCameraObject->GetComponent<input::PinchCamera>()) missing("worldCameraObject's pinch camera");
+        if (!worldCameraObject->GetComponent<input::ConstrainToOrthographic>())
+            missing("worldCameraObject's orthographic constraint");
+    }
+    if (terrainId != terrainMapId && !terrainRoot) missing("terrainRoot");
+}
+
+void BattleWorld::setupEffects() {
+    if (!battleWorldHUD) battleWorldHUD = worldHUDSceneObject->GetComponent<BattleWorldHUD>();
+    if (effectManager) return;
+    auto manager = std::make_shared<EffectManager>();
+    EffectManager::EnvironmentData environment;
+    environment.effectWorldRootTransform = worldEffectRoot;
+    environment.effectUIRootTransform = battleWorldHUD->HUDRoot;
+    manager->Inject(environment);
+    effectManager = std::move(manager);
+}
+
 void BattleWorld::Initialize(const std::optional<std::string>& terrainId) {
+    // Every input is checked first, so a failed first set-up leaves nothing half-built.
+    checkSceneInputs(terrainId);
+    setupEffects();
     if (!sharedData) {
         FighterViewPool* pool = fighterViewPool.get();
-        if (!pool) throw BattleSetupError("battle set-up: the scene input fighterViewPool is missing");
         SharedContextSetup::Inputs inputs;
         inputs.excelSheetManager = ExcelSheetManager::Instance();
         inputs.playerConfig = DatabaseManager::Instance()->playerConfig;
+        inputs.effectManager = effectManager;
         inputs.physicsRoot = pool->physicsRoot.get();
         inputs.physicsWorld = physicsWorld.get();
         inputs.outerBuffData = outerBuffData.get();
         SharedContextSetup::Result context = SharedContextSetup::Create(inputs);
         context.sharedData->fighterViewPool = pool;
+        context.sharedData->worldCamera = worldCameraObject->GetComponent<render::Camera>();
         installSharedData(std::move(context.sharedData));
         parametersAttackSpeedMin_ = context.attackSpeedMin;
         parametersAttackSpeedMax_ = context.attackSpeedMax;
@@ -35,12 +82,17 @@ void BattleWorld::Initialize(const std::optional<std::string>& terrainId) {
     if (!ecsWorld) buildEcsWorld();
     if (terrainId != terrainMapId) reloadTerrain(terrainId);
     setModuleSpeed(1.0f);
+    SetDragCameraEnabled(true);
+    if (render::Camera* camera = sharedData->worldCamera.get()) {
+        camera->transform()->SetPosition(cameraOriginalPosition_);
+        camera->SetOrthographicSize(cameraOriginalOrthographicSize_);
+    }
+    pinchCamera->SetZoom(cameraOriginalOrthographicSize_);
     runningState = State::None;
 }
 
 void BattleWorld::reloadTerrain(const std::optional<std::string>& requested) {
     engine::Transform* root = terrainRoot.get();
-    if (!root) throw BattleSetupError("battle set-up: the scene input terrainRoot is missing");
     terrainMapId = requested;
     TerrainSetup::ClearTerrain(*root);
     sharedData->terrainMap = nullptr;

@@ -39,16 +39,19 @@ float Spread(const std::vector<const Finger*>& fingers, Position position) {
 glm::vec2 Now(const Finger& f) { return f.screenPosition(); }
 glm::vec2 Last(const Finger& f) { return f.lastScreenPosition(); }
 
+// Fingers are injected between frames: what happens now is the movement of the next frame.
+int64_t NextFrame() { return engine::Time::frameCount() + 1; }
+
 }  // namespace
 
 void Touch::FingerDown(int index, glm::vec2 screenPosition, bool overGui) {
     FingerUp(index);
-    Down().emplace_back(index, screenPosition, overGui, engine::Time::frameCount());
+    Down().emplace_back(index, screenPosition, overGui, NextFrame());
 }
 
 void Touch::FingerMove(int index, glm::vec2 screenPosition) {
     auto found = Find(index);
-    if (found != Down().end()) found->MoveTo(screenPosition, engine::Time::frameCount());
+    if (found != Down().end()) found->MoveTo(screenPosition, NextFrame());
 }
 
 void Touch::FingerUp(int index) {

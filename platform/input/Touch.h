@@ -8,8 +8,9 @@
 
 namespace input {
 
-// The fingers on the virtual screen. Tests and the host inject them; the touch components read
-// them once per frame. Main thread only.
+// The fingers on the virtual screen. Tests and the host inject them between frames, and what
+// they inject is the next frame's movement; the touch components read them once per frame.
+// Main thread only.
 class Touch {
 public:
     // A finger touches down; an index already down is lifted first.

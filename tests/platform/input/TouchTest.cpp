@@ -37,11 +37,13 @@ TEST_F(TouchTest, DeltaIsTheMovementOfTheCurrentFrame) {
     input::Touch::FingerMove(0, {12.0f, 10.0f});
     input::Touch::FingerMove(0, {15.0f, 11.0f});
     const input::Finger& f = input::Touch::Fingers()[0];
-    EXPECT_EQ(f.screenDelta(), glm::vec2(5.0f, 1.0f));
+    engine::Application::RunFrame(0.02f);
+    EXPECT_EQ(f.screenDelta(), glm::vec2(5.0f, 1.0f)) << "moves between frames are the next frame's";
     EXPECT_EQ(f.lastScreenPosition(), glm::vec2(10.0f, 10.0f));
     engine::Application::RunFrame(0.02f);
     EXPECT_EQ(f.screenDelta(), glm::vec2(0.0f)) << "it did not move in this frame";
     input::Touch::FingerMove(0, {20.0f, 11.0f});
+    engine::Application::RunFrame(0.02f);
     EXPECT_EQ(f.screenDelta(), glm::vec2(5.0f, 0.0f));
 }
 
@@ -58,6 +60,7 @@ TEST_F(TouchTest, FilterLeavesOutFingersBegunOverTheUi) {
     EXPECT_EQ(input::FingerFilter::ScreenCenter(fingers), glm::vec2(200.0f, 0.0f));
     EXPECT_FLOAT_EQ(input::FingerFilter::ScreenSpread(fingers), 100.0f);
     input::Touch::FingerMove(2, {500.0f, 0.0f});
+    engine::Application::RunFrame(0.02f);
     EXPECT_FLOAT_EQ(input::FingerFilter::ScreenSpread(fingers), 200.0f);
     EXPECT_FLOAT_EQ(input::FingerFilter::LastScreenSpread(fingers), 100.0f);
     EXPECT_EQ(input::FingerFilter::LastScreenCenter(fingers), glm::vec2(200.0f, 0.0f));
