@@ -5,9 +5,12 @@
 #include "battle/tasks/BaseAction.h"
 #include "battle/tasks/BaseDecorator.h"
 #include "battle/tasks/actions/DamageTasks.h"
+#include "battle/tasks/actions/MotionTasks.h"
+#include "battle/tasks/actions/TracingTasks.h"
 #include "battle/tasks/targeting/ConditionTask.h"
 #include "battle/tasks/targeting/DistanceTasks.h"
 #include "battle/tasks/targeting/FilterTask.h"
+#include "battle/tasks/targeting/SearchTasks.h"
 #include "platform/behavior/BehaviorTreeAsset.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -47,6 +50,33 @@ void RegisterBattleTaskTypes() {
     registry.Register<ConditionWithDistance>();
     registry.Register<FilterRandomCount>();
     registry.Register<FilterRandomIntListCount>();
+    registry.Register<SearchCharacters>();
+    registry.Register<SearchCharactersInCircle>();
+    registry.Register<SearchCharactersInRect>();
+    registry.Register<SearchDeathCharacterNotes>();
+    registry.Register<SearchSpecifyCharacter>();
+
+    registry.Register<IsMotionIdleOrMove>();
+    registry.Register<IsMotionIdleOrMoveWith>();
+    registry.Register<SwitchMotionToAttack>();
+    registry.Register<SwitchMotionToSkill01>();
+    registry.Register<SwitchMotionToSkill02>();
+    registry.Register<SwitchMotionToSkill03>();
+    registry.Register<SwitchMotionToSkill04>();
+    registry.Register<SwitchMotionToAttackWith>();
+    registry.Register<SwitchMotionToSkill01With>();
+    registry.Register<SwitchMotionToSkill02With>();
+    registry.Register<SwitchMotionToSkill03With>();
+    registry.Register<SwitchMotionToSkill04With>();
+    registry.Register<SwitchMotionWith>();
+
+    registry.Register<TracingLocation>();
+    registry.Register<TracingLocationWith>();
+    registry.Register<TracingTarget>();
+    registry.Register<TracingTargetWith>();
+    registry.Register<SetFighterPosition>();
+    registry.Register<SetCharacterFaceTo>();
+    registry.Register<GetFighterPosition>();
 }
 
 }  // namespace Project::BattleModule::BehaviourTasks
