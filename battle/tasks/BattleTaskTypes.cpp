@@ -5,8 +5,11 @@
 #include "battle/tasks/BaseAction.h"
 #include "battle/tasks/BaseDecorator.h"
 #include "battle/tasks/actions/DamageTasks.h"
+#include "battle/tasks/actions/EventTasks.h"
 #include "battle/tasks/actions/MotionTasks.h"
 #include "battle/tasks/actions/TracingTasks.h"
+#include "battle/tasks/flow/FlowTasks.h"
+#include "battle/tasks/skills/ScriptedSearch.h"
 #include "battle/tasks/targeting/ConditionTask.h"
 #include "battle/tasks/targeting/DistanceTasks.h"
 #include "battle/tasks/targeting/FilterTask.h"
@@ -77,6 +80,25 @@ void RegisterBattleTaskTypes() {
     registry.Register<SetFighterPosition>();
     registry.Register<SetCharacterFaceTo>();
     registry.Register<GetFighterPosition>();
+
+    registry.Register<Melee_01_Search>();
+    registry.Register<Melee_02_Search>();
+    registry.Register<Melee_02_Attack_Check>();
+    registry.Register<Range_01_Search>();
+    registry.Register<Range_02_Search>();
+    registry.Register<Range_03_Search>();
+
+    registry.Register<ExecuteCooldown>();
+    registry.Register<ExecuteWait>();
+    registry.Register<WaitRandomTicks>();
+    registry.Register<WhileConditions>();
+    registry.Register<Timer>();
+
+    registry.Register<DelaySendEvent>();
+    registry.Register<DelaySendEventWith>();
+    registry.Register<IsAutoCastSkill01>();
+    registry.Register<IsAutoCastSkill01With>();
+    registry.Register<AttackIntervalDone>();
 }
 
 }  // namespace Project::BattleModule::BehaviourTasks
