@@ -596,7 +596,7 @@ private:
     // What the round-trip text of the number ("R": shortest digits, general layout) gives when
     // read again: an integer when it is one, else the general format with 15 significant
     // digits of the number it reads as. One shortest conversion decides; only a double that
-    // needs more than 15 digits is rounded again from its exact value.
+    // needs more than 15 digits (or a subnormal one) is rounded again from its exact value.
     bool SerializeReal(double value, bool single) {
         if (!std::isfinite(value)) return false;
         char buffer[48];
@@ -627,7 +627,9 @@ private:
             out_.append(static_cast<std::size_t>(scale - count), '0');
             return true;
         }
-        if (count <= 15) {
+        // Up to 15 digits the shortest ones are the 15-digit rounding as well, for a normal
+        // double (a float's digits read as one always are).
+        if (count <= 15 && (single || magnitude >= std::numeric_limits<double>::min())) {
             NumberText::AppendGeneral(out_, negative, std::string_view(digits, static_cast<std::size_t>(count)), scale, 15);
         } else {
             out_ += NumberText::FormatDouble(value);

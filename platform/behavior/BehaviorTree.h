@@ -129,6 +129,8 @@ private:
     void Dispatch(std::string_view eventName, std::span<const engine::Value> arguments);
     TaskStatus Run(Task& task);
     TaskStatus RunChildren(ParentTask& parent);
+    template <class P>
+    TaskStatus RunInOrder(P& parent);
     void Interrupt(Task& task);
     void EndRun();
     void Complete(TaskStatus status);

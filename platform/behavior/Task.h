@@ -44,7 +44,7 @@ public:
     // Whether the tree has started the task and not yet ended it; its last result.
     [[nodiscard]] bool IsRunning() const noexcept { return running_; }
     [[nodiscard]] TaskStatus LastStatus() const noexcept { return status_; }
-    [[nodiscard]] virtual ParentTask* AsParent() noexcept { return nullptr; }
+    [[nodiscard]] ParentTask* AsParent() noexcept { return parent_; }
 
     static void Reflect(engine::TypeBuilder<Task>& type) { type.Name("bt.Task"); }
 
@@ -53,7 +53,13 @@ protected:
 
 private:
     friend class BehaviorTree;
+    friend class ParentTask;
     BehaviorTree* owner_ = nullptr;
+    ParentTask* parent_ = nullptr;  // this task as a parent task, when it is one
+    // A Sequence or Selector exactly (no subclass): the tree runs it without the hooks it
+    // leaves as they are.
+    enum class Known : uint8_t { Other, Sequence, Selector };
+    Known known_ = Known::Other;
     bool running_ = false;
     TaskStatus status_ = TaskStatus::Inactive;
     uint64_t lastTick_ = 0;  // the owner's tick in which the task last ran
