@@ -67,6 +67,17 @@ bool ReadInteger(std::string_view text, T& result) {
     return true;
 }
 
+// digits * 10^exponent, exactly rounded, when both factors are exact doubles (up to 15 digits,
+// a power of ten up to 22): one multiplication or division then rounds as from_chars does.
+bool ScaleExactly(std::uint64_t digits, long long exponent, double& result) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (digits >= 1'000'000'000'000'000ULL || exponent < -22 || exponent > 22) return false;
+    const double mantissa = static_cast<double>(digits);
+    result = exponent < 0 ? mantissa / kPowers[-exponent] : mantissa * kPowers[exponent];
+    return true;
+}
+
 // Float style: optional sign, digits, optional decimal point and digits, optional exponent.
 // A value beyond the double range is no number; one below it reads as zero.
 bool ReadFloatStyle(std::string_view text, double& result) {
@@ -78,9 +89,16 @@ bool ReadFloatStyle(std::string_view text, double& result) {
     std::size_t fractionDigits = 0;
     std::size_t leadingZeros = 0;  // zeros before the first significant digit
     bool seenSignificant = false;
+    std::uint64_t digits = 0;  // the first 19 significant digits
+    std::size_t significantDigits = 0;
+    const auto addDigit = [&](char c) {
+        if (c != '0') seenSignificant = true;
+        if (seenSignificant && ++significantDigits <= 19) digits = digits * 10 + static_cast<unsigned>(c - '0');
+    };
     while (pos < text.size() && IsDigit(text[pos])) {
         if (text[pos] != '0') seenSignificant = true;
         if (seenSignificant) ++integerDigits;
+        addDigit(text[pos]);
         ++pos;
     }
     const bool anyIntegerDigit = pos > mantissaBegin;
@@ -88,7 +106,7 @@ bool ReadFloatStyle(std::string_view text, double& result) {
         ++pos;
         while (pos < text.size() && IsDigit(text[pos])) {
             if (!seenSignificant && text[pos] == '0') ++leadingZeros;
-            if (text[pos] != '0') seenSignificant = true;
+            addDigit(text[pos]);
             ++fractionDigits;
             ++pos;
         }
@@ -110,6 +128,11 @@ bool ReadFloatStyle(std::string_view text, double& result) {
     if (pos != text.size()) return false;
 
     double value = 0;
+    if (significantDigits <= 15 &&
+        ScaleExactly(digits, exponent - static_cast<long long>(fractionDigits), value)) {
+        result = negative ? -value : value;
+        return true;
+    }
     const char* first = text.data() + mantissaBegin;
     const char* last = text.data() + text.size();
     const auto [ptr, error] = std::from_chars(first, last, value);
@@ -147,26 +170,36 @@ bool FloatTextReadsBack(float single, double value) {
     int exponent = 0;
     std::from_chars(digits + 12, printed.ptr, exponent);
     if (digits[11] == '-') exponent = -exponent;
-    char text[32] = {'-'};
-    char* out = std::to_chars(text + 1, text + 16, mantissa).ptr;
-    *out++ = 'e';
-    out = std::to_chars(out, text + sizeof text, exponent - 6).ptr;
-    const char* first = single < 0 ? text : text + 1;
     double reread = 0;
-    const auto [end, error] = std::from_chars(first, out, reread);
-    return error == std::errc() && end == out && reread == value;
+    if (!ScaleExactly(static_cast<std::uint64_t>(mantissa), exponent - 6, reread)) {
+        char text[32];
+        char* out = std::to_chars(text, text + 16, mantissa).ptr;
+        *out++ = 'e';
+        out = std::to_chars(out, text + sizeof text, exponent - 6).ptr;
+        const auto [end, error] = std::from_chars(text, out, reread);
+        if (error != std::errc() || end != out) return false;
+    }
+    return (single < 0 ? -reread : reread) == value;
 }
 
 class Decoder {
 public:
     Decoder(std::string_view text, bool& success) : text_(text), success_(success) {}
 
+    // The token's first character decides; pos_ then stands past it (a number: on it).
     Value ParseValue() {
+        EatWhitespace(pos_);
+        if (pos_ < text_.size()) {
+            const char c = text_[pos_];
+            switch (c) {
+                case '"': ++pos_; return ParseString();
+                case '{': ++pos_; return ParseObject();
+                case '[': ++pos_; return ParseArray();
+                default: break;
+            }
+            if (c == '-' || IsDigit(c)) return ParseNumber();
+        }
         switch (LookAhead()) {
-            case JSON::TOKEN_STRING: return ParseString();
-            case JSON::TOKEN_NUMBER: return ParseNumber();
-            case JSON::TOKEN_CURLY_OPEN: return ParseObject();
-            case JSON::TOKEN_SQUARED_OPEN: return ParseArray();
             case JSON::TOKEN_TRUE: NextToken(); return Value(true);
             case JSON::TOKEN_FALSE: NextToken(); return Value(false);
             case JSON::TOKEN_NULL: NextToken(); return Value();
@@ -246,27 +279,29 @@ private:
     // Members and elements gather on stacks the decoder reuses; a finished container takes
     // them in one allocation of the exact size.
     Value ParseObject() {
-        NextToken();  // {
         if (!Enter()) return Value();
         const std::size_t base = members_.size();
         for (;;) {
-            std::size_t pos = pos_;
-            const int token = NextToken(pos);
-            if (token == JSON::TOKEN_COMMA) {
-                pos_ = pos;
+            EatWhitespace(pos_);
+            if (pos_ == text_.size()) return Fail();
+            if (text_[pos_] == ',') {
+                ++pos_;
                 continue;
             }
-            if (token == JSON::TOKEN_CURLY_CLOSE) {
-                pos_ = pos;
+            if (text_[pos_] == '}') {
+                ++pos_;
                 break;
             }
-            if (pos == text_.size()) return Fail();
-            std::string name;
-            if (ReadString(name) != StringRead::Done) return Fail();
+            // The name, read in place; any other character stands in for its opening quote
+            // (a whole code point).
+            const std::size_t at = members_.size();
+            members_.emplace_back();
+            (void)engine::utf8::Decode(text_, pos_);
+            if (ReadStringBody(members_[at].first) != StringRead::Done) return Fail();
             if (NextToken() != JSON::TOKEN_COLON) return Fail();
             Value value = ParseValue();
             if (!success_) return Fail();
-            members_.emplace_back(std::move(name), std::move(value));
+            members_[at].second = std::move(value);
         }
         auto table = std::make_shared<engine::ValueTable>();
         table->reserve(members_.size() - base);
@@ -278,21 +313,19 @@ private:
     }
 
     Value ParseArray() {
-        NextToken();  // [
         if (!Enter()) return Value();
         const std::size_t base = elements_.size();
         for (;;) {
-            std::size_t pos = pos_;
-            const int token = NextToken(pos);
-            if (token == JSON::TOKEN_COMMA) {
-                pos_ = pos;
+            EatWhitespace(pos_);
+            if (pos_ == text_.size()) return Fail();
+            if (text_[pos_] == ',') {
+                ++pos_;
                 continue;
             }
-            if (token == JSON::TOKEN_SQUARED_CLOSE) {
-                pos_ = pos;
+            if (text_[pos_] == ']') {
+                ++pos_;
                 break;
             }
-            if (token == JSON::TOKEN_NONE) return Fail();
             elements_.push_back(ParseValue());
             if (!success_) return Fail();
         }
@@ -305,8 +338,17 @@ private:
     }
 
     Value ParseString() {
+        // Without escapes the string is its text up to the quote, copied once.
+        const char* run = text_.data() + pos_;
+        const std::size_t rest = text_.size() - pos_;
+        std::size_t length = 0;
+        while (length < rest && run[length] != '"' && run[length] != '\\') ++length;
+        if (length < rest && run[length] == '"') {
+            pos_ += length + 1;
+            return Value(std::string(run, length));
+        }
         std::string text;
-        switch (ReadString(text)) {
+        switch (ReadStringBody(text)) {
             case StringRead::Done: return Value(std::move(text));
             case StringRead::BadHex: return Value(std::string());
             case StringRead::Failed: break;
@@ -316,13 +358,9 @@ private:
 
     enum class StringRead { Done, Failed, BadHex };
 
-    // The string at pos_ into `builder`; a failure also clears the success flag.
-    StringRead ReadString(std::string& builder) {
-        EatWhitespace(pos_);
-        if (pos_ < text_.size()) {
-            // The opening quote; any other character stands in for it (a whole code point).
-            (void)engine::utf8::Decode(text_, pos_);
-        }
+    // The string from pos_ (past its opening quote) into `builder`; a failure also clears the
+    // success flag.
+    StringRead ReadStringBody(std::string& builder) {
         const std::size_t size = text_.size();
         while (pos_ < size) {
             const char* run = text_.data() + pos_;

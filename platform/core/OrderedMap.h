@@ -112,7 +112,7 @@ private:
         return it == index_.end() ? kMissing : it->second;
     }
 
-    V& Put(K&& key, V value) {
+    V& Put(K&& key, V&& value) {
         const std::size_t at = Locate(key);
         if (at != kMissing) {
             entries_[at].second = std::move(value);

@@ -111,6 +111,29 @@ TEST(JSONDecode, FloatKindFollowsTheSevenDigitRule) {
         if (!std::isfinite(parsed) || parsed == 0) continue;
         const Value decoded = JSON::JsonDecode(run);
         ASSERT_EQ(decoded.IsFloat(), FloatByTheRule(parsed)) << run;
+        ASSERT_EQ(decoded.NumberAsDouble(), decoded.IsFloat() ? static_cast<double>(static_cast<float>(parsed)) : parsed) << run;
+    }
+}
+
+TEST(JSONDecode, ShortDecimalsReadAsTheirExactlyRoundedValue) {
+    // Up to 17 digits with a point and an exponent anywhere, as sheets write numbers: the
+    // value is the one strtod gives, the kind the seven-digit rule's.
+    std::mt19937_64 random(23);
+    for (int round = 0; round < 50000; ++round) {
+        std::string text = round % 3 ? "" : "-";
+        const int digits = 1 + static_cast<int>(random() % 17);
+        const int point = static_cast<int>(random() % static_cast<std::uint64_t>(digits + 1));
+        for (int i = 0; i < digits; ++i) {
+            if (i == point && i > 0) text += '.';
+            text += static_cast<char>('0' + random() % 10);
+        }
+        if (round % 2) text += "e" + std::to_string(static_cast<int>(random() % 61) - 30);
+        const double parsed = std::strtod(text.c_str(), nullptr);
+        const Value decoded = JSON::JsonDecode(text);
+        if (decoded.IsInt() || decoded.IsLong()) continue;
+        ASSERT_EQ(decoded.IsFloat(), FloatByTheRule(parsed)) << text;
+        ASSERT_EQ(decoded.NumberAsDouble(), decoded.IsFloat() ? static_cast<double>(static_cast<float>(parsed)) : parsed) << text;
+        ASSERT_EQ(std::signbit(decoded.NumberAsDouble()), std::signbit(parsed)) << text;
     }
 }
 
