@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <type_traits>
+#include <typeindex>
 #include <typeinfo>
 
 #include "platform/behavior/BehaviorTreeAsset.h"
@@ -10,6 +11,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Errors.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace bt {
 namespace {
@@ -88,6 +90,12 @@ void BehaviorTree::Build() {
         task->SetOwner(this);
         if (typeid(*task) == typeid(Sequence)) task->known_ = Task::Known::Sequence;
         if (typeid(*task) == typeid(Selector)) task->known_ = Task::Known::Selector;
+        // An unregistered type keeps every hook.
+        const engine::TypeInfo* type = engine::TypeRegistry::FindAnywhere(std::type_index(typeid(*task)));
+        task->unusedHooks_ = static_cast<std::uint8_t>(type ? type->traits : 0);
+        if (task->Uses(Task::kOnAwake)) awakeHooks_.push_back(task);
+        if (task->Uses(Task::kOnReset)) resetHooks_.push_back(task);
+        if (task->Uses(Task::kOnBehaviorComplete)) completeHooks_.push_back(task);
     }
 }
 
@@ -96,6 +104,9 @@ void BehaviorTree::Unbuild() {
     built_ = false;
     root_.reset();
     tasks_.clear();
+    awakeHooks_.clear();
+    resetHooks_.clear();
+    completeHooks_.clear();
     variables_.clear();
     variableIndex_.clear();
     executionStatus_ = TaskStatus::Inactive;
@@ -110,8 +121,7 @@ void BehaviorTree::EnableBehavior() {
     if (behaviorEnabled_) DisableBehavior();
     behaviorEnabled_ = true;
     executionStatus_ = TaskStatus::Running;
-    for (Task* task : tasks_)
-        if (task->known_ == Task::Known::Other) task->OnAwake();
+    for (Task* task : awakeHooks_) task->OnAwake();
 }
 
 void BehaviorTree::DisableBehavior() {
@@ -130,8 +140,7 @@ void BehaviorTree::EndRun() {
     executionStatus_ = TaskStatus::Inactive;
     if (root_) Interrupt(*root_);
     if (wasRunning)
-        for (Task* task : tasks_)
-            if (task->known_ == Task::Known::Other) task->OnBehaviorComplete();
+        for (Task* task : completeHooks_) task->OnBehaviorComplete();
 }
 
 void BehaviorTree::Tick() {
@@ -161,12 +170,10 @@ void BehaviorTree::Tick() {
 
 void BehaviorTree::Complete(TaskStatus status) {
     executionStatus_ = status;
-    for (Task* task : tasks_)
-        if (task->known_ == Task::Known::Other) task->OnBehaviorComplete();
+    for (Task* task : completeHooks_) task->OnBehaviorComplete();
     if (!restartWhenComplete_ || !behaviorEnabled_) return;
     if (resetValuesOnRestart_)
-        for (Task* task : tasks_)
-            if (task->known_ == Task::Known::Other) task->OnReset();
+        for (Task* task : resetHooks_) task->OnReset();
     executionStatus_ = TaskStatus::Running;  // the root starts again at the next tick
 }
 
@@ -183,7 +190,9 @@ TaskStatus BehaviorTree::Run(Task& task) {
         switch (task.known_) {
             case Task::Known::Sequence: static_cast<Sequence&>(task).Sequence::OnStart(); break;
             case Task::Known::Selector: static_cast<Selector&>(task).Selector::OnStart(); break;
-            case Task::Known::Other: task.OnStart(); break;
+            case Task::Known::Other:
+                if (task.Uses(Task::kOnStart)) task.OnStart();
+                break;
         }
     }
     TaskStatus status = TaskStatus::Running;
@@ -200,7 +209,7 @@ TaskStatus BehaviorTree::Run(Task& task) {
     if (status != TaskStatus::Running) {
         task.running_ = false;
         task.status_ = status;
-        if (task.known_ == Task::Known::Other) task.OnEnd();
+        if (task.Uses(Task::kOnEnd)) task.OnEnd();
     }
     return status;
 }
@@ -296,7 +305,7 @@ void BehaviorTree::Interrupt(Task& task) {
     }
     task.running_ = false;
     task.status_ = TaskStatus::Failure;
-    task.OnEnd();
+    if (task.Uses(Task::kOnEnd)) task.OnEnd();
 }
 
 Task* BehaviorTree::RootTask() {

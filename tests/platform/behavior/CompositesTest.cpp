@@ -84,3 +84,31 @@ TEST_F(BehaviorTest, TypesDerivedFromBuiltInCompositesKeepEveryHook) {
     EXPECT_EQ(lines, (Lines{"S.Awake", "S.Start", "S.ChildStarted 0", "P.Update", "S.ChildExecuted 0 2", "S.ChildStarted 1",
                             "Q.Update", "R.Update", "S.ChildExecuted 1 2", "S.End", "S.Complete"}));
 }
+
+namespace {
+// Hooks that come from a class the registry does not know, or that are private, are the
+// type's own all the same: the tree must call them.
+class EndNoting : public bt::Action {
+public:
+    void OnEnd() override { bttest::Journal().push_back("L.End"); }
+};
+
+class InheritedHookLeaf : public EndNoting {
+public:
+    TaskStatus OnUpdate() override { return TaskStatus::Success; }
+    static void Reflect(engine::TypeBuilder<InheritedHookLeaf>& type) { type.Name("Test.InheritedHookLeaf").Base<bt::Action>(); }
+
+private:
+    void OnStart() override { bttest::Journal().push_back("L.Start"); }
+    void OnBehaviorComplete() override { bttest::Journal().push_back("L.Complete"); }
+};
+}  // namespace
+
+TEST_F(BehaviorTest, HooksOverriddenOutOfSightAreCalled) {
+    engine::TypeRegistry::BuiltIn().Register<InheritedHookLeaf>();
+    auto* tree = MakeTree(R"({"root": {"type": "bt.Sequence", "children": [{"type": "Test.InheritedHookLeaf"}]}})");
+    tree->EnableBehavior();
+    tree->Tick();
+    EXPECT_EQ(tree->ExecutionStatus(), TaskStatus::Success);
+    EXPECT_EQ(TakeJournal(), (Lines{"L.Start", "L.End", "L.Complete"}));
+}
