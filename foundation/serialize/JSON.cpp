@@ -488,12 +488,53 @@ bool CollationLess(const std::string& a, const std::string& b) {
     return a < b;
 }
 
+// The text being written: a buffer grown by doubling and written through a pointer, without
+// a size check per character.
+class TextBuffer {
+public:
+    explicit TextBuffer(std::size_t capacity) { text_.resize(capacity); }
+
+    // Room for `n` more characters; Commit then takes what was written there.
+    char* Reserve(std::size_t n) {
+        if (text_.size() - used_ < n) text_.resize(std::max(text_.size() * 2, used_ + n));
+        return text_.data() + used_;
+    }
+    void Commit(const char* end) { used_ = static_cast<std::size_t>(end - text_.data()); }
+
+    TextBuffer& operator+=(char c) {
+        *Reserve(1) = c;
+        ++used_;
+        return *this;
+    }
+    TextBuffer& operator+=(std::string_view text) {
+        append(text.data(), text.size());
+        return *this;
+    }
+    void append(const char* text, std::size_t n) {
+        std::memcpy(Reserve(n), text, n);
+        used_ += n;
+    }
+    void append(std::size_t n, char c) {
+        std::memset(Reserve(n), c, n);
+        used_ += n;
+    }
+
+    std::string Take() {
+        text_.resize(used_);
+        return std::move(text_);
+    }
+
+private:
+    std::string text_;
+    std::size_t used_ = 0;
+};
+
 class Encoder {
 public:
     Encoder(bool prettyPrint, int indent)
-        : pretty_(prettyPrint), levelIndent_(prettyPrint && indent >= 1 ? std::string(static_cast<std::size_t>(indent), ' ') : std::string()) {
-        out_.reserve(JSON::BUILDER_CAPACITY);
-    }
+        : pretty_(prettyPrint),
+          levelIndent_(prettyPrint && indent >= 1 ? std::string(static_cast<std::size_t>(indent), ' ') : std::string()),
+          out_(JSON::BUILDER_CAPACITY) {}
 
     bool SerializeValue(const Value& value) {
         switch (value.kind()) {
@@ -511,7 +552,7 @@ public:
         return false;
     }
 
-    std::string Take() { return std::move(out_); }
+    std::string Take() { return out_.Take(); }
 
 private:
     // A line break and the indentation of the current depth.
@@ -585,50 +626,63 @@ private:
         return true;
     }
 
-    void AppendUnitEscape(std::uint32_t unit) {
+    static char* WriteUnitEscape(char* out, std::uint32_t unit) {
         static constexpr char kHex[] = "0123456789abcdef";
-        const char escape[6] = {'\\', 'u', kHex[(unit >> 12) & 0xF], kHex[(unit >> 8) & 0xF], kHex[(unit >> 4) & 0xF],
-                                kHex[unit & 0xF]};
-        out_.append(escape, sizeof escape);
+        *out++ = '\\';
+        *out++ = 'u';
+        *out++ = kHex[(unit >> 12) & 0xF];
+        *out++ = kHex[(unit >> 8) & 0xF];
+        *out++ = kHex[(unit >> 4) & 0xF];
+        *out++ = kHex[unit & 0xF];
+        return out;
     }
 
     static bool Plain(unsigned char c) { return c >= 32 && c <= 126 && c != '"' && c != '\\'; }
 
+    // At most six characters per byte: a control character's escape, or a character beyond
+    // U+FFFF (four bytes) as two escapes.
     void SerializeString(const std::string& text) {
-        out_ += '"';
+        char* out = out_.Reserve(text.size() * 6 + 2);
+        *out++ = '"';
         std::size_t pos = 0;
         while (pos < text.size()) {
-            std::size_t run = pos;
-            while (run < text.size() && Plain(static_cast<unsigned char>(text[run]))) ++run;
-            out_.append(text, pos, run - pos);
-            pos = run;
-            if (pos == text.size()) break;
+            const auto byte = static_cast<unsigned char>(text[pos]);
+            if (Plain(byte)) {
+                *out++ = static_cast<char>(byte);
+                ++pos;
+                continue;
+            }
             const std::uint32_t c = engine::utf8::Decode(text, pos);
+            char escaped = 0;
             switch (c) {
-                case '"': out_ += "\\\""; continue;
-                case '\\': out_ += "\\\\"; continue;
-                case '\b': out_ += "\\b"; continue;
-                case '\t': out_ += "\\t"; continue;
-                case '\n': out_ += "\\n"; continue;
-                case '\f': out_ += "\\f"; continue;
-                case '\r': out_ += "\\r"; continue;
+                case '"': escaped = '"'; break;
+                case '\\': escaped = '\\'; break;
+                case '\b': escaped = 'b'; break;
+                case '\t': escaped = 't'; break;
+                case '\n': escaped = 'n'; break;
+                case '\f': escaped = 'f'; break;
+                case '\r': escaped = 'r'; break;
                 default: break;
             }
-            if (c < 0x10000) {
-                AppendUnitEscape(c);
+            if (escaped != 0) {
+                *out++ = '\\';
+                *out++ = escaped;
+            } else if (c < 0x10000) {
+                out = WriteUnitEscape(out, c);
             } else {
                 const std::uint32_t offset = c - 0x10000;
-                AppendUnitEscape(0xD800 + (offset >> 10));
-                AppendUnitEscape(0xDC00 + (offset & 0x3FF));
+                out = WriteUnitEscape(out, 0xD800 + (offset >> 10));
+                out = WriteUnitEscape(out, 0xDC00 + (offset & 0x3FF));
             }
         }
-        out_ += '"';
+        *out++ = '"';
+        out_.Commit(out);
     }
 
     template <class Int>
     void AppendInteger(Int value) {
-        char buffer[24];
-        out_.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+        char* out = out_.Reserve(24);
+        out_.Commit(std::to_chars(out, out + 24, value).ptr);
     }
 
     // What the round-trip text of the number ("R": shortest digits, general layout) gives when
@@ -668,7 +722,9 @@ private:
         // Up to 15 digits the shortest ones are the 15-digit rounding as well, for a normal
         // double (a float's digits read as one always are).
         if (count <= 15 && (single || magnitude >= std::numeric_limits<double>::min())) {
-            NumberText::AppendGeneral(out_, negative, std::string_view(digits, static_cast<std::size_t>(count)), scale, 15);
+            number_.clear();
+            NumberText::AppendGeneral(number_, negative, std::string_view(digits, static_cast<std::size_t>(count)), scale, 15);
+            out_ += number_;
         } else {
             out_ += NumberText::FormatDouble(value);
         }
@@ -682,7 +738,8 @@ private:
 
     bool pretty_;
     std::string levelIndent_;
-    std::string out_;
+    TextBuffer out_;
+    std::string number_;  // a number's text in the general format
     int depth_ = 0;
     std::deque<Shape> shapes_;  // by depth; growing keeps the shapes in place
 };

@@ -340,6 +340,10 @@ TEST(JSONEncode, StringEscapes) {
     EXPECT_EQ(Encode(Value("\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80")), R"("\u00e9\u4e2d\ud83d\ude00")");
     // Malformed UTF-8 is written as the replacement character.
     EXPECT_EQ(Encode(Value("a\xFF" "b")), R"("a\ufffdb")");
+    // Escapes six times as long as the text, well past the first buffer.
+    std::string escapes;
+    for (int i = 0; i < 1000; ++i) escapes += "\\u0001";
+    EXPECT_EQ(Encode(Value(std::string(1000, '\x01'))), "\"" + escapes + "\"");
 }
 
 TEST(JSONEncode, MembersAreSortedTheSameWayEveryCall) {
