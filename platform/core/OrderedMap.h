@@ -98,8 +98,9 @@ public:
 
 private:
     // Up to this many entries a lookup walks the entries and there is no index: small maps
-    // (most decoded objects) then cost one allocation.
-    static constexpr std::size_t kLinearLimit = 8;
+    // (most decoded objects, records of a dozen fields) then cost one allocation, and walking
+    // that many keys costs about what hashing one does.
+    static constexpr std::size_t kLinearLimit = 16;
     static constexpr std::size_t kMissing = static_cast<std::size_t>(-1);
 
     std::size_t Locate(const K& key) const {
