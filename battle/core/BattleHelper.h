@@ -3,11 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "battle/core/BuffEnums.h"
 #include "battle/core/ContainerPools.h"
 #include "battle/core/ValueCombination.h"
 
 namespace ecs {
 class World;
+template <class T>
+class Pool;
 }  // namespace ecs
 
 namespace Morvant::Utility {
@@ -17,6 +20,7 @@ class ExcelSheet;
 namespace Project::BattleModule {
 
 class SharedData;
+struct BuffMark;
 
 // Static battle rules shared by systems, tasks and views. Main thread only: the process-wide
 // fields below are shared by every battle world of the run.
@@ -52,6 +56,17 @@ public:
     static bool IsEntityCharacterAndAlive(const ecs::World& world, int entity) { return IsEntityCharacterAndAlive(&world, entity); }
     static bool IsEntityFighterAndAlive(const ecs::World& world, int entity) { return IsEntityFighterAndAlive(&world, entity); }
     static bool IsEntityFighterAndDying(const ecs::World& world, int entity) { return IsEntityFighterAndDying(&world, entity); }
+
+    // Marks. The mark bits of the buff group and of the debuff group (BuffMarkStatus).
+    static constexpr int BuffMarks = static_cast<int>(BuffMarkStatus::BuffStatus);
+    static constexpr int DebuffMarks = static_cast<int>(BuffMarkStatus::DebuffSataus);
+    // Debuff when the bits touch the debuff group, else Buff when they touch the buff group,
+    // else None.
+    static BuffEffectType GetBuffMarkEffectType(int value);
+    // Whether a live fighter's BuffMark shares a bit with markValue (as a signed int, so bit 31
+    // never counts). False for a dead entity, for no pool and for a fighter without marks.
+    static bool HasAnyBuffMark(const ecs::World& world, const ecs::Pool<BuffMark>* buffMarkPool, int entity,
+                               int markValue);
 
     // Outer bonuses. Folds the "base" and "skill" rows of the "property_addition" sheet listed in
     // propertyAdditions into the extras and skill bonuses, and lists the "base_unity" row ids in
