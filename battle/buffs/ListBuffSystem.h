@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "battle/buffs/BuffSystem.h"
-#include "battle/core/BuffComponents.h"
-#include "platform/ecs/Pool.h"
+#include "battle/buffs/BuffApplierSystem.h"
+#include "battle/buffs/BuffRemoverSystem.h"
 
 // The applier and the remover of the kinds whose aggregate lists its buffs and keeps what its
 // readers need beside the list (immunity, clamps, lock-HP, injury-invalid, marks, resistance
@@ -43,46 +42,33 @@ struct ListBuffTraits {
 };
 
 // For a living-character target that does not refuse it, each request becomes a buff entity in
-// the target's list; every request entity is destroyed.
+// the target's list.
 template <class Traits>
-class AddListBuffSystem : public BuffSystem {
+class AddListBuffSystem
+    : public BuffApplierSystem<typename Traits::Request, typename Traits::Data, typename Traits::Aggregate> {
 public:
     using Request = typename Traits::Request;
     using Data = typename Traits::Data;
     using Aggregate = typename Traits::Aggregate;
 
-    void Run(ecs::Systems& systems) override;
-
-    ecs::Pool<Request>* RequestPool = nullptr;
-    ecs::Pool<BuffDataHeader>* BuffDataHeaderPool = nullptr;
-    ecs::Pool<Aggregate>* AggregatePool = nullptr;
-    ecs::Pool<Data>* DataPool = nullptr;
-    ecs::Pool<RemoveBuffFlag>* RemoveBuffFlagPool = nullptr;
     typename Traits::Extra extra;
 
 protected:
+    using Base = BuffApplierSystem<Request, Data, Aggregate>;
     void InitPools() override;
-
-private:
-    void Apply(const Request& request);
+    void Apply(int requestEntity, Request& request) override;
 };
 
 // Takes each flagged buff out of its master's list (when the master is alive and holds the
 // aggregate) and destroys it; an emptied aggregate is removed.
 template <class Traits>
-class RemoveListBuffSystem : public BuffSystem {
+class RemoveListBuffSystem : public BuffRemoverSystem<typename Traits::Data, typename Traits::Aggregate> {
 public:
     using Data = typename Traits::Data;
     using Aggregate = typename Traits::Aggregate;
 
-    void Run(ecs::Systems& systems) override;
-
-    ecs::Pool<BuffDataHeader>* BuffDataHeaderPool = nullptr;
-    ecs::Pool<Aggregate>* AggregatePool = nullptr;
-    ecs::Pool<Data>* DataPool = nullptr;
-
 protected:
-    void InitPools() override;
+    bool Remove(int buffEntity, const BuffDataHeader& header, const Data& data) override;
 };
 
 }  // namespace Project::BattleModule

@@ -7,77 +7,50 @@
 #include "battle/core/BattleHelper.h"
 #include "battle/core/SharedData.h"
 #include "battle/core/ecsExtension.h"
-#include "platform/ecs/FilterBuilder.h"
-#include "platform/ecs/World.h"
 
 namespace Project::BattleModule {
 
 template <class Traits>
 void AddListBuffSystem<Traits>::InitPools() {
-    filter = &world->Filter<Request>().End(kFilterCapacity);
-    RequestPool = &world->GetPool<Request>();
-    BuffDataHeaderPool = &world->GetPool<BuffDataHeader>();
-    AggregatePool = &world->GetPool<Aggregate>();
-    DataPool = &world->GetPool<Data>();
-    RemoveBuffFlagPool = &world->GetPool<RemoveBuffFlag>();
-    extra.Init(*world);
+    Base::InitPools();
+    extra.Init(*this->world);
 }
 
 template <class Traits>
-void AddListBuffSystem<Traits>::Run(ecs::Systems&) {
-    for (const int e : *filter) {
-        Apply(RequestPool->Get(e));
-        world->DelEntity(e);
-    }
-}
-
-template <class Traits>
-void AddListBuffSystem<Traits>::Apply(const Request& request) {
+void AddListBuffSystem<Traits>::Apply(int, Request& request) {
     const int target = request.targetEntity;
-    if (!BattleHelper::IsEntityCharacterAndAlive(*world, target)) return;
+    if (!BattleHelper::IsEntityCharacterAndAlive(*this->world, target)) return;
     const BuffEffectType effect = Traits::Effect(request);
-    if (BuffRules::IsRefused(*world, *sharedData, effect, target) || Traits::Refuses(*this, request)) return;
+    if (BuffRules::IsRefused(*this->world, *this->sharedData, effect, target) || Traits::Refuses(*this, request)) return;
 
-    Aggregate& aggregate = AggregatePool->Has(target) ? AggregatePool->Get(target) : AggregatePool->Add(target);
+    Aggregate& aggregate = this->AggregateOf(target);
     BuffRules::AllocateLists(aggregate);
-    const int g = world->NewEntity();
+    const int g = this->world->NewEntity();
     aggregate.list->push_back(g);
-    BuffDataHeader& header = BuffDataHeaderPool->Add(g);
+    BuffDataHeader& header = this->BuffDataHeaderPool->Add(g);
     if constexpr (requires { request.sourceEntity; }) header.sourcer = request.sourceEntity;
     header.master = target;
     header.duration = request.duration;
     header.uniqueName = Traits::NameOf(request);
     header.effectType = effect;
-    Data& data = DataPool->Add(g);
+    Data& data = this->DataPool->Add(g);
     Traits::Fill(data, request);
-    Traits::Added(aggregate, header, data, *DataPool);
+    Traits::Added(aggregate, header, data, *this->DataPool);
     if constexpr (Traits::kUniqueNames)
-        BuffRules::TakeUniqueName(*aggregate.uniqueBuffs, header.uniqueName, g, *RemoveBuffFlagPool);
+        BuffRules::TakeUniqueName(*aggregate.uniqueBuffs, header.uniqueName, g, *this->RemoveBuffFlagPool);
 }
 
 template <class Traits>
-void RemoveListBuffSystem<Traits>::InitPools() {
-    filter = &world->Filter<RemoveBuffFlag, BuffDataHeader, Data>().End(kFilterCapacity);
-    BuffDataHeaderPool = &world->GetPool<BuffDataHeader>();
-    AggregatePool = &world->GetPool<Aggregate>();
-    DataPool = &world->GetPool<Data>();
-}
-
-template <class Traits>
-void RemoveListBuffSystem<Traits>::Run(ecs::Systems&) {
-    for (const int b : *filter) {
-        const BuffDataHeader& header = BuffDataHeaderPool->Get(b);
-        const int master = header.master;
-        if (ecsExtension::IsEntityAlive(world, master) && AggregatePool->Has(master)) {
-            Aggregate& aggregate = AggregatePool->Get(master);
-            StringIntDictionary* uniqueBuffs = nullptr;
-            if constexpr (Traits::kUniqueNames) uniqueBuffs = aggregate.uniqueBuffs;
-            BuffRules::Forget(aggregate.list, uniqueBuffs, b, header.uniqueName);
-            Traits::Removed(aggregate, header, DataPool->Get(b), *DataPool);
-            if (aggregate.list == nullptr || aggregate.list->empty()) AggregatePool->Del(master);
-        }
-        world->DelEntity(b);
-    }
+bool RemoveListBuffSystem<Traits>::Remove(int b, const BuffDataHeader& header, const Data& data) {
+    const int master = header.master;
+    if (!ecsExtension::IsEntityAlive(this->world, master) || !this->AggregatePool->Has(master)) return true;
+    Aggregate& aggregate = this->AggregatePool->Get(master);
+    StringIntDictionary* uniqueBuffs = nullptr;
+    if constexpr (Traits::kUniqueNames) uniqueBuffs = aggregate.uniqueBuffs;
+    BuffRules::Forget(aggregate.list, uniqueBuffs, b, header.uniqueName);
+    Traits::Removed(aggregate, header, data, *this->DataPool);
+    if (aggregate.list == nullptr || aggregate.list->empty()) this->AggregatePool->Del(master);
+    return true;
 }
 
 }  // namespace Project::BattleModule

@@ -3,9 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/buffs/BuffSystem.h"
-#include "battle/core/BuffComponents.h"
-#include "platform/ecs/Pool.h"
+#include "battle/buffs/BuffApplierSystem.h"
+#include "battle/buffs/BuffRemoverSystem.h"
 
 // The applier and the remover of the value buff kinds (the stat kinds and the dodge kinds).
 // Traits: the parts of ValueBuffParts.h, plus `Hook` (what else a change of a target's totals
@@ -30,30 +29,24 @@ struct NoTouchHook {
 // adds its values to every living target's aggregate. A Debuff is refused on an ImmuneDebuff
 // target: the single-target request is dropped, a listed target is left out.
 template <class Traits>
-class AddValueBuffSystem : public BuffSystem {
+class AddValueBuffSystem
+    : public BuffApplierSystem<typename Traits::Request, typename Traits::Data, typename Traits::Aggregate> {
 public:
     using Request = typename Traits::Request;
     using Data = typename Traits::Data;
     using Aggregate = typename Traits::Aggregate;
 
-    void Run(ecs::Systems& systems) override;
     // Puts one buff on one target; nothing for a target that is not a living character.
     void AddOneBuff(int targetEntity, int buffEntity, const std::string& uniqueName, const Data& data);
 
-    ecs::Pool<Request>* RequestPool = nullptr;
-    ecs::Pool<BuffDataHeader>* BuffDataHeaderPool = nullptr;
-    ecs::Pool<Aggregate>* AggregatePool = nullptr;
-    ecs::Pool<Data>* DataPool = nullptr;
-    ecs::Pool<RemoveBuffFlag>* RemoveBuffFlagPool = nullptr;
     ecs::Pool<TargetEntities>* TargetEntitiesPool = nullptr;
 
 protected:
+    using Base = BuffApplierSystem<Request, Data, Aggregate>;
     void InitPools() override;
+    void Apply(int requestEntity, Request& request) override;
 
 private:
-    // Makes the buff entity of request e and serves its targets.
-    void Apply(int e, Request& request);
-
     typename Traits::Hook hook;
     // The listed targets of one request that the ImmuneDebuff block refused.
     std::vector<int> refused;
@@ -62,23 +55,21 @@ private:
 // Takes each flagged buff off its master or its listed targets and destroys it; with
 // RemoveEntities only the named targets lose it and the buff lives on for the others.
 template <class Traits>
-class RemoveValueBuffSystem : public BuffSystem {
+class RemoveValueBuffSystem : public BuffRemoverSystem<typename Traits::Data, typename Traits::Aggregate> {
 public:
     using Data = typename Traits::Data;
     using Aggregate = typename Traits::Aggregate;
 
-    void Run(ecs::Systems& systems) override;
     // Takes one buff off one target. Nothing for a target that is not a living character, has
     // no aggregate or does not list the buff (so it never loses values it was not given).
     void RemoveOneBuff(int targetEntity, int entity, const std::string& uniqueName, const Data& data);
 
-    ecs::Pool<BuffDataHeader>* BuffDataHeaderPool = nullptr;
-    ecs::Pool<Aggregate>* AggregatePool = nullptr;
-    ecs::Pool<Data>* DataPool = nullptr;
     ecs::Pool<TargetEntities>* TargetEntitiesPool = nullptr;
 
 protected:
+    using Base = BuffRemoverSystem<Data, Aggregate>;
     void InitPools() override;
+    bool Remove(int buffEntity, const BuffDataHeader& header, const Data& data) override;
 
 private:
     // Takes the buff off the targets named by its RemoveEntities; false when targets are left

@@ -8,41 +8,27 @@
 #include "battle/buffs/ValueBuffSystem.h"
 #include "battle/core/BattleHelper.h"
 #include "battle/core/SharedData.h"
-#include "platform/ecs/FilterBuilder.h"
-#include "platform/ecs/World.h"
 
 namespace Project::BattleModule {
 
 template <class Traits>
 void AddValueBuffSystem<Traits>::InitPools() {
-    filter = &world->Filter<Request>().End(kFilterCapacity);
-    RequestPool = &world->GetPool<Request>();
-    BuffDataHeaderPool = &world->GetPool<BuffDataHeader>();
-    AggregatePool = &world->GetPool<Aggregate>();
-    DataPool = &world->GetPool<Data>();
-    RemoveBuffFlagPool = &world->GetPool<RemoveBuffFlag>();
-    TargetEntitiesPool = &world->GetPool<TargetEntities>();
-    hook.Init(*world);
-}
-
-template <class Traits>
-void AddValueBuffSystem<Traits>::Run(ecs::Systems&) {
-    for (const int e : *filter) {
-        Apply(e, RequestPool->Get(e));
-        world->DelEntity(e);
-    }
+    Base::InitPools();
+    TargetEntitiesPool = &this->world->template GetPool<TargetEntities>();
+    hook.Init(*this->world);
 }
 
 template <class Traits>
 void AddValueBuffSystem<Traits>::Apply(int e, Request& request) {
+    ecs::World& world = *this->world;
     BuffEffectType effect = BuffRules::EffectOfValue(Traits::EffectValue(request));
     if constexpr (Traits::kRule == EffectRule::Inverted) effect = BuffRules::Inverse(effect);
     const bool listed = TargetEntitiesPool->Has(e);
-    if (!listed && BuffRules::IsRefused(*world, *sharedData, effect, request.targetEntity)) return;
+    if (!listed && BuffRules::IsRefused(world, *this->sharedData, effect, request.targetEntity)) return;
 
-    const int g = world->NewEntity();
-    BuffDataHeader& header = BuffDataHeaderPool->Add(g);
-    Data& data = DataPool->Add(g);
+    const int g = world.NewEntity();
+    BuffDataHeader& header = this->BuffDataHeaderPool->Add(g);
+    Data& data = this->DataPool->Add(g);
     header.duration = request.duration;
     header.uniqueName = request.uniqueName;
     header.effectType = effect;
@@ -58,12 +44,12 @@ void AddValueBuffSystem<Traits>::Apply(int e, Request& request) {
     refused.clear();
     if (targets != nullptr) {
         for (const int t : *targets) {
-            if (BuffRules::IsRefused(*world, *sharedData, effect, t)) refused.push_back(t);
+            if (BuffRules::IsRefused(world, *this->sharedData, effect, t)) refused.push_back(t);
             else AddOneBuff(t, g, header.uniqueName, data);
         }
         std::erase_if(*targets, [this](int t) { return std::find(refused.begin(), refused.end(), t) != refused.end(); });
     }
-    if (targets == nullptr || targets->empty()) BuffRules::Flag(*RemoveBuffFlagPool, g);
+    if (targets == nullptr || targets->empty()) BuffRules::Flag(*this->RemoveBuffFlagPool, g);
     header.master = g;
     TargetEntitiesPool->Get(e).Targets = nullptr;
     TargetEntitiesPool->Add(g).Targets = targets;
@@ -72,45 +58,37 @@ void AddValueBuffSystem<Traits>::Apply(int e, Request& request) {
 template <class Traits>
 void AddValueBuffSystem<Traits>::AddOneBuff(int targetEntity, int buffEntity, const std::string& uniqueName,
                                             const Data& data) {
-    if (!BattleHelper::IsEntityCharacterAndAlive(*world, targetEntity)) return;
-    Aggregate& aggregate = AggregatePool->Has(targetEntity) ? AggregatePool->Get(targetEntity)
-                                                            : AggregatePool->Add(targetEntity);
+    if (!BattleHelper::IsEntityCharacterAndAlive(*this->world, targetEntity)) return;
+    Aggregate& aggregate = this->AggregateOf(targetEntity);
     BuffRules::AllocateLists(aggregate);
     Traits::Add(aggregate, data);
     hook.Touched(targetEntity);
     aggregate.list->push_back(buffEntity);
-    BuffRules::TakeUniqueName(*aggregate.uniqueBuffs, uniqueName, buffEntity, *RemoveBuffFlagPool);
+    BuffRules::TakeUniqueName(*aggregate.uniqueBuffs, uniqueName, buffEntity, *this->RemoveBuffFlagPool);
 }
 
 template <class Traits>
 void RemoveValueBuffSystem<Traits>::InitPools() {
-    filter = &world->Filter<RemoveBuffFlag, BuffDataHeader, Data>().End(kFilterCapacity);
-    BuffDataHeaderPool = &world->GetPool<BuffDataHeader>();
-    AggregatePool = &world->GetPool<Aggregate>();
-    DataPool = &world->GetPool<Data>();
-    TargetEntitiesPool = &world->GetPool<TargetEntities>();
-    hook.Init(*world);
+    Base::InitPools();
+    TargetEntitiesPool = &this->world->template GetPool<TargetEntities>();
+    hook.Init(*this->world);
 }
 
 template <class Traits>
-void RemoveValueBuffSystem<Traits>::Run(ecs::Systems&) {
-    for (const int g : *filter) {
-        const BuffDataHeader& header = BuffDataHeaderPool->Get(g);
-        const Data& data = DataPool->Get(g);
-        if (!TargetEntitiesPool->Has(g)) {
-            RemoveOneBuff(header.master, g, header.uniqueName, data);
-        } else if (sharedData->RemoveEntitiesPool->Has(g)) {
-            if (!RemoveFromSome(g, header, data)) continue;
-        } else if (const IntList* targets = TargetEntitiesPool->Get(g).Targets) {
-            for (const int t : *targets) RemoveOneBuff(t, g, header.uniqueName, data);
-        }
-        world->DelEntity(g);
+bool RemoveValueBuffSystem<Traits>::Remove(int g, const BuffDataHeader& header, const Data& data) {
+    if (!TargetEntitiesPool->Has(g)) {
+        RemoveOneBuff(header.master, g, header.uniqueName, data);
+    } else if (this->sharedData->RemoveEntitiesPool->Has(g)) {
+        return RemoveFromSome(g, header, data);
+    } else if (const IntList* targets = TargetEntitiesPool->Get(g).Targets) {
+        for (const int t : *targets) RemoveOneBuff(t, g, header.uniqueName, data);
     }
+    return true;
 }
 
 template <class Traits>
 bool RemoveValueBuffSystem<Traits>::RemoveFromSome(int buffEntity, const BuffDataHeader& header, const Data& data) {
-    ecs::Pool<RemoveEntities>& removals = *sharedData->RemoveEntitiesPool;
+    ecs::Pool<RemoveEntities>& removals = *this->sharedData->RemoveEntitiesPool;
     const std::set<int>& leaving = removals.Get(buffEntity).RemoveTargets;
     for (const int t : leaving) RemoveOneBuff(t, buffEntity, header.uniqueName, data);
     IntList* targets = TargetEntitiesPool->Get(buffEntity).Targets;
@@ -118,19 +96,20 @@ bool RemoveValueBuffSystem<Traits>::RemoveFromSome(int buffEntity, const BuffDat
     std::erase_if(*targets, [&leaving](int t) { return leaving.count(t) != 0; });
     if (targets->empty()) return true;
     removals.Del(buffEntity);
-    sharedData->RemoveBuffFlagPool->Del(buffEntity);
+    this->sharedData->RemoveBuffFlagPool->Del(buffEntity);
     return false;
 }
 
 template <class Traits>
 void RemoveValueBuffSystem<Traits>::RemoveOneBuff(int targetEntity, int entity, const std::string& uniqueName,
                                                   const Data& data) {
-    if (!BattleHelper::IsEntityCharacterAndAlive(*world, targetEntity) || !AggregatePool->Has(targetEntity)) return;
-    Aggregate& aggregate = AggregatePool->Get(targetEntity);
+    if (!BattleHelper::IsEntityCharacterAndAlive(*this->world, targetEntity) || !this->AggregatePool->Has(targetEntity))
+        return;
+    Aggregate& aggregate = this->AggregatePool->Get(targetEntity);
     if (!BuffRules::Forget(aggregate.list, aggregate.uniqueBuffs, entity, uniqueName)) return;
-    Traits::Take(aggregate, data, *DataPool);
+    Traits::Take(aggregate, data, *this->DataPool);
     hook.Touched(targetEntity);
-    if (aggregate.list->empty()) AggregatePool->Del(targetEntity);
+    if (aggregate.list->empty()) this->AggregatePool->Del(targetEntity);
 }
 
 }  // namespace Project::BattleModule
