@@ -42,7 +42,8 @@ public:
     static float GetFighterMoveSpeed(const SharedData& sharedData, int fighter, ValueCombination combination);
     // Rescales FighterValue.currentHP when the HP-buff total changed from beforeIncrease to
     // afterIncrease, keeping the HP ratio; a result in (0, 1) becomes 1. Nothing when the old
-    // maximum was 0 (the ratio is undefined) or the fighter lacks the components.
+    // maximum was not above 0 or not finite (the ratio is undefined) or the fighter lacks the
+    // components.
     static void SetFighterHPVariation(const SharedData& sharedData, int fighter, float beforeIncrease,
                                       float afterIncrease);
 

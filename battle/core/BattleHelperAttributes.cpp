@@ -1,5 +1,7 @@
 #include "battle/core/BattleHelper.h"
 
+#include <cmath>
+
 #include "battle/core/SharedData.h"
 #include "battle/core/ecsExtension.h"
 #include "foundation/sheets/ExcelSheet.h"
@@ -136,8 +138,10 @@ void BattleHelper::SetFighterHPVariation(const SharedData& sharedData, int fight
     FighterValue& value = values->Get(fighter);
     const float unbuffed = p->propAdd_ExtraHP + (p->baseHP * p->hpAdjust + p->hpAdjustAdd) * (p->additionPropHP + 1.0f);
     const float previousMax = (beforeIncrease + 1.0f) * unbuffed;
-    // A maximum of 0 gives no ratio to keep; the HP stays as it is rather than turning NaN.
-    if (previousMax == 0.0f) return;
+    // Without a positive old maximum (an HP-buff total of -1 or below, a base of 0, or a value
+    // that is not a number) there is no ratio to keep: the HP stays rather than turning NaN or
+    // changing sign.
+    if (!(previousMax > 0.0f) || !std::isfinite(previousMax)) return;
     float hp = ((afterIncrease + 1.0f) * unbuffed) * (value.currentHP / previousMax);
     if (hp > 0.0f && hp < 1.0f) hp = 1.0f;
     value.currentHP = hp;
