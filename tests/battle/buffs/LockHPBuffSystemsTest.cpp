@@ -68,9 +68,9 @@ TEST_F(LockHPBuffTest, DurationZeroEndsTheBuffOfItsNameAndCreatesNothing) {
         bool ends;
     };
     const Case cases[] = {{"", false}, {"other", false}, {"n", true}};
+    float floorAtDamage = 0.0f;
+    standIns[21] = [&] { floorAtDamage = Floor(a); };
     for (const Case& c : cases) {
-        float floorAtDamage = 0.0f;
-        standIns[21] = [&] { floorAtDamage = Floor(a); };
         Request(a, 99.0f, 0.0f, c.name);
         EXPECT_FLOAT_EQ(floorAtDamage, 50.0f);  // never changed in its own pass
         EXPECT_EQ(world.IsAlive(named), !c.ends) << c.name;

@@ -237,10 +237,10 @@ TEST_F(StatBuffTest, ABuffLeftWithoutTargetsIsFlaggedAndGoneInTheSameTick) {
     Immunize(a);
     Immunize(b);
     AtkListRequest({a, b}, -0.3f);
-    int flaggedAt27 = 0;
-    standIns[61] = [&] { flaggedAt27 = Count<RemoveBuffFlag>(); };
+    int flaggedBeforeRemovers = 0;
+    standIns[61] = [&] { flaggedBeforeRemovers = Count<RemoveBuffFlag>(); };
     Tick();
-    EXPECT_EQ(flaggedAt27, 1);
+    EXPECT_EQ(flaggedBeforeRemovers, 1);
     EXPECT_EQ(Count<BuffIncreaseATKData>(), 0);
     EXPECT_EQ(Count<TargetEntities>(), 0);
     EXPECT_FALSE(Has<BuffIncreaseATK>(a));
