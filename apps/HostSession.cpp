@@ -118,11 +118,17 @@ bool HostSession::OpenContent() {
     settings.cacheFolder = options_.dataFolder / "bundle-cache";
     settings.builtInCatalogPath = catalog;
     assets::Addressables::Configure(settings);
-    AssetManager::Instance();  // initialises the asset system with the catalog
-    if (!assets::Addressables::IsInitialized()) {
-        err_ << "host: content catalog cannot be read: " << catalog.string() << '\n';
+    // The asset service ignores a failed start-up; the host stops here and says why.
+    auto init = assets::Addressables::InitializeAsync();
+    init.WaitForCompletion();
+    const bool initialized = init.Status() == assets::AsyncOperationStatus::Succeeded;
+    const std::string why = initialized ? std::string() : engine::ExceptionMessage(init.OperationException());
+    assets::Addressables::Release(init);
+    if (!initialized || !assets::Addressables::IsInitialized()) {
+        err_ << "host: content catalog refused: " << why << '\n';
         return false;
     }
+    AssetManager::Instance();  // the asset service on the initialised asset system
     auto locations = assets::Addressables::LoadResourceLocationsAsync(kSheetLabel, assets::AssetKind::TextAsset);
     locations.WaitForCompletion();
     for (const auto& location : locations.Result()) {

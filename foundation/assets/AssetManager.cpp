@@ -129,7 +129,8 @@ engine::Task<bool> AssetManager::InitializeLocalCatalog(SuccessCallback onSucces
     // Load first, then drop the other catalogs: a failed load leaves the registered ones.
     const auto previous = Addressables::ResourceLocators();
     const std::string path = CatalogFilePersistentDataPath();
-    auto handle = Addressables::LoadContentCatalogAsync(path);
+    // The saved catalog came from the network: its bundles are remote or cached, never local files.
+    auto handle = Addressables::LoadContentCatalogAsync(path, false, assets::CatalogSource::Network);
     engine::Task<void> done = handle.Task();
     co_await done;
     if (handle.Status() == AsyncOperationStatus::Succeeded) {

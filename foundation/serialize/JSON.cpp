@@ -28,6 +28,18 @@ int HexDigit(char c) {
     return -1;
 }
 
+// Four hexadecimal digits at the start of `text`.
+bool ReadHex4(std::string_view text, std::uint32_t& code) {
+    if (text.size() < 4) return false;
+    code = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const int digit = HexDigit(text[i]);
+        if (digit < 0) return false;
+        code = code * 16 + static_cast<std::uint32_t>(digit);
+    }
+    return true;
+}
+
 // Length of the UTF-8 sequence that starts with `lead` (1 for stray bytes).
 std::size_t Utf8SequenceLength(unsigned char lead) {
     if (lead < 0xC0) return 1;
@@ -360,20 +372,25 @@ private:
                     const std::string_view rest = text_.substr(pos_);
                     if (Utf16UnitsUpTo(rest, 4) < 4) return Fail();
                     std::uint32_t code = 0;
-                    for (std::size_t i = 0; i < 4; ++i) {
-                        const int digit = HexDigit(rest[i]);
-                        if (digit < 0) {
-                            success_ = false;
-                            return Value(std::string());
-                        }
-                        code = code * 16 + static_cast<std::uint32_t>(digit);
+                    if (!ReadHex4(rest, code)) {
+                        success_ = false;
+                        return Value(std::string());
                     }
+                    pos_ += 4;
                     if (code >= 0xD800 && code <= 0xDFFF) {
-                        throw FormatError("JSON: escape \\u" + std::string(rest.substr(0, 4)) +
-                                          " names a surrogate code point");
+                        // A high surrogate escape followed by a low one names one character
+                        // beyond U+FFFF, as the encoder writes it; a lone one is an error.
+                        const std::string_view next = text_.substr(pos_);
+                        std::uint32_t low = 0;
+                        if (code > 0xDBFF || next.size() < 6 || next[0] != '\\' || next[1] != 'u' ||
+                            !ReadHex4(next.substr(2), low) || low < 0xDC00 || low > 0xDFFF) {
+                            throw FormatError("JSON: escape \\u" + std::string(rest.substr(0, 4)) +
+                                              " names a lone surrogate code point");
+                        }
+                        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+                        pos_ += 6;
                     }
                     AppendUtf8(builder, code);
-                    pos_ += 4;
                     break;
                 }
                 default:
@@ -471,7 +488,12 @@ private:
         out_ += indent;
     }
 
+    // Counts the containers being written: a tree deeper than the decoder reads (or one built in
+    // code that contains itself) fails the encoding instead of exhausting the stack.
+    bool Enter() { return ++depth_ <= JSON::MAX_DEPTH; }
+
     bool SerializeObject(const engine::ValueTable& table, const std::string& indent) {
+        if (!Enter()) return false;
         const std::string inner = indent + levelIndent_;
         out_ += '{';
         NewLine(inner);
@@ -493,10 +515,12 @@ private:
         }
         NewLine(indent);
         out_ += '}';
+        --depth_;
         return true;
     }
 
     bool SerializeArray(const engine::ValueList& list, const std::string& indent) {
+        if (!Enter()) return false;
         const std::string inner = indent + levelIndent_;
         out_ += '[';
         NewLine(inner);
@@ -511,6 +535,7 @@ private:
         }
         NewLine(indent);
         out_ += ']';
+        --depth_;
         return true;
     }
 
@@ -565,6 +590,7 @@ private:
     bool pretty_;
     std::string levelIndent_;
     std::string out_;
+    int depth_ = 0;
 };
 
 }  // namespace

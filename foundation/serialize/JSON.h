@@ -33,14 +33,16 @@ public:
 
     // Decodes `json`; `success` is set true first and false on a syntax error. Text after the
     // first complete value is ignored. An absent text gives an absent value with success true.
-    // Throws FormatError when a \u escape names a code point in D800-DFFF.
+    // A high-low pair of surrogate escapes names one character beyond U+FFFF; throws FormatError
+    // when a \u escape names a lone surrogate (D800-DFFF).
     static engine::Value JsonDecode(std::optional<std::string_view> json, bool& success);
     static engine::Value JsonDecode(std::optional<std::string_view> json);
     // The bytes read as ASCII (every byte above 127 becomes '?'), then decoded.
     static engine::Value JsonDecode(std::span<const std::uint8_t> bytes);
 
     // The text of `json`, or nothing when the tree holds a value that cannot be written
-    // (an object reference, a non-finite number). Pretty output indents by `indent` blanks.
+    // (an object reference, a non-finite number) or nests deeper than MAX_DEPTH (as a tree that
+    // contains itself does). Pretty output indents by `indent` blanks.
     static std::optional<std::string> JsonEncode(const engine::Value& json, bool prettyPrint = false,
                                                  int indent = 4);
 };

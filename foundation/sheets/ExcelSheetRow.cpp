@@ -1,5 +1,9 @@
 #include "foundation/sheets/ExcelSheetRow.h"
 
+#include <charconv>
+#include <cmath>
+#include <type_traits>
+
 #include "foundation/Cast.h"
 #include "foundation/serialize/JSON.h"
 
@@ -14,24 +18,41 @@ using StringArray2 = ExcelSheet::StringArray2;
 // Element conversions of the getter family: one row per element type.
 struct IntElement {
     using Type = int32_t;
-    static Type From(const std::string& text) { return Cast::ToInt(engine::Value(text), 0); }
+    static Type From(const engine::Value& value) { return Cast::ToInt(value, 0); }
 };
 struct LongElement {
     using Type = int64_t;
-    static Type From(const std::string& text) { return Cast::ToLong(engine::Value(text), 0); }
+    static Type From(const engine::Value& value) { return Cast::ToLong(value, 0); }
 };
 struct FloatElement {
     using Type = float;
-    static Type From(const std::string& text) { return Cast::ToFloat(engine::Value(text), 0.0f); }
+    static Type From(const engine::Value& value) { return Cast::ToFloat(value, 0.0f); }
 };
 struct DoubleElement {
     using Type = double;
-    static Type From(const std::string& text) { return Cast::ToDouble(engine::Value(text), 0.0); }
+    static Type From(const engine::Value& value) { return Cast::ToDouble(value, 0.0); }
 };
 struct BoolElement {
     using Type = bool;
-    static Type From(const std::string& text) { return Cast::ToBool(engine::Value(text), false); }
+    static Type From(const engine::Value& value) { return Cast::ToBool(value, false); }
 };
+
+// An array element. Elements are kept as the general-format text of their number, which has an
+// exponent below 1e-4 and from 1e7 ("1E-05", "2E+07") while the value conversion's number style
+// reads none, so a numeric element with an exponent is read as its number first.
+template <class Element>
+typename Element::Type FromArrayText(const std::string& text) {
+    if constexpr (!std::is_same_v<typename Element::Type, bool>) {
+        if (text.find_first_of("eE") != std::string::npos) {
+            double number = 0;
+            const char* end = text.data() + text.size();
+            const auto [stop, error] = std::from_chars(text.data(), end, number);
+            if (error == std::errc() && stop == end && std::isfinite(number))
+                return Element::From(engine::Value(number));
+        }
+    }
+    return Element::From(engine::Value(text));
+}
 
 const StringArray1 kEmptyArray1;
 const StringArray2 kEmptyArray2;
@@ -40,7 +61,7 @@ const StringArray2 kEmptyArray2;
 template <class Element>
 typename Element::Type Scalar(const Cell* cell) {
     const auto* text = cell ? std::get_if<std::string>(cell) : nullptr;
-    return text ? Element::From(*text) : typename Element::Type{};
+    return text ? Element::From(engine::Value(*text)) : typename Element::Type{};
 }
 
 const StringArray1& StringsOf1(const Cell* cell) {
@@ -57,7 +78,7 @@ template <class Element>
 std::vector<typename Element::Type> Convert1(const StringArray1& strings) {
     std::vector<typename Element::Type> result;
     result.reserve(strings.size());
-    for (const auto& text : strings) result.push_back(Element::From(text));
+    for (const auto& text : strings) result.push_back(FromArrayText<Element>(text));
     return result;
 }
 

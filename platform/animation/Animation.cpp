@@ -1,6 +1,7 @@
 #include "platform/animation/Animation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "platform/animation/detail/TimelineWalk.h"
@@ -132,7 +133,7 @@ bool Animation::Holds(const AnimationClipState* state) const {
 
 void Animation::AdvanceState(AnimationClipState& state, double delta) {
     double step = delta * state.speed_;
-    if (!(step > 0.0)) step = 0.0;
+    if (!(step > 0.0) || !std::isfinite(step + state.time_)) step = 0.0;
     const std::shared_ptr<AnimationClip> clip = state.clip_;
     const WrapMode mode = state.effectiveWrapMode();
     const double length = clip->length > 0.0f ? clip->length : 0.0;

@@ -105,7 +105,7 @@ void AnimationState::EndEntry(TrackEntry& entry) {
 
 void AnimationState::Update(float delta) {
     double d = static_cast<double>(delta) * timeScale_;
-    if (!(d > 0.0)) d = 0.0;
+    if (!(d > 0.0) || !std::isfinite(d)) d = 0.0;
     for (int i = 0; i < static_cast<int>(tracks_.size()); ++i) UpdateTrack(i, d);
 }
 
@@ -142,6 +142,7 @@ void AnimationState::UpdateTrack(int trackIndex, double delta) {
 bool AnimationState::Advance(int trackIndex, const std::shared_ptr<TrackEntry>& entry, double delta, double& overshoot) {
     const double previous = entry->trackTime_;
     double now = previous + delta;
+    if (!std::isfinite(now)) now = previous;  // a step past the largest clock is refused
     if (entry->next_ && now >= entry->next_->startAt_) {
         const double cut = std::max(previous, entry->next_->startAt_);
         overshoot = now - cut;

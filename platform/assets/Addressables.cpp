@@ -1,6 +1,7 @@
 #include "platform/assets/Addressables.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -24,6 +25,16 @@ using StatePtr = std::shared_ptr<OperationState>;
 using BytesCallback = std::function<void(std::exception_ptr, std::string)>;
 using DoneCallback = std::function<void(std::exception_ptr)>;
 
+// a + b for byte counts (never negative), held at the largest count instead of overflowing.
+std::int64_t AddBytes(std::int64_t a, std::int64_t b) {
+    std::int64_t sum = 0;
+    return __builtin_add_overflow(a, b, &sum) ? std::numeric_limits<std::int64_t>::max() : sum;
+}
+
+std::int64_t AddBytes(std::int64_t a, std::uint64_t b) {
+    return AddBytes(a, static_cast<std::int64_t>(std::min<std::uint64_t>(b, std::numeric_limits<std::int64_t>::max())));
+}
+
 // Bytes of the downloads of one operation.
 struct TransferProgress {
     std::int64_t total = 0;
@@ -32,7 +43,7 @@ struct TransferProgress {
 
     DownloadStatus Status() const {
         std::int64_t downloaded = finished;
-        for (const auto& request : running) downloaded += static_cast<std::int64_t>(request->downloadedBytes());
+        for (const auto& request : running) downloaded = AddBytes(downloaded, request->downloadedBytes());
         return DownloadStatus{total, std::min(downloaded, total), false};
     }
 };
@@ -170,7 +181,6 @@ void DownloadBundle(const ResourceLocation& bundle, const std::shared_ptr<Transf
         auto& running = progress->running;
         running.erase(std::remove(running.begin(), running.end(), self), running.end());
         std::exception_ptr failure;
-        std::error_code ignored;
         if (!response.succeeded()) {
             failure = Error("Bundle " + options.bundleName + " cannot be downloaded from " + url + ": " + response.error);
         } else {
@@ -180,12 +190,12 @@ void DownloadBundle(const ResourceLocation& bundle, const std::shared_ptr<Transf
                 Verified(*bytes, options, url);
                 if (!cache->Store(tempPath, options.bundleName, options.hash))
                     throw OperationException("Bundle " + options.bundleName + " cannot be stored in the bundle cache");
-                progress->finished += options.bundleSize;
+                progress->finished = AddBytes(progress->finished, options.bundleSize);
             } catch (...) {
                 failure = std::current_exception();
             }
         }
-        std::filesystem::remove(tempPath, ignored);
+        cache->ReleaseTemporary(tempPath);
         done(failure);
     });
 }
@@ -204,7 +214,7 @@ void FetchBundle(const ResourceLocation& bundle, const std::shared_ptr<TransferP
         done(failure, std::move(bytes));
     };
     if (NeedsDownload(bundle)) {
-        progress->total += bundle.data->bundleSize;
+        progress->total = AddBytes(progress->total, bundle.data->bundleSize);
         DownloadBundle(bundle, progress, std::move(read));
     } else {
         read(nullptr);
@@ -304,8 +314,10 @@ AsyncOperationHandle<Addressables::LocatorPtr> Addressables::InitializeAsync() {
         return HandleOf<LocatorPtr>(op);
     }
     auto load = LoadContentCatalogAsync(state.settings.builtInCatalogPath);
-    state.initialized = true;
-    if (load.Status() == AsyncOperationStatus::Succeeded) state.builtIn = load.Result();
+    if (load.Status() == AsyncOperationStatus::Succeeded) {
+        state.initialized = true;
+        state.builtIn = load.Result();
+    }
     return load;
 }
 
@@ -333,7 +345,8 @@ void Addressables::RemoveResourceLocator(const LocatorPtr& locator) {
 void Addressables::ClearResourceLocators() { Shared().locators.clear(); }
 
 AsyncOperationHandle<Addressables::LocatorPtr> Addressables::LoadContentCatalogAsync(const std::filesystem::path& path,
-                                                                                    bool autoReleaseHandle) {
+                                                                                    bool autoReleaseHandle,
+                                                                                    CatalogSource source) {
     auto op = NewOperation("LoadContentCatalog " + path.string());
     try {
         const auto text = ReadWholeFile(path);
@@ -347,7 +360,7 @@ AsyncOperationHandle<Addressables::LocatorPtr> Addressables::LoadContentCatalogA
         std::error_code error;
         const auto folder = std::filesystem::absolute(path, error).parent_path();
         std::string id = catalog.id;
-        auto locator = std::make_shared<const ResourceLocator>(std::move(id), std::move(catalog), folder);
+        auto locator = std::make_shared<const ResourceLocator>(std::move(id), std::move(catalog), folder, source);
         AddResourceLocator(locator);
         op->Succeed(LocatorPtr(locator));
     } catch (...) {
@@ -373,7 +386,7 @@ AsyncOperationHandle<std::int64_t> Addressables::GetDownloadSizeAsync(const std:
 
 AsyncOperationHandle<std::int64_t> Addressables::GetDownloadSizeAsync(const std::vector<ResourceLocation>& locations) {
     std::int64_t size = 0;
-    for (const ResourceLocation& bundle : BundlesToDownload(locations)) size += bundle.data->bundleSize;
+    for (const ResourceLocation& bundle : BundlesToDownload(locations)) size = AddBytes(size, bundle.data->bundleSize);
     auto op = NewOperation("GetDownloadSize");
     op->Succeed(size);
     return HandleOf<std::int64_t>(op);
@@ -398,7 +411,7 @@ AsyncOperationHandle<> Addressables::DownloadDependenciesAsync(const std::vector
     auto handle = HandleOf<>(op);
     if (autoReleaseHandle) op->completed.push_back([handle] { Release(handle); });
     const auto bundles = BundlesToDownload(locations);
-    for (const ResourceLocation& bundle : bundles) progress->total += bundle.data->bundleSize;
+    for (const ResourceLocation& bundle : bundles) progress->total = AddBytes(progress->total, bundle.data->bundleSize);
     if (bundles.empty()) {
         op->Succeed(true);
         return handle;
@@ -544,6 +557,7 @@ AsyncOperationHandle<bool> Addressables::CleanBundleCache() {
     for (const auto& locator : locators)
         for (const CatalogEntry& entry : locator->catalog().entries) keep.insert({entry.file, entry.hash});
     CachePtr()->RemoveAllExcept(keep);
+    CachePtr()->RemovePartialDownloads();
     auto op = NewOperation("CleanBundleCache");
     op->Succeed(true);
     return HandleOf<bool>(op);

@@ -42,8 +42,10 @@ public:
     [[nodiscard]] static const AddressablesSettings& settings();
 
     // Registers the built-in catalog once; later calls answer at once. Result: its locator
-    // (null without one). Fails when the built-in catalog cannot be loaded.
+    // (null without one). Fails when the built-in catalog cannot be loaded; the system then
+    // stays uninitialised and the next call tries again.
     static AsyncOperationHandle<LocatorPtr> InitializeAsync();
+    // Whether InitializeAsync has succeeded.
     [[nodiscard]] static bool IsInitialized();
 
     // Registered catalogs, in registration order.
@@ -53,15 +55,18 @@ public:
     static void RemoveResourceLocator(const LocatorPtr& locator);
     static void ClearResourceLocators();
     // Reads and registers the catalog file; bundles of a catalog without "base" sit beside it.
+    // A catalog saved from the network (`source` Network) names remote bundles only.
     // Nothing changes when it fails. Releasing the handle keeps the catalog registered.
     static AsyncOperationHandle<LocatorPtr> LoadContentCatalogAsync(const std::filesystem::path& path,
-                                                                    bool autoReleaseHandle = false);
+                                                                    bool autoReleaseHandle = false,
+                                                                    CatalogSource source = CatalogSource::Application);
 
     // Locations of a key in every registered catalog; an unknown key gives an empty list.
     static AsyncOperationHandle<std::vector<ResourceLocation>> LoadResourceLocationsAsync(
         const std::string& key, AssetKind type = AssetKind::Any);
 
-    // Bytes of the remote bundles not yet cached, each bundle counted once. The key form fails
+    // Bytes of the remote bundles not yet cached, each bundle counted once (the sum saturates at
+    // the largest 64-bit count). The key form fails
     // with InvalidKeyException when nothing answers the key.
     static AsyncOperationHandle<std::int64_t> GetDownloadSizeAsync(const std::string& key);
     static AsyncOperationHandle<std::int64_t> GetDownloadSizeAsync(const std::vector<ResourceLocation>& locations);
@@ -95,8 +100,9 @@ public:
 
     // The cache downloads go to.
     [[nodiscard]] static BundleCache& Cache();
-    // Removes every cached bundle version no registered catalog names. Fails (removing
-    // nothing) when no catalog is registered.
+    // Removes every cached bundle version no registered catalog names, and the partial files
+    // of downloads that are not running (left by an interrupted run). Fails (removing nothing)
+    // when no catalog is registered.
     static AsyncOperationHandle<bool> CleanBundleCache();
     // Assets are freed when their last holder lets go; this drops the bookkeeping of loads
     // nothing holds any more.

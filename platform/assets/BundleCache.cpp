@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <tuple>
 
 #include "platform/assets/AssetPath.h"
@@ -22,6 +23,36 @@ std::optional<std::pair<std::string, std::string>> SplitVersion(const std::strin
     return std::make_pair(relative.substr(0, relative.size() - kHashLength - 1), hash);
 }
 
+// Temporary paths of the downloads running in this process (any cache object).
+struct RunningDownloads {
+    std::mutex mutex;
+    std::set<std::string> paths;
+};
+
+RunningDownloads& Running() {
+    static RunningDownloads running;
+    return running;
+}
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// For a partial download's relative path ("<name>.<hash>.part<pid>-<n>", and the web layer's
+// "<...>.download-<k>" beside it): the length of its temporary path's part; 0 for other files.
+std::size_t PartialDownloadLength(const std::string& relative) {
+    std::string_view temp = relative;
+    if (const auto at = temp.rfind(".download-"); at != std::string_view::npos && AllDigits(temp.substr(at + 10)))
+        temp = temp.substr(0, at);
+    const auto part = temp.rfind(".part");
+    if (part == std::string_view::npos) return 0;
+    const std::string_view counters = temp.substr(part + 5);
+    const auto dash = counters.find('-');
+    if (dash == std::string_view::npos || !AllDigits(counters.substr(0, dash)) || !AllDigits(counters.substr(dash + 1)))
+        return 0;
+    return SplitVersion(std::string(temp.substr(0, part))) ? temp.size() : 0;
+}
+
 }  // namespace
 
 BundleCache::BundleCache(std::filesystem::path folder) : folder_(std::move(folder)) {}
@@ -38,7 +69,39 @@ std::optional<std::filesystem::path> BundleCache::TemporaryPathFor(std::string_v
     if (!target) return std::nullopt;
     target->replace_filename(target->filename().string() + ".part" + std::to_string(::getpid()) + "-" +
                              std::to_string(counter.fetch_add(1)));
+    std::lock_guard lock(Running().mutex);
+    Running().paths.insert(target->string());
     return target;
+}
+
+void BundleCache::ReleaseTemporary(const std::filesystem::path& temporary) {
+    std::error_code error;
+    std::filesystem::remove(temporary, error);
+    std::lock_guard lock(Running().mutex);
+    Running().paths.erase(temporary.string());
+}
+
+int BundleCache::RemovePartialDownloads() {
+    std::error_code error;
+    // Running downloads are named by their resolved path.
+    const auto base = std::filesystem::weakly_canonical(std::filesystem::absolute(folder_, error), error);
+    if (error || !std::filesystem::is_directory(base, error)) return 0;
+    std::vector<std::filesystem::path> stale;
+    {
+        std::lock_guard lock(Running().mutex);
+        for (auto it = std::filesystem::recursive_directory_iterator(base, error);
+             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+            if (!it->is_regular_file(error)) continue;
+            const std::string relative = it->path().lexically_relative(base).generic_string();
+            const std::size_t length = PartialDownloadLength(relative);
+            if (length > 0 && !Running().paths.contains((base / relative.substr(0, length)).string()))
+                stale.push_back(it->path());
+        }
+    }
+    int removed = 0;
+    for (const auto& path : stale)
+        if (std::filesystem::remove(path, error)) ++removed;
+    return removed;
 }
 
 bool BundleCache::IsCached(std::string_view bundleName, std::string_view hash) const {

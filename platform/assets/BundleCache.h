@@ -35,11 +35,17 @@ public:
     [[nodiscard]] bool IsCached(std::string_view bundleName, std::string_view hash) const;
     // Where that version lives (or will); nullopt for an unsafe name or a bad hash.
     [[nodiscard]] std::optional<std::filesystem::path> PathOf(std::string_view bundleName, std::string_view hash) const;
-    // A fresh temporary path beside that version, for a download to verify before Store.
+    // A fresh temporary path beside that version, for a download to verify before Store
+    // ("<name>.<hash>.part<pid>-<n>"). It counts as a running download until ReleaseTemporary.
     [[nodiscard]] std::optional<std::filesystem::path> TemporaryPathFor(std::string_view bundleName,
                                                                         std::string_view hash) const;
     // Renames a verified file into place; false (the file left where it is) on failure.
     bool Store(const std::filesystem::path& verifiedFile, std::string_view bundleName, std::string_view hash);
+    // Ends the download of a temporary path: removes what is left of it.
+    void ReleaseTemporary(const std::filesystem::path& temporary);
+    // Removes the partial files of downloads that no longer run (an interrupted run leaves
+    // them); the number removed.
+    int RemovePartialDownloads();
 
     // Removes every version of the bundle but `keepHash`; true when any was removed.
     bool ClearOtherCachedVersions(std::string_view bundleName, std::string_view keepHash);

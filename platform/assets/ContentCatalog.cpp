@@ -63,9 +63,12 @@ ContentCatalog ContentCatalog::Parse(std::string_view json) {
         if (!IsSafeRelativePath(entry.file)) Fault(named + ": the file path is not a safe relative path");
         entry.hash = Text(item, "hash", named);
         if (!Sha256::IsHex(entry.hash)) Fault(named + ": \"hash\" is not 64 lower-case hex digits");
-        if (!item.contains("size") || !item["size"].is_number_integer() || item["size"].get<int64_t>() < 0)
-            Fault(named + ": \"size\" is not a byte count");
-        entry.size = item["size"].get<int64_t>();
+        const Json* size = item.contains("size") ? &item["size"] : nullptr;
+        const bool inRange = size && size->is_number_integer() &&
+                             (size->is_number_unsigned() ? size->get<uint64_t>() <= kMaxBundleSize
+                                                         : size->get<int64_t>() >= 0 && size->get<int64_t>() <= kMaxBundleSize);
+        if (!inRange) Fault(named + ": \"size\" is not a byte count from 0 to " + std::to_string(kMaxBundleSize));
+        entry.size = size->get<int64_t>();
         if (item.contains("labels")) {
             if (!item["labels"].is_array()) Fault(named + ": \"labels\" is not a list");
             for (const Json& label : item["labels"]) {

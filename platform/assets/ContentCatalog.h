@@ -29,10 +29,13 @@ struct CatalogEntry {
 class ContentCatalog {
 public:
     static constexpr int kFormat = 1;
+    // The largest bundle a catalog may list: 4 GiB.
+    static constexpr std::int64_t kMaxBundleSize = std::int64_t{1} << 32;
 
     // Throws CatalogFormatException naming the first fault: bad JSON, another format, a
     // missing or mistyped field, an empty address or label, an address with control characters,
-    // an unsafe file path, a bad hash, a negative size, or one address listed twice.
+    // an unsafe file path, a bad hash, a size below 0 or above kMaxBundleSize, or one address
+    // listed twice.
     [[nodiscard]] static ContentCatalog Parse(std::string_view json);
     // The document Parse reads, entries in order, two-space indented.
     [[nodiscard]] std::string ToJson() const;

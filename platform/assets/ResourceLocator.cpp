@@ -10,7 +10,16 @@
 namespace assets {
 namespace {
 
-bool IsRemoteAddress(std::string_view text) { return text.starts_with("http://") || text.starts_with("https://"); }
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+// Schemes are case-insensitive: "HTTP://host" is remote, not a folder.
+bool IsRemoteAddress(std::string_view text) {
+    return StartsWithNoCase(text, "http://") || StartsWithNoCase(text, "https://");
+}
 
 // Percent-encodes every byte but unreserved characters and "/".
 std::string EncodePath(std::string_view path) {
@@ -33,8 +42,12 @@ std::string EncodePath(std::string_view path) {
 
 bool ResourceLocation::IsRemote() const { return IsRemoteAddress(internalId); }
 
-ResourceLocator::ResourceLocator(std::string locatorId, ContentCatalog catalog, std::filesystem::path catalogFolder)
-    : locatorId_(std::move(locatorId)), catalog_(std::move(catalog)), catalogFolder_(std::move(catalogFolder)) {}
+ResourceLocator::ResourceLocator(std::string locatorId, ContentCatalog catalog, std::filesystem::path catalogFolder,
+                                 CatalogSource source)
+    : locatorId_(std::move(locatorId)),
+      catalog_(std::move(catalog)),
+      catalogFolder_(std::move(catalogFolder)),
+      source_(source) {}
 
 std::vector<std::string> ResourceLocator::Keys() const {
     std::vector<std::string> keys;
@@ -82,8 +95,8 @@ ResourceLocation ResourceLocator::LocationOf(const CatalogEntry& entry, const st
     bundle.data = BundleRequestOptions{entry.file, entry.hash, entry.size};
     if (IsRemoteAddress(base)) {
         bundle.internalId = base + "/" + EncodePath(entry.file);
-    } else if (const auto path = ResolveUnder(base, entry.file)) {
-        bundle.internalId = path->string();
+    } else if (source_ == CatalogSource::Application) {
+        if (const auto path = ResolveUnder(base, entry.file)) bundle.internalId = path->string();
     }
     ResourceLocation asset;
     asset.primaryKey = entry.address;

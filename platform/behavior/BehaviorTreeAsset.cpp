@@ -14,6 +14,7 @@
 #include "platform/behavior/ParentTask.h"
 #include "platform/behavior/SharedVariables.h"
 #include "platform/core/Errors.h"
+#include "platform/core/JsonDepth.h"
 #include "platform/core/Object.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -48,6 +49,8 @@ using Kind = FieldType::Kind;
 [[noreturn]] void Fail(const std::string& where, const std::string& what) { throw FormatError(where + ": " + what); }
 
 const char* KindName(const Value& v) { return Value::KindName(v.kind()); }
+
+std::string TooDeep() { return "nested deeper than " + std::to_string(engine::kMaxJsonDepth) + " levels"; }
 
 const Value* Member(const engine::ValueTable& table, const std::string& key) {
     auto it = table.find(key);
@@ -148,6 +151,24 @@ public:
     }
 
 private:
+    // Counts the tasks and containers being built, so a description nested too deep (or one
+    // built in code that contains itself) fails instead of exhausting the stack.
+    class Nesting {
+    public:
+        // `where()` names the place, asked only on failure.
+        template <typename Where>
+        Nesting(Builder& builder, const Where& where) : depth_(builder.depth_) {
+            if (depth_ >= engine::kMaxJsonDepth) Fail(where(), TooDeep());
+            ++depth_;
+        }
+        ~Nesting() { --depth_; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        int& depth_;
+    };
+
     std::string Where(const std::string& what) const {
         return (asset_.empty() ? std::string("tree asset ") : "tree asset '" + asset_ + "' ") + what;
     }
@@ -189,6 +210,7 @@ private:
     }
 
     std::shared_ptr<Task> MakeTask(const Value& spec, const std::string& path, bool inTree) {
+        const Nesting nesting(*this, [&] { return Where("task '" + path + "'"); });
         const auto* table = spec.TryTable();
         if (!table) Fail(Where("task '" + path + "'"), std::string("must be an object, found ") + KindName(spec));
         const Value* typeName = Member(*table, "type");
@@ -274,6 +296,7 @@ private:
     }
 
     Value Convert(const Value& v, const FieldType& type, const std::string& where, const std::string& path = {}) {
+        const Nesting nesting(*this, [&] { return where; });
         auto expected = [&](const char* what) -> Value {
             Fail(where, std::string("expected ") + what + ", found " + KindName(v));
         };
@@ -374,6 +397,7 @@ private:
     const engine::TypeRegistry* registry_;
     std::string asset_;
     std::unordered_map<std::string, std::shared_ptr<SharedVariable>> variables_;  // lookup only
+    int depth_ = 0;
 };
 
 }  // namespace
@@ -401,7 +425,12 @@ std::shared_ptr<const BehaviorTreeAsset> BehaviorTreeAsset::FromJson(std::string
     } catch (const nlohmann::json::parse_error& e) {
         throw FormatError(std::string("tree asset: invalid JSON: ") + e.what());
     }
-    return FromValue(FromJsonValue(document, "tree asset"), registry);
+    std::string where = "tree asset";
+    if (document.is_object())
+        if (const auto name = document.find("name"); name != document.end() && name->is_string())
+            where += " '" + name->get<std::string>() + "'";
+    if (engine::JsonDeeperThan(document, engine::kMaxJsonDepth)) Fail(where, TooDeep());
+    return FromValue(FromJsonValue(document, where), registry);
 }
 
 std::shared_ptr<const BehaviorTreeAsset> BehaviorTreeAsset::FromFile(const std::string& path, const engine::TypeRegistry* registry) {

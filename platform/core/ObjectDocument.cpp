@@ -7,6 +7,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/FieldCodec.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/JsonDepth.h"
 #include "platform/core/Lifecycle.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/Ref.h"
@@ -410,6 +411,12 @@ Component* FindComponentOfType(GameObject* go, const TypeRegistry* registry, con
     return nullptr;
 }
 
+// Documents nested too deep are refused before the recursive parse walks them.
+void CheckDepth(const json& j) {
+    if (JsonDeeperThan(j, kMaxJsonDepth))
+        throw FormatError("JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+}
+
 }  // namespace
 
 ObjectDocument ObjectDocument::ParseTemplate(std::string_view text, const TypeRegistry* registry) {
@@ -419,6 +426,7 @@ ObjectDocument ObjectDocument::ParseTemplate(std::string_view text, const TypeRe
     } catch (const json::parse_error& e) {
         throw FormatError(std::string("invalid JSON: ") + e.what());
     }
+    CheckDepth(j);
     ObjectDocument doc;
     doc.registry_ = registry;
     doc.roots_.push_back(Parser(registry).ParseNode(j, ""));
@@ -434,6 +442,7 @@ ObjectDocument ObjectDocument::ParseScene(std::string_view text, const TypeRegis
     } catch (const json::parse_error& e) {
         throw FormatError(std::string("invalid JSON: ") + e.what());
     }
+    CheckDepth(j);
     if (!j.is_object()) throw FormatError("a scene document must be a JSON object");
     ObjectDocument doc;
     doc.registry_ = registry;

@@ -143,6 +143,11 @@ bool Configure(Transfer& transfer, const WebRequestDriver::Settings& settings, s
     set(CURLOPT_MAXREDIRS, settings.maxRedirects);
     set(CURLOPT_SSL_VERIFYPEER, 1L);
     set(CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!settings.trustedCertificatesPem.empty()) {
+        curl_blob trusted{const_cast<char*>(settings.trustedCertificatesPem.data()), settings.trustedCertificatesPem.size(),
+                          CURL_BLOB_COPY};
+        set(CURLOPT_CAINFO_BLOB, &trusted);
+    }
     set(CURLOPT_NOSIGNAL, 1L);
     set(CURLOPT_CONNECTTIMEOUT_MS, settings.connectTimeoutSeconds * 1000L);
     if (state.timeoutSeconds > 0) set(CURLOPT_TIMEOUT_MS, state.timeoutSeconds * 1000L);

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace net {
@@ -30,6 +31,8 @@ public:
         long connectTimeoutSeconds = 30;
         long maxRedirects = 10;
         std::uint64_t maxReplyBytes = 512ull * 1024 * 1024;
+        // PEM certificates trusted in place of the system's store; empty: the system's store.
+        std::string trustedCertificatesPem;
     };
 
     static WebRequestDriver& Instance();

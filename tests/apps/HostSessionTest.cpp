@@ -105,6 +105,20 @@ TEST_F(HostSessionTest, BadInputNamesTheFileAndFails) {
     }
 }
 
+TEST_F(HostSessionTest, RefusedCatalogIsReportedBeforeAnyModuleIsLaunched) {
+    const fs::path content = root / "content";
+    fs::copy(fs::path(BG_SOURCE_DIR) / "content/sample", content, fs::copy_options::recursive);
+    std::ofstream(content / "catalog.json", std::ios::binary) << R"({"format": 1, "id": "sample", "assets": [
+        {"address": "sheets/stage.json", "type": "TextAsset", "file": "sheets/stage.json",
+         "hash": ")" + assets::Sha256::Hex("x") + R"(", "size": 6000000000000000000, "labels": ["sheets"]}]})";
+    const HostRun run = Run(content, BG_SAMPLE_MODULE_BYTES);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("host: content catalog refused: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find((content / "catalog.json").string()), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("\"size\" is not a byte count"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("module:"), std::string::npos) << run.out;
+}
+
 TEST_F(HostSessionTest, MalformedSheetIsNamedAndFailsTheRun) {
     const fs::path content =
         ContentWithStage(R"({"sheet":"stage","ids":["1","1"],"keys":[{"key":"v","type":"int"}],"datas":[["1"],["2"]]})");

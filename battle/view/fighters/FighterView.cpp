@@ -248,8 +248,10 @@ void FighterView::UpdateMotionTime(float deltaTime) {
         for (std::size_t i = 0; i < eventTimes.size(); ++i) {
             const double t = eventTimes[i];
             const bool crossed = (t > from || (t == 0.0 && from <= 0.0)) && t <= static_cast<double>(motionTime);
-            if (crossed && characterMotionEventListener)
-                characterMotionEventListener(fighterEntity_, motion, static_cast<int>(i));
+            if (!crossed || !characterMotionEventListener) continue;
+            // A copy runs: recycling the view from inside the call clears the stored listener.
+            const MotionEventListener listener = characterMotionEventListener;
+            listener(fighterEntity_, motion, static_cast<int>(i));
         }
     }
     player = playerCached_.get();

@@ -328,6 +328,9 @@ CharacterPlayer* FighterViewPool::AllocateCharacterPlayer(engine::Transform* par
     player->gameObject()->SetActive(true);
     player->SetMotionEventListener(nullptr);
     player->SetOnceMotionEndListener(nullptr);
+    // A pooled player may have been hidden by its last fighter; the view's own show in Allocate
+    // came before any player was attached.
+    player->SetVisible(true);
     ParentAndReset(player->gameObject(), parent);
     if (isNew) {
         player->LoadModelAsyncWithLabel(characterModelId, assetLabel,

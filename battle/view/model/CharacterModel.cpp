@@ -426,6 +426,7 @@ void CharacterModel::onAnimationComplete() {
 void CharacterModel::Link::Reflect(engine::TypeBuilder<Link>& type) {
     type.Name("Project.BattleModule.CharacterModel+Link");
     type.Field("stateName", &Link::stateName);
+    type.Field("targetTemplate", &Link::targetTemplate);
     type.Field("enabled", &Link::enabled);
     type.Field("keepGlobalScaleX", &Link::keepGlobalScaleX);
     type.Field("enabledState", &Link::enabledState);

@@ -41,7 +41,7 @@ public:
     // A named attachment that follows the current motion.
     struct Link {
         std::string stateName;
-        std::shared_ptr<engine::ObjectTemplate> targetTemplate;  // set from code
+        engine::Ref<engine::ObjectTemplate> targetTemplate;  // {"asset": address} in the template
         bool enabled = false;
         bool keepGlobalScaleX = false;
         int32_t enabledState = -1;  // -1 not set since load, 0 off, 1 on

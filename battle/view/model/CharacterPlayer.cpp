@@ -251,13 +251,16 @@ void CharacterPlayer::Step(float deltaTime) {
 
     const CharacterMotion motion = currentMotion_;
     if (motionEventListener_) {
-        if (const auto* times = model->GetMotionEventTimes(motion)) {
+        if (const auto* found = model->GetMotionEventTimes(motion)) {
+            // Copies run: a listener may replace or clear the listeners, or dispose the model.
+            const std::vector<double> times = *found;
             const double before = previous;
             const double now = motionTime_;
-            for (std::size_t k = 0; k < times->size(); ++k) {
-                const double t = (*times)[k];
-                if ((t > before || (t == 0.0 && t == before)) && t <= now)
-                    motionEventListener_(this, motion, static_cast<int32_t>(k));
+            for (std::size_t k = 0; k < times.size(); ++k) {
+                const double t = times[k];
+                if (!((t > before || (t == 0.0 && t == before)) && t <= now) || !motionEventListener_) continue;
+                const MotionEventListener listener = motionEventListener_;
+                listener(this, motion, static_cast<int32_t>(k));
             }
         }
     }
@@ -271,7 +274,10 @@ void CharacterPlayer::Step(float deltaTime) {
         refreshModelFlag_ = true;
         isForceSwitchOnAttack_ = true;
         refreshModel();
-        if (onceMotionEndListener_) onceMotionEndListener_(this, ended);
+        if (onceMotionEndListener_) {
+            const OnceMotionEndListener listener = onceMotionEndListener_;
+            listener(this, ended);
+        }
     }
 }
 

@@ -185,6 +185,35 @@ TEST_F(AssetManagerTest, InitializeWithoutSavedCatalogFailsAndKeepsTheBuiltInOne
     EXPECT_EQ(LocatorIds(), std::vector<std::string>{"builtin"});
 }
 
+TEST_F(AssetManagerTest, AServedCatalogReadsNoLocalFolder) {
+    // Catalogs whose bundles would be read from this device's folders: an absolute base, one
+    // that climbs out of the data folder, and none (beside the saved catalog).
+    WriteFile(folder_ / "persistent" / "sheets" / "a.json", "A");
+    for (const std::string& base : {(folder_ / "builtin").string(), std::string("../builtin"), std::string()}) {
+        SCOPED_TRACE(base);
+        ContentCatalog hostile;
+        hostile.id = "hostile";
+        hostile.base = base;
+        hostile.entries.push_back(builtIn_[0].first);
+        server_.Serve("/evil/catalog_cached.json", hostile.ToJson());
+        std::vector<std::string> events;
+        ASSERT_TRUE(UpdateFrom(server_.Url("/evil"), events));
+        engine::LogCapture log;
+        auto load = manager_->LoadAssetAsync<TextAsset>("sheets/a.json");
+        EXPECT_EQ(Await(load), nullptr);
+        manager_->ReleaseAll();
+    }
+    // A base in upper case is a remote address, not a folder.
+    remote_.base = "HTTP" + server_.Url("/1.0.3").substr(4);
+    server_.Serve("/upper/catalog_cached.json", remote_.ToJson());
+    std::vector<std::string> events;
+    ASSERT_TRUE(UpdateFrom(server_.Url("/upper"), events));
+    auto asset = manager_->LoadAssetAsync<TextAsset>("patch/small.bytes");
+    const auto small = Await(asset);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->text(), "small");
+}
+
 TEST_F(AssetManagerTest, SizeOfAKeyWithNoLocationIsZero) {
     std::vector<std::int64_t> sizes;
     auto size = manager_->GetDownloadSizeAsync("nothing", [&](std::int64_t s) { sizes.push_back(s); }, nullptr);

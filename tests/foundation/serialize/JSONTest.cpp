@@ -137,9 +137,19 @@ TEST(JSONDecode, MalformedUnicodeEscapes) {
     // Fewer than four characters left: absent and a failure.
     EXPECT_TRUE(Decode(R"("\u12)", success).IsAbsent());
     EXPECT_FALSE(success);
-    // A surrogate code point is an error for the caller, also inside a nested value.
-    EXPECT_THROW((void)JSON::JsonDecode(R"("\ud83d\ude00")"), FormatError);
-    EXPECT_THROW((void)JSON::JsonDecode(R"({"a":["\uDFFF"]})"), FormatError);
+    // A lone surrogate code point is an error for the caller, also inside a nested value.
+    for (const char* lone : {R"({"a":["\uDFFF"]})", R"("\ud83d")", R"("\ud83dx")", R"("\ud83d\u0041")",
+                             R"("\ud83d\ud83d")", R"("\ude00\ud83d")", R"("\ud83d\uZZZZ")", R"("\ud83d\ude0")"})
+        EXPECT_THROW((void)JSON::JsonDecode(lone), FormatError) << lone;
+}
+
+TEST(JSONDecode, SurrogatePairEscapesNameOneCharacter) {
+    bool success = false;
+    EXPECT_EQ(Decode(R"("a\ud83d\ude00b\uDBFF\uDFFF")", success), Value("a\xF0\x9F\x98\x80" "b\xF4\x8F\xBF\xBF"));
+    EXPECT_TRUE(success);
+    // What the encoder writes for a character beyond U+FFFF reads back as that character.
+    const Value text("\xF0\x90\x80\x80 \xF0\x9F\x98\x80");
+    EXPECT_EQ(JSON::JsonDecode(Encode(text)), text);
 }
 
 TEST(JSONDecode, NestingDeeperThanTheLimitFails) {
@@ -250,6 +260,26 @@ TEST(JSONEncode, UnwritableValuesGiveAbsent) {
     EXPECT_FALSE(JSON::JsonEncode(Table({{"a", Table({{"b", object}})}})).has_value());
     EXPECT_FALSE(JSON::JsonEncode(Value(std::numeric_limits<double>::quiet_NaN())).has_value());
     EXPECT_FALSE(JSON::JsonEncode(Value(std::numeric_limits<float>::infinity())).has_value());
+}
+
+TEST(JSONEncode, TreesDeeperThanTheDecoderReadsGiveAbsent) {
+    const auto nested = [](int depth) {
+        Value value = List({});
+        for (int i = 1; i < depth; ++i) value = (i % 2) ? Table({{"a", value}}) : List({value});
+        return value;
+    };
+    EXPECT_TRUE(JSON::JsonEncode(nested(JSON::MAX_DEPTH), true).has_value());
+    EXPECT_FALSE(JSON::JsonEncode(nested(JSON::MAX_DEPTH + 1)).has_value());
+
+    // Trees built in code that contain themselves.
+    Value list = List({Value(1)});
+    list.AsList()->push_back(list);
+    EXPECT_FALSE(JSON::JsonEncode(list).has_value());
+    Value table = Table({});
+    table.AsTable()->set("self", Table({{"up", table}}));
+    EXPECT_FALSE(JSON::JsonEncode(table, true).has_value());
+    list.AsList()->clear();  // free the cycles
+    table.AsTable()->clear();
 }
 
 TEST(JSONEncode, DecodingTheTextGivesTheSameTree) {

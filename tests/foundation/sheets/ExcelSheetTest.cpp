@@ -176,6 +176,22 @@ TEST(ExcelSheetText, BareNumberArrayCell) {
     EXPECT_EQ(sheet.GetString("a", "v"), R"(["1","2"])");
 }
 
+TEST(ExcelSheetText, ArrayNumbersWrittenWithAnExponentReadBack) {
+    // Elements are kept as their general-format text, which puts small and large numbers in
+    // exponent form.
+    const ExcelSheet sheet = Parsed(R"({"sheet":"t","ids":["a"],"keys":[{"key":"v","type":"ARRAY1"},
+        {"key":"w","type":"ARRAY2"},{"key":"s","type":"string"}],
+        "datas":[["[0.00001, 20000000.0, -1.5e-7, 1e30, \"1e3\", 2.5]", "[[3e-5], [4E+8]]", "1e3"]]})");
+    EXPECT_EQ(sheet.GetStringArray1("a", "v"), (Strings{"1E-05", "2E+07", "-1.5E-07", "1E+30", "1e3", "2.5"}));
+    EXPECT_EQ(sheet.GetFloatArray1("a", "v"), (std::vector<float>{1e-05f, 2e7f, -1.5e-7f, 1e30f, 1000.0f, 2.5f}));
+    EXPECT_EQ(sheet.GetDoubleArray1("a", "v"), (std::vector<double>{1e-05, 2e7, -1.5e-7, 1e30, 1000.0, 2.5}));
+    EXPECT_EQ(sheet.GetIntArray1("a", "v"), (std::vector<int32_t>{0, 20000000, 0, 2147483647, 1000, 2}));
+    EXPECT_EQ(sheet.GetLongArray1("a", "v")[1], 20000000);
+    EXPECT_EQ(sheet.GetFloatArray2("a", "w"), (std::vector<std::vector<float>>{{3e-5f}, {4e8f}}));
+    // Plain cells keep the value conversion's number style, which has no exponent.
+    EXPECT_EQ(sheet.GetInt("a", "s"), 0);
+}
+
 TEST(ExcelSheetText, EmptyRowArrayKeepsLaterRowsInPlace) {
     const ExcelSheet sheet = Parsed(R"({"sheet":"t","ids":["a","b","c"],"keys":[{"key":"v","type":"int"}],
         "datas":[["1"],[],["3"]]})");

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -69,6 +72,28 @@ TEST_F(StateJournal, TimeScalesMultiplyAndNonPositiveStepsAdvanceNothing) {
     state.SetTimeScale(std::nanf(""));
     state.Update(1.0f);
     EXPECT_DOUBLE_EQ(entry->trackTime(), 0.4000000059604645);
+}
+
+TEST_F(StateJournal, InfiniteStepsAreRefusedAndHugeLoopStepsEndInBoundedTime) {
+    auto entry = state.SetAnimation(0, "idle", true);
+    state.Update(0.1f);
+    Take();
+    state.Update(std::numeric_limits<float>::infinity());
+    EXPECT_DOUBLE_EQ(entry->trackTime(), 0.10000000149011612);
+    EXPECT_TRUE(Take().empty());
+
+    // A time scale at the float maximum: about 1e77 loops in one step, far past 2^53.
+    for (const float scale : {1.0f, std::numeric_limits<float>::max()}) {
+        state.SetTimeScale(scale);
+        state.Update(scale == 1.0f ? 1e9f : std::numeric_limits<float>::max());
+        const Log got = Take();
+        const auto count = [&](const std::string& s) { return std::count(got.begin(), got.end(), s); };
+        EXPECT_GT(count("complete:idle"), 0);
+        EXPECT_EQ(count("event:idle:step"), count("complete:idle"));  // once per loop walked
+        EXPECT_EQ(count("event:idle:edge"), count("complete:idle"));
+        EXPECT_TRUE(std::isfinite(entry->trackTime()));
+        EXPECT_GT(entry->trackTime(), 1e8);
+    }
 }
 
 TEST_F(StateJournal, ReplacingAndClearingEndEntriesAndUnknownNamesThrow) {

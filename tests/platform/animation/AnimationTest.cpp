@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -81,6 +83,22 @@ TEST_F(AnimationTest, LoopDeliversEveryLoopAndSpeedScalesTime) {
     animation->Play("attack");
     animation->Update(1.2f);  // 2.4 s of clip time: a, b twice, then a of the third pass
     EXPECT_EQ(receiver->calls.size(), 5u);
+    EXPECT_TRUE(animation->IsPlaying("attack"));
+}
+
+TEST_F(AnimationTest, LoopRefusesInfiniteStepsAndEndsHugeStepsInBoundedTime) {
+    auto* state = animation->GetState("attack");
+    state->SetWrapMode(WrapMode::Loop);
+    animation->Play("attack");
+    animation->Update(0.3f);
+    animation->Update(std::numeric_limits<float>::infinity());
+    EXPECT_DOUBLE_EQ(state->time(), 0.30000001192092896);
+    EXPECT_EQ(receiver->calls.size(), 1u);
+
+    state->SetSpeed(std::numeric_limits<float>::max());
+    animation->Update(std::numeric_limits<float>::max());  // about 1e77 loops
+    EXPECT_TRUE(std::isfinite(state->time()));
+    EXPECT_GT(receiver->calls.size(), 1u);
     EXPECT_TRUE(animation->IsPlaying("attack"));
 }
 

@@ -50,9 +50,18 @@ TEST(ContentCatalogTest, RefusesBadCatalogs) {
         document(asset("a", "f") + "," + asset("a", "g")),
         document(R"({"address": "a", "type": "Sound", "file": "f", "hash": ")" + hash + R"(", "size": 3})"),
         document(R"({"address": "a", "type": "TextAsset", "file": "f", "hash": ")" + hash + R"(", "size": -1})"),
+        // Sizes a sum could overflow on.
+        document(R"({"address": "a", "type": "TextAsset", "file": "f", "hash": ")" + hash + R"(", "size": 6000000000000000000})"),
+        document(R"({"address": "a", "type": "TextAsset", "file": "f", "hash": ")" + hash + R"(", "size": 18446744073709551615})"),
+        document(R"({"address": "a", "type": "TextAsset", "file": "f", "hash": ")" + hash + R"(", "size": 4294967297})"),
     };
     for (const std::string& json : bad) EXPECT_THROW((void)ContentCatalog::Parse(json), CatalogFormatException) << json;
 
+    EXPECT_EQ(ContentCatalog::Parse(document(R"({"address": "a", "type": "TextAsset", "file": "f", "hash": ")" + hash +
+                                             R"(", "size": 4294967296})"))
+                  .entries.at(0)
+                  .size,
+              ContentCatalog::kMaxBundleSize);
     const ContentCatalog good = ContentCatalog::Parse(document(asset("a", "f/g.json")));
     EXPECT_EQ(ContentCatalog::Parse(good.ToJson()).ToJson(), good.ToJson());
     EXPECT_EQ(good.entries.at(0).file, "f/g.json");
@@ -210,6 +219,113 @@ TEST_F(RemoteAssetTest, MismatchedDownloadIsRefusedAndTheCacheKept) {
     again.WaitForCompletion();
     EXPECT_EQ(again.Status(), AsyncOperationStatus::Failed);
     EXPECT_FALSE(Addressables::Cache().IsCached("patch/b.txt", Sha256::Hex("bbbb")));
+}
+
+TEST_F(RemoteAssetTest, DownloadSizesHoldAtTheLargestCount) {
+    // Locations made in code are not bounded by a catalog.
+    std::vector<ResourceLocation> locations;
+    for (const char* name : {"huge/1", "huge/2"}) {
+        ResourceLocation bundle;
+        bundle.primaryKey = name;
+        bundle.internalId = server_.Url("/1.0.3/") + name;
+        bundle.resourceType = AssetKind::AssetBundle;
+        bundle.data = BundleRequestOptions{name, Sha256::Hex(name), 6'000'000'000'000'000'000};
+        ResourceLocation asset;
+        asset.primaryKey = name;
+        asset.dependencies.push_back(bundle);
+        locations.push_back(asset);
+    }
+    constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
+    EXPECT_EQ(Addressables::GetDownloadSizeAsync(locations).Result(), kLargest);
+    auto download = Addressables::DownloadDependenciesAsync(locations);
+    EXPECT_EQ(download.GetDownloadStatus().TotalBytes, kLargest);
+    download.WaitForCompletion();
+    EXPECT_EQ(download.Status(), AsyncOperationStatus::Failed);  // nothing served there
+}
+
+TEST_F(RemoteAssetTest, UpperCaseSchemesAreRemote) {
+    catalog_.base = "HTTP" + server_.Url("/1.0.3").substr(4);
+    Register(catalog_, folder_ / "remote.json");
+    EXPECT_EQ(Addressables::GetDownloadSizeAsync("patch/b.txt").Result(), 4);
+    auto load = Addressables::LoadAssetAsync<TextAsset>("patch/b.txt");
+    load.WaitForCompletion();
+    ASSERT_EQ(load.Status(), AsyncOperationStatus::Succeeded) << ExceptionMessage(load.OperationException());
+    EXPECT_EQ(load.Result()->text(), "bbbb");
+}
+
+TEST_F(AssetTest, NetworkCatalogsReadNoLocalFolder) {
+    // Bundles that a network catalog tries to read from local folders: an absolute base, one
+    // that climbs out, and none (beside the saved catalog).
+    WriteFile(folder_ / "private" / "secret.txt", "secret");
+    WriteFile(folder_ / "saved" / "secret.txt", "secret");
+    for (const std::string& base : {(folder_ / "private").string(), std::string("../private"), std::string()}) {
+        SCOPED_TRACE(base);
+        ContentCatalog catalog;
+        catalog.id = "saved";
+        catalog.base = base;
+        catalog.entries.push_back(Entry("s", "secret.txt", "secret"));
+        WriteFile(folder_ / "saved" / "catalog.json", catalog.ToJson());
+        auto registered = Addressables::LoadContentCatalogAsync(folder_ / "saved" / "catalog.json", false, CatalogSource::Network);
+        ASSERT_EQ(registered.Status(), AsyncOperationStatus::Succeeded);
+        Addressables::Release(registered);
+        auto load = Addressables::LoadAssetAsync("s");
+        EXPECT_EQ(load.Status(), AsyncOperationStatus::Failed);
+        EXPECT_EQ(load.Result(), nullptr);
+        Addressables::Release(load);
+        // The same catalog shipped with the application reads its folder.
+        Addressables::LoadContentCatalogAsync(folder_ / "saved" / "catalog.json", true);
+        auto local = Addressables::LoadAssetAsync<TextAsset>("s");
+        ASSERT_EQ(local.Status(), AsyncOperationStatus::Succeeded) << ExceptionMessage(local.OperationException());
+        EXPECT_EQ(local.Result()->text(), "secret");
+        Addressables::Release(local);
+        Addressables::UnloadUnusedAssets();
+    }
+}
+
+TEST_F(AssetTest, RefusedBuiltInCatalogLeavesTheSystemUninitialised) {
+    WriteFile(folder_ / "builtin" / "catalog.json", R"({"format": 1, "id": "c", "assets": [{"address": "a",
+        "type": "TextAsset", "file": "a", "hash": ")" + Sha256::Hex("a") + R"(", "size": 6000000000000000000}]})");
+    AddressablesSettings settings = Addressables::settings();
+    settings.builtInCatalogPath = folder_ / "builtin" / "catalog.json";
+    Addressables::Configure(settings);
+    auto refused = Addressables::InitializeAsync();
+    EXPECT_EQ(refused.Status(), AsyncOperationStatus::Failed);
+    EXPECT_NE(ExceptionMessage(refused.OperationException()).find("\"size\" is not a byte count"), std::string::npos)
+        << ExceptionMessage(refused.OperationException());
+    EXPECT_FALSE(Addressables::IsInitialized());
+    Addressables::Release(refused);
+
+    ContentCatalog mended;
+    mended.id = "c";
+    mended.entries.push_back(Entry("a", "a", "a"));
+    WriteFile(folder_ / "builtin" / "catalog.json", mended.ToJson());
+    auto init = Addressables::InitializeAsync();  // tried again
+    EXPECT_EQ(init.Status(), AsyncOperationStatus::Succeeded);
+    EXPECT_TRUE(Addressables::IsInitialized());
+    ASSERT_TRUE(init.Result());
+    EXPECT_EQ(init.Result()->LocatorId(), "c");
+}
+
+TEST_F(RemoteAssetTest, CleaningRemovesPartialDownloadsLeftByAnInterruptedRun) {
+    BundleCache& cache = Addressables::Cache();
+    const auto kept = *cache.PathOf("patch/b.txt", Sha256::Hex("bbbb"));
+    const std::string version = kept.string();
+    const std::vector<std::string> leftovers = {version + ".part4242-0", version + ".part4242-0.download-3",
+                                                version + ".part1-7"};
+    for (const auto& file : leftovers) WriteFile(file, "partial");
+    WriteFile(kept, "bbbb");
+    // Files that only look alike stay: they are no download of the cache.
+    const std::string other = (folder_ / "cache" / "notes.part1-2").string();
+    WriteFile(other, "x");
+
+    auto running = Addressables::DownloadDependenciesAsync("patch/a.txt");  // in flight during the clean
+    EXPECT_EQ(Addressables::CleanBundleCache().Status(), AsyncOperationStatus::Succeeded);
+    for (const auto& file : leftovers) EXPECT_FALSE(std::filesystem::exists(file)) << file;
+    EXPECT_TRUE(std::filesystem::exists(kept));
+    EXPECT_TRUE(std::filesystem::exists(other));
+    running.WaitForCompletion();
+    EXPECT_EQ(running.Status(), AsyncOperationStatus::Succeeded) << ExceptionMessage(running.OperationException());
+    EXPECT_TRUE(cache.IsCached("patch/a.txt", Sha256::Hex(std::string(300 * 1024, 'a'))));
 }
 
 TEST_F(RemoteAssetTest, MissingBundleOnTheServerFails) {

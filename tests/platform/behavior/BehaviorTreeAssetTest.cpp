@@ -2,6 +2,10 @@
 
 #include "platform/behavior/HasReceivedEvent.h"
 #include "platform/core/Errors.h"
+#include "platform/core/ObjectTemplate.h"
+
+#include <functional>
+#include <string>
 
 using bttest::BehaviorTest;
 using bttest::Fields;
@@ -109,6 +113,52 @@ TEST_F(BehaviorTest, LoadingErrorsNameTheTaskAndTheProblem) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what() << "\n  expected to contain: " << c.message;
         }
     }
+}
+
+namespace {
+
+// Sequences nested `levels` deep, as tree JSON.
+std::string NestedTree(const std::string& name, int levels) {
+    std::string json = R"({"name": ")" + name + R"(", "root": )";
+    for (int i = 0; i < levels; ++i) json += R"({"type": "bt.Sequence", "children": [)";
+    json += R"({"type": "Test.Probe"})";
+    for (int i = 0; i < levels; ++i) json += "]}";
+    return json + "}";
+}
+
+}  // namespace
+
+TEST_F(BehaviorTest, TreesNestedTooDeepFailTheirLoadNamingTheAsset) {
+    // Deep enough to exhaust the stack of a loader that recurses without a bound.
+    const std::string deep = NestedTree("deep", 20000);
+    const auto expectRefused = [](const std::function<void()>& load, const std::string& name) {
+        try {
+            load();
+            ADD_FAILURE() << "a tree nested too deep loaded";
+        } catch (const engine::FormatError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(name), std::string::npos) << message;
+            EXPECT_NE(message.find("nested deeper than"), std::string::npos) << message;
+        }
+    };
+    expectRefused([&] { bt::BehaviorTreeAsset::FromJson(deep); }, "tree asset 'deep'");
+    expectRefused([&] { engine::ObjectTemplate::FromJson(R"({"name": "AI", "components": [{"type": "bt.BehaviorTree",
+        "fields": {"tree": )" + deep + "}}]}"); }, "nested deeper than");
+
+    // A description built in code that contains itself.
+    engine::Value task = engine::Value::NewTable();
+    task.AsTable()->set("type", engine::Value(std::string("bt.Sequence")));
+    task.AsTable()->set("children", engine::Value::NewList());
+    task.AsTable()->find("children")->second.AsList()->push_back(task);
+    engine::Value tree = engine::Value::NewTable();
+    tree.AsTable()->set("name", engine::Value(std::string("loop")));
+    tree.AsTable()->set("root", task);
+    expectRefused([&] { bt::BehaviorTreeAsset::FromValue(tree); }, "tree asset 'loop'");
+    task.AsTable()->find("children")->second.AsList()->clear();  // frees the cycle
+
+    // Ordinary depths still load and tick.
+    auto asset = bt::BehaviorTreeAsset::FromJson(NestedTree("fine", 100));
+    EXPECT_NE(asset->Instantiate().root, nullptr);
 }
 
 TEST_F(BehaviorTest, HasReceivedEventHoldsAnEventUntilTheNextTickAndStartRearmsIt) {

@@ -130,6 +130,26 @@ TEST_F(FighterViewPoolTest, RecycleReturnsTheViewOnceAndAllocateReusesIt) {
     EXPECT_EQ(found, nullptr);
 }
 
+TEST_F(FighterViewPoolTest, AHiddenModelIsShownForTheNextFighterOfItsPlayer) {
+    int entity = -1;
+    FighterView* view = NewView(entity);
+    view->AppendCharacterModel("1001", "");
+    CharacterPlayer* player = view->GetCharacterPlayer();
+    ASSERT_NE(player, nullptr);
+    view->isModelVisible(false);
+    player->Step(0.0f);
+    ASSERT_FALSE(player->GetCharacterModel()->gameObject()->activeSelf());
+    pool->Recycle(view, false);
+
+    int next = -1;
+    FighterView* again = NewView(next);
+    again->AppendCharacterModel("1001", "");
+    ASSERT_EQ(again->GetCharacterPlayer(), player);  // the pooled player
+    EXPECT_TRUE(again->isModelVisible());
+    player->Step(0.0f);
+    EXPECT_TRUE(player->GetCharacterModel()->gameObject()->activeSelf());
+}
+
 TEST_F(FighterViewPoolTest, DeathMotionKeepsThePlayerOutUntilItEnds) {
     int a = -1, b = -1;
     FighterView* first = NewView(a);

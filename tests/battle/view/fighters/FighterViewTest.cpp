@@ -77,6 +77,19 @@ TEST_F(FighterViewTest, EventAtZeroFiresOnFirstStepAndLoopMotionsNeverEnd) {
     EXPECT_FLOAT_EQ(view->motionTime, 10.0f);
 }
 
+TEST_F(FighterViewTest, ListenerThatRecyclesItsViewFinishesItsCall) {
+    FighterView* view = ModelView("1001");
+    const std::string tag(64, 'r');  // a heap-held capture, read after the recycle
+    std::vector<std::string> seen;
+    view->SetCharacterMotionEventListener([this, view, tag, &seen](int, CharacterMotion, int i) {
+        pool->Recycle(view, false);
+        seen.push_back(tag + std::to_string(i));
+    });
+    view->SwitchMotion(CharacterMotion::Skill_02);
+    view->UpdateMotionTime(1.0f);  // both events crossed; the recycle cleared the listener after the first
+    EXPECT_EQ(seen, (std::vector<std::string>{tag + "0"}));
+}
+
 TEST_F(FighterViewTest, WithoutModelTheClockRunsButNothingFires) {
     FighterView* view = NewView(entity);
     view->SetCharacterMotionEventListener([this](int e, CharacterMotion m, int i) { fired.push_back({e, m, i}); });

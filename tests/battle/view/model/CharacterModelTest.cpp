@@ -21,7 +21,8 @@ constexpr const char* kSkeletalModel = R"({"name": "Model",
       "modelType": 1, "skeletonAnimation": {"ref": "Body", "component": "anim.SkeletonAnimation"},
       "attackEvents": [0.4, 0.0], "idleSequence": ["a", "b"], "skill01Sequence": ["a", "b"],
       "moveSequence": ["move_alt"], "victorySequence": ["missing"],
-      "linkSettings": [{"stateName": "glow", "enabled": true, "idleParent": {"ref": "Hand"}}],
+      "linkSettings": [{"stateName": "glow", "targetTemplate": {"asset": "attachments/glow"}, "enabled": true,
+                        "idleParent": {"ref": "Hand"}}],
       "activationSettings": [{"stateName": "armor", "activeTargets": [{"ref": "Armor"}],
                               "inactiveTargets": [{"ref": "Bare"}]}]}}],
   "children": [
@@ -35,12 +36,18 @@ constexpr const char* kSkeletalModel = R"({"name": "Model",
 class SkeletalModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine::ObjectTemplate::SetAssetResolver([](std::string_view address) -> std::shared_ptr<engine::ObjectTemplate> {
+            return address == "attachments/glow" ? engine::ObjectTemplate::FromJson(R"({"name": "Glow"})") : nullptr;
+        });
         tpl = engine::ObjectTemplate::FromJson(kSkeletalModel);
         root = tpl->Instantiate();
         model = root->GetComponent<CharacterModel>();
         skeleton = root->transform()->Find("Body")->gameObject()->GetComponent<anim::SkeletonAnimation>();
     }
-    void TearDown() override { engine::Application::Reset(); }
+    void TearDown() override {
+        engine::ObjectTemplate::SetAssetResolver(nullptr);
+        engine::Application::Reset();
+    }
 
     std::string Playing() const { return model->CurrentSkeletonAnimationName(); }
     bool PlayingLoops() const { return skeleton->state().GetCurrent(0)->loop(); }
@@ -143,8 +150,9 @@ TEST_F(SkeletalModelTest, SkinsSpeedAndFacing) {
 }
 
 TEST_F(SkeletalModelTest, LinkFollowsMotionParentsAndActivationsSwitchGroups) {
-    auto attachment = engine::ObjectTemplate::FromJson(R"({"name": "Glow"})");
-    model->linkSettings[0].targetTemplate = attachment;
+    // The attachment template is named in the model template.
+    ASSERT_TRUE(model->linkSettings[0].targetTemplate);
+    EXPECT_EQ(model->linkSettings[0].targetTemplate->name(), "Glow");
     model->SetFacing(true);  // refreshes links
     engine::Transform* glow = model->linkSettings[0].runtimeTarget.get();
     ASSERT_NE(glow, nullptr);

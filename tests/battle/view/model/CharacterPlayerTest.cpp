@@ -153,6 +153,25 @@ TEST_F(CharacterPlayerTest, MotionClockFiresEventsAndEndsOncePlayedMotions) {
     EXPECT_EQ(events.size(), 4u);  // both events within the first scaled frame
 }
 
+TEST_F(CharacterPlayerTest, ListenersThatReplaceThemselvesFinishTheirCall) {
+    answerAtOnce = true;
+    player->LoadModelAsync("A");
+    // Captures large enough to live on the heap, read after the listener is replaced.
+    const std::string tag(64, 'e');
+    std::vector<std::string> seen;
+    player->SetMotionEventListener([this, tag, &seen](CharacterPlayer*, Motion, int k) {
+        player->SetMotionEventListener(nullptr);
+        seen.push_back(tag + std::to_string(k));
+    });
+    player->SetOnceMotionEndListener([this, tag, &seen](CharacterPlayer*, Motion) {
+        player->SetOnceMotionEndListener([](CharacterPlayer*, Motion) {});
+        seen.push_back(tag + "end");
+    });
+    player->SwitchMotion(Motion::Attack);
+    player->Step(1.0f);  // both events crossed: only the first reaches the cleared listener
+    EXPECT_EQ(seen, (std::vector<std::string>{tag + "0", tag + "end"}));
+}
+
 TEST_F(CharacterPlayerTest, VisibilityAndStatesAreReapplied) {
     answerAtOnce = true;
     player->LoadModelAsync("A");

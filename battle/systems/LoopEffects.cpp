@@ -1,0 +1,17 @@
+#include "battle/systems/LoopEffects.h"
+
+#include "battle/core/EffectStopHook.h"
+#include "battle/core/SharedData.h"
+
+namespace Project::BattleModule {
+
+bool LoopEffects::Stop(SharedData& sharedData, int loopEffectId) {
+    auto found = sharedData.loopEffectLookUps.find(loopEffectId);
+    if (found == sharedData.loopEffectLookUps.end()) return false;
+    const engine::Ref<EffectModule> effect = found->second;
+    sharedData.loopEffectLookUps.erase(loopEffectId);
+    EffectStopHook::Stop(effect);
+    return true;
+}
+
+}  // namespace Project::BattleModule
