@@ -17,6 +17,9 @@
 #include "battle/core/SharedData.h"
 #include "battle/core/SharedDataFixture.h"
 #include "battle/core/SpecialBuffComponents.h"
+#include "battle/systems/BuffDurationSystem.h"
+#include "battle/systems/CacheHPVariationSystem.h"
+#include "battle/systems/UpdateHPVariationSystem.h"
 #include "platform/ecs/FilterBuilder.h"
 #include "platform/ecs/Systems.h"
 #include "platform/ecs/World.h"
@@ -25,9 +28,9 @@ namespace bufftest {
 
 using namespace Project::BattleModule;
 
-// A battle world whose system list holds the 89 buff systems at their places; the other places
-// hold stand-ins that run what a test puts under their position. Positions 8 (duration count),
-// 26 and 110 (HP rescale) get the battle's rules by default.
+// A battle world whose system list holds the 89 buff systems at their places, and the battle
+// systems they meet without further set-up: the duration count (8) and the HP rescale (26, 110).
+// The other places hold stand-ins that run what a test puts under their position.
 class BuffFixture : public ::testing::Test {
 protected:
     static constexpr int kListLength = 112;
@@ -49,16 +52,10 @@ protected:
         ResetAllContainerPoolsForTests();
         shared->deltaTime = 0.1f;
         systems = std::make_unique<ecs::Systems>(world, shared);
-        for (int position = 1; position <= kListLength; ++position) {
-            std::unique_ptr<ecs::ISystem> system = BuffSystemList::Make(position);
-            systems->Add(system ? std::move(system) : std::make_unique<StandIn>(*this, position));
-        }
+        for (int position = 1; position <= kListLength; ++position) systems->Add(SystemAt(position));
         systems->Init();
         // Set-up fills the context's pools after every Init, as the battle world does.
         Project::BattleModule::testing::FillSharedPools(*shared, world);
-        standIns[8] = [this] { CountDownDurations(); };
-        standIns[26] = [this] { CacheHPTotals(); };
-        standIns[110] = [this] { RescaleTaggedHP(); };
     }
     void TearDown() override {
         world.DelAllEntities();
@@ -139,28 +136,13 @@ protected:
     std::map<int, std::function<void()>> standIns;
 
 private:
-    // The battle's duration count: flags a buff whose non-negative duration runs out.
-    void CountDownDurations() {
-        for (const int e : world.Filter<BuffDataHeader>().End()) {
-            BuffDataHeader& header = Header(e);
-            if (header.duration < 0.0f) continue;
-            header.duration -= shared->deltaTime;
-            if (header.duration <= 0.0f && !Has<RemoveBuffFlag>(e)) Flag(e);
-        }
-    }
-    void CacheHPTotals() {
-        for (const int e : world.Filter<FighterValue>().End()) {
-            float total = 0.0f;
-            if (Has<BuffIncreaseHP>(e)) total = Get<BuffIncreaseHP>(e).resultIncrease_inner + Get<BuffIncreaseHP>(e).resultIncrease_outer;
-            Get<FighterValue>(e).hpBeforeIncrease = total;
-        }
-    }
-    void RescaleTaggedHP() {
-        for (const int e : world.Filter<UpdateHPVariation, FighterValue>().End()) {
-            float after = 0.0f;
-            if (Has<BuffIncreaseHP>(e)) after = Get<BuffIncreaseHP>(e).resultIncrease_inner + Get<BuffIncreaseHP>(e).resultIncrease_outer;
-            BattleHelper::SetFighterHPVariation(*shared, e, Get<FighterValue>(e).hpBeforeIncrease, after);
-            world.GetPool<UpdateHPVariation>().Del(e);
+    std::unique_ptr<ecs::ISystem> SystemAt(int position) {
+        if (std::unique_ptr<ecs::ISystem> buffSystem = BuffSystemList::Make(position)) return buffSystem;
+        switch (position) {
+            case 8: return std::make_unique<BuffDurationSystem>();
+            case 26: return std::make_unique<CacheHPVariationSystem>();
+            case 110: return std::make_unique<UpdateHPVariationSystem>();
+            default: return std::make_unique<StandIn>(*this, position);
         }
     }
 };
