@@ -1,34 +1,29 @@
 #pragma once
 
-#include "platform/ecs/ISystem.h"
+#include "battle/systems/BattleSystem.h"
 
 namespace ecs {
 class Filter;
-class World;
 }  // namespace ecs
 
 namespace Project::BattleModule {
 
-class SharedData;
-
-// The frame of every buff system: one filter, walked once per run. Init takes the list's world
-// and its shared object, which must be the battle's SharedData (ecs::EcsError otherwise), then
+// The frame of every buff system: a battle system with one filter, walked once per run. Init
 // lets the system build its filter and take its own pools from the world. SharedData's cached
 // pools are filled after every Init, so systems read them only while they run.
-class BuffSystem : public ecs::ISystem {
+class BuffSystem : public BattleSystem {
 public:
     // Room the filters start with; they grow as needed.
     static constexpr int kFilterCapacity = 512;
 
-    void Init(ecs::Systems& systems) final;
-
-    ecs::World* world = nullptr;
-    SharedData* sharedData = nullptr;
     ecs::Filter* filter = nullptr;
 
 protected:
     // Builds the filter and fetches the system's pools from the world.
     virtual void InitPools() = 0;
+
+private:
+    void InitSystem() final { InitPools(); }
 };
 
 }  // namespace Project::BattleModule
