@@ -135,9 +135,9 @@ TEST_F(ThresholdGuardTest, AGuardThatExpiredThisTickIsFlaggedOnceAndReplaced) {
 
 TEST_F(ThresholdGuardTest, RequestsForNonCharactersAreConsumed) {
     const int gone = NewCharacter();
-    RemoveFromBattle(gone);
     Request(gone, -1.0f, 500.0f);
     Request(-1, -1.0f, 500.0f);
+    RemoveFromBattle(gone);  // after the requests, so that none of them took its id
     Tick();
     EXPECT_EQ(Count<AddBuffDamageThresholdGuard>(), 0);
     EXPECT_EQ(Count<BuffDataHeader>(), 0);

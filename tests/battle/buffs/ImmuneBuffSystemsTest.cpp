@@ -57,7 +57,6 @@ TEST_F(ImmuneBuffTest, ABuffTheDamageFlagsIsGoneAtTheEndOfThatTick) {
 TEST_F(ImmuneBuffTest, RequestsForNonCharactersMakeNothingAndNamesDisplace) {
     const int a = NewCharacter();
     const int gone = NewCharacter();
-    RemoveFromBattle(gone);
     const int projectile = world.NewEntity();
     world.GetPool<FighterTransform>().Add(projectile);
     Request(-1, 1, 0);
@@ -65,6 +64,7 @@ TEST_F(ImmuneBuffTest, RequestsForNonCharactersMakeNothingAndNamesDisplace) {
     Request(projectile, 1, 0);
     Request(a, 1, 0, "n");
     Request(a, 2, 0, "n");
+    RemoveFromBattle(gone);  // after the requests, so that none of them took its id
     Tick();
     EXPECT_EQ(Count<BuffImmuneAttackDamageData>(), 1);
     const int kept = Listed(a).at(0);

@@ -171,12 +171,12 @@ TEST_F(MarkBuffTest, OnlyLivingCharactersGetMarksAndTheRemoverToleratesAMasterTh
     const int dying = NewCharacter();
     world.GetPool<TagDying>().Add(dying);
     const int gone = NewCharacter();
-    RemoveFromBattle(gone);
     const int projectile = world.NewEntity();
     world.GetPool<FighterTransform>().Add(projectile);
     Mark(dying, kTaunt);
     Mark(gone, kTaunt);
     Mark(projectile, kTaunt);
+    RemoveFromBattle(gone);  // after the requests, so that none of them took its id
     Tick();
     EXPECT_EQ(Count<BuffMarkData>(), 1);
     EXPECT_EQ(MaskOf(dying), kTaunt);

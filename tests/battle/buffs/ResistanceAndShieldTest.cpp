@@ -106,7 +106,6 @@ TEST_F(ShieldTest, EveryListedLivingCharacterGetsItWithTheMaximumHPOfThisPass) {
     const int gone = NewCharacter(1000.0f);
     const int unlisted = NewCharacter(1000.0f);
     Immunize(immune);
-    RemoveFromBattle(gone);
     // The HP buff (29) is applied before the shield (31) of the same pass.
     AddBuffIncreaseHP& hp = NewRequest<AddBuffIncreaseHP>(b);
     hp.duration = -1.0f;
@@ -115,6 +114,7 @@ TEST_F(ShieldTest, EveryListedLivingCharacterGetsItWithTheMaximumHPOfThisPass) {
     request.targetEntity = unlisted;  // not read on the list path
     request.increase_inner = 0.1f;
     request.userHpPercent = true;
+    RemoveFromBattle(gone);  // after the requests, so that none of them took its id
     Tick();
     EXPECT_FLOAT_EQ(Shield(a), 100.0f);
     EXPECT_FLOAT_EQ(Shield(b), 200.0f);

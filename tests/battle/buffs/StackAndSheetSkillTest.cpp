@@ -49,9 +49,12 @@ TEST_F(StackBuffTest, StacksOfOneNameAddUpAndEndOneByOne) {
 TEST_F(StackBuffTest, AStackWithoutANameOrALivingTargetMakesNothing) {
     const int a = NewCharacter();
     const int gone = NewCharacter();
-    RemoveFromBattle(gone);
     Request(a, "", 1.0f);
-    Request(gone, "s", 1.0f);
+    AddBuffStack& request = NewRequest<AddBuffStack>(gone);
+    request.stackName = "s";
+    request.stackValue = 1.0f;
+    RemoveFromBattle(gone);  // after the request, so that it did not take the id
+    Tick();
     EXPECT_FALSE(Has<BuffStack>(a));
     EXPECT_EQ(Count<BuffStackData>(), 0);
     EXPECT_EQ(Count<AddBuffStack>(), 0);

@@ -192,8 +192,8 @@ TEST_F(StatBuffTest, OuterBuffReachesAnImmuneDebuffTargetAndTheFormulasSeeItFrom
 TEST_F(StatBuffTest, TargetsThatAreNotLivingCharactersStayInTheListAndGetNothing) {
     const int a = NewCharacter();
     const int b = NewCharacter();
-    RemoveFromBattle(b);
     AtkListRequest({a, b}, 0.3f);
+    RemoveFromBattle(b);  // after the requests, so that none of them took its id
     Tick();
     const int g = OnlyBuff();
     EXPECT_FLOAT_EQ(Inner(a), 0.3f);
