@@ -2,6 +2,8 @@
 # make test: set up, build and run every test through CTest.
 PRESET ?= debug
 CONTENT ?= content/sample
+# Sanitized battle sources take up to 2.5 GB each to compile: bound the jobs by memory as well as cores.
+JOBS ?= $(shell scripts/build-jobs)
 
 .PHONY: setup configure build run test bench clean
 
@@ -12,7 +14,7 @@ configure: setup
 	@cmake --preset $(PRESET) >/dev/null
 
 build: configure
-	@cmake --build --preset $(PRESET)
+	@cmake --build --preset $(PRESET) -j $(JOBS)
 
 run: build
 	build/$(PRESET)/apps/host $(CONTENT)

@@ -10,7 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include "apps/HostBackend.h"
 #include "apps/SheetReport.h"
+#include "foundation/FoundationTypes.h"
 #include "foundation/assets/AssetManager.h"
 #include "foundation/hotfix/HotUpdateManager.h"
 #include "foundation/hotfix/HotfixHelper.h"
@@ -60,6 +62,7 @@ HostSession::~HostSession() {
 
 int HostSession::Run() {
     StartPlatform();
+    if (!HostBackend(out_, err_).Run(options_.stepTimeoutSeconds)) return 1;
     if (!OpenContent()) return 1;
     if (!LaunchModule()) return 1;
     if (!LoadSheets()) return 1;
@@ -71,6 +74,7 @@ void HostSession::StartPlatform() {
     engine::MainThreadQueue::SetMainThread();
     ApplicationInsights::InstallFoundationSink();
     PlayFabManager::InstallFoundationPlayerId();
+    RegisterFoundationTypes();
     engine::Application::SetIsEditor(false);
     std::error_code ignored;
     std::filesystem::create_directories(options_.dataFolder, ignored);

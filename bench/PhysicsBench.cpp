@@ -20,8 +20,8 @@ struct Crowd {
         for (int i = 0; i < kBodies; ++i) {
             const glm::vec2 place{static_cast<float>(i % kColumns) * kSpacing, static_cast<float>(i / kColumns) * kSpacing};
             physics2d::Rigidbody2D* body = world.CreateBody(physics2d::RigidbodyType2D::Dynamic, place);
-            world.CreateCircleCollider(body)->SetRadius(0.5f);
-            world.CreateCircleCollider(body)->SetIsTrigger(true);  // the hit collider
+            world.CreateCircleCollider(body->handle())->SetRadius(0.5f);
+            world.CreateCircleCollider(body->handle())->SetIsTrigger(true);  // the hit collider
             bodies.push_back(body);
             places.push_back(place);
         }

@@ -31,6 +31,9 @@ function(bg_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(${name} PRIVATE ${BG_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(TARGET tests_support)
+    target_link_libraries(${name} PRIVATE tests_support)
+  endif()
   target_compile_definitions(${name} PRIVATE
     BG_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     BG_BINARY_DIR="${PROJECT_BINARY_DIR}")

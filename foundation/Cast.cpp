@@ -7,6 +7,8 @@
 
 #include "foundation/text/FormatError.h"
 #include "foundation/text/NumberText.h"
+#include "platform/core/AsciiText.h"
+#include "platform/core/FloatToInt.h"
 
 namespace Morvant::Utility {
 
@@ -14,35 +16,7 @@ namespace {
 
 using engine::Value;
 
-// Truncation toward zero that is defined for every input: NaN gives 0, values beyond the
-// range saturate.
-template <class Int, class Real>
-Int TruncateToInteger(Real value) {
-    if (std::isnan(value)) return 0;
-    if (value <= static_cast<Real>(std::numeric_limits<Int>::min())) return std::numeric_limits<Int>::min();
-    // 2^31 and 2^63 are exact in both float and double.
-    if (value >= -static_cast<Real>(std::numeric_limits<Int>::min())) return std::numeric_limits<Int>::max();
-    return static_cast<Int>(value);
-}
-
 int32_t LowBits(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value))); }
-
-std::string_view Trim(std::string_view text) {
-    const char* white = " \t\n\v\f\r";
-    size_t first = text.find_first_not_of(white);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(white) - first + 1);
-}
-
-bool EqualsIgnoreCase(std::string_view text, std::string_view lowerWord) {
-    if (text.size() != lowerWord.size()) return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != lowerWord[i]) return false;
-    }
-    return true;
-}
 
 std::string ReplaceEscapedLineBreaks(std::string text) {
     size_t at = 0;
@@ -66,10 +40,10 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
 // A decimal integer: white space around, one leading sign, digits only (no group
 // separators, decimal point or trailing sign).
 bool TryParseDecimalInteger(std::string_view text, int32_t& result) {
-    std::string_view digits = Trim(text);
+    std::string_view digits = engine::TrimWhiteSpace(text);
     if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
     if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return false;
-    return NumberText::TryParseInt32(Trim(text), result);
+    return NumberText::TryParseInt32(engine::TrimWhiteSpace(text), result);
 }
 
 int FieldAt(const std::vector<std::string_view>& fields, size_t index, std::string_view text) {
@@ -83,8 +57,8 @@ int32_t Cast::ToInt(const Value& value, int32_t defaultValue) {
     switch (value.kind()) {
         case Value::Kind::Absent: return defaultValue;
         case Value::Kind::Int: return value.AsInt();
-        case Value::Kind::Float: return TruncateToInteger<int32_t>(value.AsFloat());
-        case Value::Kind::Double: return TruncateToInteger<int32_t>(value.AsDouble());
+        case Value::Kind::Float: return engine::TruncateToInt<int32_t>(value.AsFloat());
+        case Value::Kind::Double: return engine::TruncateToInt<int32_t>(value.AsDouble());
         case Value::Kind::Long: return LowBits(value.AsLong());
         case Value::Kind::String: {
             const std::string& text = value.AsString();
@@ -94,9 +68,9 @@ int32_t Cast::ToInt(const Value& value, int32_t defaultValue) {
             int64_t asLong = 0;
             if (NumberText::TryParseInt64(text, asLong)) return LowBits(asLong);
             float asFloat = 0;
-            if (NumberText::TryParseFloat(text, asFloat)) return TruncateToInteger<int32_t>(asFloat);
+            if (NumberText::TryParseFloat(text, asFloat)) return engine::TruncateToInt<int32_t>(asFloat);
             double asDouble = 0;
-            if (NumberText::TryParseDouble(text, asDouble)) return TruncateToInteger<int32_t>(asDouble);
+            if (NumberText::TryParseDouble(text, asDouble)) return engine::TruncateToInt<int32_t>(asDouble);
             return defaultValue;
         }
         case Value::Kind::Bool: return value.AsBool() ? 1 : 0;
@@ -108,8 +82,8 @@ int64_t Cast::ToLong(const Value& value, int64_t defaultValue) {
     switch (value.kind()) {
         case Value::Kind::Absent: return defaultValue;
         case Value::Kind::Int: return value.AsInt();
-        case Value::Kind::Float: return TruncateToInteger<int64_t>(value.AsFloat());
-        case Value::Kind::Double: return TruncateToInteger<int64_t>(value.AsDouble());
+        case Value::Kind::Float: return engine::TruncateToInt<int64_t>(value.AsFloat());
+        case Value::Kind::Double: return engine::TruncateToInt<int64_t>(value.AsDouble());
         case Value::Kind::Long: return value.AsLong();
         case Value::Kind::String: {
             const std::string& text = value.AsString();
@@ -117,7 +91,7 @@ int64_t Cast::ToLong(const Value& value, int64_t defaultValue) {
             int64_t asLong = 0;
             if (NumberText::TryParseInt64(text, asLong)) return asLong;
             double asDouble = 0;
-            if (NumberText::TryParseDouble(text, asDouble)) return TruncateToInteger<int64_t>(asDouble);
+            if (NumberText::TryParseDouble(text, asDouble)) return engine::TruncateToInt<int64_t>(asDouble);
             return defaultValue;
         }
         case Value::Kind::Bool: return value.AsBool() ? 1 : 0;
@@ -170,9 +144,9 @@ bool Cast::ToBool(const Value& value, bool defaultValue) {
         case Value::Kind::Absent: return defaultValue;
         case Value::Kind::Bool: return value.AsBool();
         case Value::Kind::String: {
-            std::string_view text = Trim(value.AsString());
-            if (EqualsIgnoreCase(text, "true")) return true;
-            if (EqualsIgnoreCase(text, "false")) return false;
+            std::string_view text = engine::TrimWhiteSpace(value.AsString());
+            if (engine::EqualsIgnoreCaseAscii(text, "true")) return true;
+            if (engine::EqualsIgnoreCaseAscii(text, "false")) return false;
             return defaultValue;
         }
         case Value::Kind::Int: return value.AsInt() != 0;

@@ -1,6 +1,7 @@
 #include "battle/core/BattleHelper.h"
 
 #include <cmath>
+#include <optional>
 
 #include "battle/core/SharedData.h"
 #include "battle/core/ecsExtension.h"
@@ -43,6 +44,55 @@ float Combine(float sheetValue, float withExtras, BuffParts buff, ValueCombinati
     return floorAtZero && value < 0.0f ? 0.0f : value;
 }
 
+// One row per stat of the sheet-based queries: the property fields of its formula, its buff
+// aggregate's pool and whether the sheet-based results are raised to 0.
+template <class Aggregate>
+struct StatRow {
+    float FighterProperty::*base;
+    float FighterProperty::*adjust;
+    float FighterProperty::*adjustAdd;  // null: no flat sheet addition
+    float FighterProperty::*extra;
+    float FighterProperty::*addition;
+    ecs::Pool<Aggregate>* SharedData::*buffPool;
+    bool floorAtZero;
+};
+
+constexpr StatRow<BuffIncreaseHP> kMaxHP{&FighterProperty::baseHP,          &FighterProperty::hpAdjust,
+                                         &FighterProperty::hpAdjustAdd,     &FighterProperty::propAdd_ExtraHP,
+                                         &FighterProperty::additionPropHP,  &SharedData::BuffIncreaseHPPool,
+                                         false};
+constexpr StatRow<BuffIncreaseATK> kATK{&FighterProperty::baseATK,         &FighterProperty::atkAdjust,
+                                        nullptr,                           &FighterProperty::propAdd_ExtraATK,
+                                        &FighterProperty::additionPropATK, &SharedData::BuffIncreaseATKPool,
+                                        true};
+constexpr StatRow<BuffIncreaseDEF> kDEF{&FighterProperty::baseDEF,         &FighterProperty::defAdjust,
+                                        nullptr,                           &FighterProperty::propAdd_ExtraDEF,
+                                        &FighterProperty::additionPropDEF, &SharedData::BuffIncreaseDEFPool,
+                                        true};
+
+// The stat's sheet value S = adjust * base (+ adjustAdd) and its value with extras
+// E = extra + S * (addition + 1), from the given base.
+template <class Aggregate>
+void SheetValues(const StatRow<Aggregate>& row, const FighterProperty& p, float base, float& sheetValue,
+                 float& withExtras) {
+    sheetValue = p.*row.adjust * base;
+    if (row.adjustAdd) sheetValue += p.*row.adjustAdd;
+    withExtras = p.*row.extra + sheetValue * (p.*row.addition + 1.0f);
+}
+
+// The stat of the fighter from its own base or the one given; 0 without a FighterProperty.
+template <class Aggregate>
+float QueryStat(const StatRow<Aggregate>& row, const SharedData& sharedData, int fighter, std::optional<float> base,
+                ValueCombination combination) {
+    const FighterProperty* p = FindProperty(sharedData, fighter);
+    if (!p) return 0.0f;
+    float sheetValue = 0.0f;
+    float withExtras = 0.0f;
+    SheetValues(row, *p, base.value_or(p->*row.base), sheetValue, withExtras);
+    return Combine(sheetValue, withExtras, ReadBuffParts(sharedData.*row.buffPool, fighter), combination,
+                   row.floorAtZero);
+}
+
 // Reads the move-speed bounds once per run. Without a sheet the bounds count as 0 for this
 // call only, so that a sheet set later is still read.
 void EnsureMoveSpeedBounds(const SharedData& sharedData, float& lower, float& upper) {
@@ -67,42 +117,27 @@ bool HasComponent(const ecs::World* world, int entity, std::type_index type) {
 }  // namespace
 
 float BattleHelper::GetFighterMaxHP(const SharedData& sharedData, int fighter, ValueCombination combination) {
-    const FighterProperty* property = FindProperty(sharedData, fighter);
-    return property ? GetFighterMaxHP(sharedData, fighter, property->baseHP, combination) : 0.0f;
+    return QueryStat(kMaxHP, sharedData, fighter, std::nullopt, combination);
 }
 
 float BattleHelper::GetFighterMaxHP(const SharedData& sharedData, int fighter, float baseHP, ValueCombination combination) {
-    const FighterProperty* p = FindProperty(sharedData, fighter);
-    if (!p) return 0.0f;
-    const float sheetValue = p->hpAdjust * baseHP + p->hpAdjustAdd;
-    const float withExtras = p->propAdd_ExtraHP + sheetValue * (p->additionPropHP + 1.0f);
-    return Combine(sheetValue, withExtras, ReadBuffParts(sharedData.BuffIncreaseHPPool, fighter), combination, false);
+    return QueryStat(kMaxHP, sharedData, fighter, baseHP, combination);
 }
 
 float BattleHelper::GetFighterATK(const SharedData& sharedData, int fighter, ValueCombination combination) {
-    const FighterProperty* property = FindProperty(sharedData, fighter);
-    return property ? GetFighterATK(sharedData, fighter, property->baseATK, combination) : 0.0f;
+    return QueryStat(kATK, sharedData, fighter, std::nullopt, combination);
 }
 
 float BattleHelper::GetFighterATK(const SharedData& sharedData, int fighter, float baseATK, ValueCombination combination) {
-    const FighterProperty* p = FindProperty(sharedData, fighter);
-    if (!p) return 0.0f;
-    const float sheetValue = p->atkAdjust * baseATK;
-    const float withExtras = p->propAdd_ExtraATK + sheetValue * (p->additionPropATK + 1.0f);
-    return Combine(sheetValue, withExtras, ReadBuffParts(sharedData.BuffIncreaseATKPool, fighter), combination, true);
+    return QueryStat(kATK, sharedData, fighter, baseATK, combination);
 }
 
 float BattleHelper::GetFighterDEF(const SharedData& sharedData, int fighter, ValueCombination combination) {
-    const FighterProperty* property = FindProperty(sharedData, fighter);
-    return property ? GetFighterDEF(sharedData, fighter, property->baseDEF, combination) : 0.0f;
+    return QueryStat(kDEF, sharedData, fighter, std::nullopt, combination);
 }
 
 float BattleHelper::GetFighterDEF(const SharedData& sharedData, int fighter, float baseDEF, ValueCombination combination) {
-    const FighterProperty* p = FindProperty(sharedData, fighter);
-    if (!p) return 0.0f;
-    const float sheetValue = p->defAdjust * baseDEF;
-    const float withExtras = p->propAdd_ExtraDEF + sheetValue * (p->additionPropDEF + 1.0f);
-    return Combine(sheetValue, withExtras, ReadBuffParts(sharedData.BuffIncreaseDEFPool, fighter), combination, true);
+    return QueryStat(kDEF, sharedData, fighter, baseDEF, combination);
 }
 
 float BattleHelper::GetFighterMoveSpeed(const SharedData& sharedData, int fighter, ValueCombination combination) {
@@ -136,7 +171,9 @@ void BattleHelper::SetFighterHPVariation(const SharedData& sharedData, int fight
     ecs::Pool<FighterValue>* values = sharedData.FighterValuePool;
     if (!p || values == nullptr || !values->Has(fighter)) return;
     FighterValue& value = values->Get(fighter);
-    const float unbuffed = p->propAdd_ExtraHP + (p->baseHP * p->hpAdjust + p->hpAdjustAdd) * (p->additionPropHP + 1.0f);
+    float sheetHP = 0.0f;
+    float unbuffed = 0.0f;
+    SheetValues(kMaxHP, *p, p->baseHP, sheetHP, unbuffed);
     const float previousMax = (beforeIncrease + 1.0f) * unbuffed;
     // Without a positive old maximum (an HP-buff total of -1 or below, a base of 0, or a value
     // that is not a number) there is no ratio to keep: the HP stays rather than turning NaN or

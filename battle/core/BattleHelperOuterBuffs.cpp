@@ -2,9 +2,9 @@
 #include <string_view>
 
 #include "battle/core/BattleHelper.h"
-#include "battle/core/FloatToInt.h"
 #include "battle/core/SharedData.h"
 #include "foundation/sheets/ExcelSheet.h"
+#include "platform/core/FloatToInt.h"
 #include "platform/ecs/World.h"
 
 namespace Project::BattleModule {
@@ -145,7 +145,7 @@ void MakeOuterBuffRequests(ecs::World& world, int fighter, const Definition& def
             if (!data) return;
             MakeDamageKindRequest<AddBuffImmuneAttackAndSkillDamage, AddBuffImmuneAttackDamage, AddBuffImmuneSkillDamage>(
                 world, fighter, definition, data->immuneAttack, data->immuneSkill,
-                [count = TruncateToInt(value)](auto& request) { request.buffCount_outer = count; });
+                [count = engine::TruncateToInt(value)](auto& request) { request.buffCount_outer = count; });
             return;
         }
         case OuterBuff::AddBuffIncreaseAggravationAction: {
@@ -264,7 +264,7 @@ void BattleHelper::ParsePropertyAddition(const Morvant::Utility::ExcelSheet* pro
                 extraDEF += value;
             } else if (baseType.starts_with("Skill_0")) {
                 int* skill = SkillOutput(std::string_view(baseType).substr(7), skill_01, skill_02, skill_03, skill_04);
-                if (skill != nullptr) *skill = AddSaturated(*skill, TruncateToInt(value));
+                if (skill != nullptr) *skill = AddSaturated(*skill, engine::TruncateToInt(value));
             }
         } else if (type == "skill") {
             const std::string group = sheet.GetString(id, "skill_group");
@@ -272,7 +272,7 @@ void BattleHelper::ParsePropertyAddition(const Morvant::Utility::ExcelSheet* pro
             std::string_view number;
             if (!FirstTwoParts(group, owner, number) || owner != characterId) continue;
             int* skill = SkillOutput(number, skill_01, skill_02, skill_03, skill_04);
-            if (skill != nullptr) *skill = AddSaturated(*skill, TruncateToInt(value));
+            if (skill != nullptr) *skill = AddSaturated(*skill, engine::TruncateToInt(value));
         }
     }
 }

@@ -183,9 +183,4 @@ OuterBuffDefinition::DefinitionMap OuterBuffDefinition::ParseDefinitions(std::st
     return byKey;
 }
 
-namespace {
-// Makes the document's types known to every reader of the built-in registry.
-[[maybe_unused]] const bool kTypesRegistered = (OuterBuffDefinition::RegisterTypes(), true);
-}  // namespace
-
 }  // namespace Project::BattleModule

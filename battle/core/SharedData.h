@@ -14,17 +14,13 @@
 #include "platform/core/Ref.h"
 #include "platform/ecs/Filter.h"
 #include "platform/ecs/Pool.h"
+#include "platform/physics2d/PhysicsHandle.h"
 
 namespace engine {
 class Camera;
 class GameObject;
 class ObjectTemplate;
 }  // namespace engine
-
-namespace physics2d {
-class CircleCollider2D;
-class BoxCollider2D;
-}  // namespace physics2d
 
 namespace bt {
 class BehaviorTree;
@@ -39,103 +35,6 @@ class ExcelSheetManager;
 namespace Project::BattleModule {
 
 class TerrainMap;
-
-// The cached component pools of SharedData: X(ComponentType, FieldStem) gives the field
-// `FieldStem##Pool` holding the world's pool of ComponentType.
-//
-// In declaration order the fields are HEAD, TAIL, then (after StatisticsEntityMap) LAST.
-// BG_SHARED_DATA_POOLS lists them in the order set-up fetches them: HEAD, LAST, TAIL.
-#define BG_SHARED_DATA_POOLS_HEAD(X)                                                              \
-    X(TagHero, TagHero) X(TagTroop, TagTroop) X(TagCharacter, TagCharacter) X(TagMinion, TagMinion) \
-    X(TagProjectile, TagProjectile) X(TagWorldBoss, TagWorldBoss) X(TagElf, TagElf)                \
-    X(TagPlayerParty, TagPlayerParty) X(TagEnemyParty, TagEnemyParty)                              \
-    X(TagSpaceCombat, TagSpaceCombat) X(TagSpaceAffect, TagSpaceAffect)                            \
-    X(TagSpaceCustom, TagSpaceCustom) X(TagMelee, TagMelee) X(TagRanged, TagRanged)                \
-    X(TagPhantom, TagPhantom) X(TagCustom, TagCustom) X(TicketKillCount, TicketKillCount)          \
-    X(ConsumeTicketKillCount, ConsumeTicketKillCount) X(FighterTransform, FighterTransform)        \
-    X(FighterProperty, FighterProperty) X(FighterValue, FighterValue)                              \
-    X(::FighterRadius, FighterRadius) X(FighterSource, FighterSource)                              \
-    X(SkillProperty, SkillProperty) X(DeathNote, DeathNote)                                        \
-    X(BuffIncreaseAttackSpeed, BuffIncreaseAttackSpeed) X(PlayEffect, PlayEffect)                  \
-    X(SendTreeEvent, SendTreeEvent) X(DealDamage, DealDamage) X(AddonAttack, AddonAttack)          \
-    X(AddonSkill, AddonSkill) X(AddonMelee, AddonMelee) X(AddonRanged, AddonRanged)                \
-    X(AddBuffIncreaseAttackSpeed, AddBuffIncreaseAttackSpeed)                                      \
-    X(AddBuffIncreaseMoveSpeed, AddBuffIncreaseMoveSpeed) X(BuffDataStorage, BuffDataStorage)      \
-    X(BuffDataStorageContent, BuffDataStorageContent)                                              \
-    X(WriteBuffDataStorage, WriteBuffDataStorage) X(AddBuffMark, AddBuffMark)                      \
-    X(BuffMark, BuffMark) X(PlayEffectWithPosition, PlayEffectWithPosition)                        \
-    X(AddBuffIncreaseATK, AddBuffIncreaseATK) X(LoopEffectCaches, LoopEffectCaches)                \
-    X(ChangeParty, ChangeParty) X(BuffIncreaseATK, BuffIncreaseATK)                                \
-    X(BuffIncreaseDEF, BuffIncreaseDEF) X(BuffIncreaseHP, BuffIncreaseHP)                          \
-    X(BuffIncreaseMoveSpeed, BuffIncreaseMoveSpeed) X(EditCell, EditCell)                          \
-    X(AddBuffDamageClamp, AddBuffDamageClamp)                                                      \
-    X(AddBuffDamageClampInvalid, AddBuffDamageClampInvalid)                                        \
-    X(AddBuffDodgeAttackAndSkillDamage, AddBuffDodgeAttackAndSkillDamage)                          \
-    X(AddBuffDodgeAttackDamage, AddBuffDodgeAttackDamage)                                          \
-    X(AddBuffDodgeSkillDamage, AddBuffDodgeSkillDamage)                                            \
-    X(AddBuffImmuneAttackAndSkillDamage, AddBuffImmuneAttackAndSkillDamage)                        \
-    X(AddBuffImmuneAttackDamage, AddBuffImmuneAttackDamage)                                        \
-    X(AddBuffImmuneSkillDamage, AddBuffImmuneSkillDamage)                                          \
-    X(AddBuffIncreaseAttackMeleeAggravation, AddBuffIncreaseAttackMeleeAggravation)                \
-    X(AddBuffIncreaseAttackRangedAggravation, AddBuffIncreaseAttackRangedAggravation)              \
-    X(AddBuffIncreaseSkillMeleeAggravation, AddBuffIncreaseSkillMeleeAggravation)                  \
-    X(AddBuffIncreaseSkillRangedAggravation, AddBuffIncreaseSkillRangedAggravation)                \
-    X(AddBuffIncreaseAttackAggravation, AddBuffIncreaseAttackAggravation)                          \
-    X(AddBuffIncreaseSkillAggravation, AddBuffIncreaseSkillAggravation)                            \
-    X(AddBuffIncreaseMeleeAggravation, AddBuffIncreaseMeleeAggravation)                            \
-    X(AddBuffIncreaseRangedAggravation, AddBuffIncreaseRangedAggravation)                          \
-    X(AddBuffIncreaseAttack, AddBuffIncreaseAttack)                                                \
-    X(AddBuffIncreaseAttackCritical, AddBuffIncreaseAttackCritical)                                \
-    X(AddBuffIncreaseAttackCriticalDamage, AddBuffIncreaseAttackCriticalDamage)                    \
-    X(AddBuffIncreaseDEF, AddBuffIncreaseDEF) X(AddBuffIncreaseHP, AddBuffIncreaseHP)              \
-    X(AddBuffIncreaseAttackMeleeMitigation, AddBuffIncreaseAttackMeleeMitigation)                  \
-    X(AddBuffIncreaseAttackRangedMitigation, AddBuffIncreaseAttackRangedMitigation)                \
-    X(AddBuffIncreaseSkillMeleeMitigation, AddBuffIncreaseSkillMeleeMitigation)                    \
-    X(AddBuffIncreaseSkillRangedMitigation, AddBuffIncreaseSkillRangedMitigation)                  \
-    X(AddBuffIncreaseAttackMitigation, AddBuffIncreaseAttackMitigation)                            \
-    X(AddBuffIncreaseSkillMitigation, AddBuffIncreaseSkillMitigation)                              \
-    X(AddBuffIncreaseMeleeMitigation, AddBuffIncreaseMeleeMitigation)                              \
-    X(AddBuffIncreaseRangedMitigation, AddBuffIncreaseRangedMitigation)                            \
-    X(AddBuffIncreaseReceiveHeal, AddBuffIncreaseReceiveHeal)                                      \
-    X(AddBuffIncreaseResistance, AddBuffIncreaseResistance)                                        \
-    X(AddBuffIncreaseShield, AddBuffIncreaseShield) X(AddBuffIncreaseSkill, AddBuffIncreaseSkill)  \
-    X(AddBuffIncreaseSkillCritical, AddBuffIncreaseSkillCritical)                                  \
-    X(AddBuffIncreaseSkillCriticalDamage, AddBuffIncreaseSkillCriticalDamage)                      \
-    X(AddBuffInjuryInvalid, AddBuffInjuryInvalid) X(AddBuffStack, AddBuffStack)                    \
-    X(AddResistanceBuffMark, AddResistanceBuffMark) X(AddBuffSheetSkill, AddBuffSheetSkill)
-
-// One position-cell pool per cell: field PositionCell_<n>_Pool.
-#define BG_SHARED_DATA_CELL_POOL(X, n) X(PositionCell_##n, PositionCell_##n##_)
-#define BG_SHARED_DATA_CELL_POOL_DECADE(X, d)                                                    \
-    BG_SHARED_DATA_CELL_POOL(X, d##0) BG_SHARED_DATA_CELL_POOL(X, d##1)                          \
-    BG_SHARED_DATA_CELL_POOL(X, d##2) BG_SHARED_DATA_CELL_POOL(X, d##3)                          \
-    BG_SHARED_DATA_CELL_POOL(X, d##4) BG_SHARED_DATA_CELL_POOL(X, d##5)                          \
-    BG_SHARED_DATA_CELL_POOL(X, d##6) BG_SHARED_DATA_CELL_POOL(X, d##7)                          \
-    BG_SHARED_DATA_CELL_POOL(X, d##8) BG_SHARED_DATA_CELL_POOL(X, d##9)
-
-#define BG_SHARED_DATA_POOLS_TAIL(X)                                                             \
-    X(RemoveBuffFlag, RemoveBuffFlag) X(RemoveEntities, RemoveEntities)                          \
-    BG_SHARED_DATA_CELL_POOL_DECADE(X, ) BG_SHARED_DATA_CELL_POOL_DECADE(X, 1)                   \
-    BG_SHARED_DATA_CELL_POOL_DECADE(X, 2) BG_SHARED_DATA_CELL_POOL_DECADE(X, 3)
-
-#define BG_SHARED_DATA_POOLS_LAST(X) X(FighterMonitor, FighterMonitor) X(Statistics, Statistics)
-
-#define BG_SHARED_DATA_POOLS(X) \
-    BG_SHARED_DATA_POOLS_HEAD(X) BG_SHARED_DATA_POOLS_LAST(X) BG_SHARED_DATA_POOLS_TAIL(X)
-
-// The shared filters of SharedData: X(field) for single filters and per-cell arrays, in the
-// order set-up builds them.
-#define BG_SHARED_DATA_SINGLE_FILTERS(X)                                                         \
-    X(playerCharactersFilter) X(playerHeroFilter) X(enemyCharactersFilter) X(enemyHeroFilter)    \
-    X(allCharactersFilter) X(editCellFilter)
-#define BG_SHARED_DATA_CELL_FILTERS(X)                                                           \
-    X(playerTroopCombatFilter) X(playerTroopAffectFilter) X(playerHeroCombatFilter)              \
-    X(playerHeroAffectFilter) X(playerCharacterCombatFilter) X(playerCharacterAffectFilter)      \
-    X(enemyTroopCombatFilter) X(enemyTroopAffectFilter) X(enemyHeroCombatFilter)                 \
-    X(enemyHeroAffectFilter) X(enemyCharacterCombatFilter) X(enemyCharacterAffectFilter)
-#define BG_SHARED_DATA_DEATH_FILTERS(X)                                                          \
-    X(deathPlayerTroopFilter) X(deathPlayerHeroFilter) X(deathPlayerCharacterFilter)             \
-    X(deathEnemyTroopFilter) X(deathEnemyHeroFilter) X(deathEnemyCharacterFilter)
 
 // The one context object of a battle world: services, battle clock, shared colliders,
 // registries, meta-layer boundary, sheets, shared filters and cached pools. Every field is
@@ -177,10 +76,10 @@ public:
     std::string stageId;
 
     // Hidden trigger colliders of the area searches, disabled between searches. Owned by the
-    // physics world.
-    physics2d::CircleCollider2D* circleTemp = nullptr;
+    // physics world; fetched through it (GetCollider), which answers null once they are gone.
+    physics2d::ColliderHandle circleTemp;
     engine::Ref<engine::Transform> circleTempTransform;
-    physics2d::BoxCollider2D* boxTemp = nullptr;
+    physics2d::ColliderHandle boxTemp;
     engine::Ref<engine::Transform> boxTempTransform;
 
     // Effects and projectiles.
@@ -216,23 +115,167 @@ public:
     Sheet propertyAdditionSheet;
 
     // Shared filters (built by set-up); a per-cell array has one filter per position cell.
-#define BG_SHARED_DATA_SINGLE_FILTER_FIELD(name) ecs::Filter* name = nullptr;
-#define BG_SHARED_DATA_CELL_FILTER_FIELD(name) CellFilters name;
-    BG_SHARED_DATA_SINGLE_FILTERS(BG_SHARED_DATA_SINGLE_FILTER_FIELD)
-    BG_SHARED_DATA_CELL_FILTERS(BG_SHARED_DATA_CELL_FILTER_FIELD)
-    BG_SHARED_DATA_DEATH_FILTERS(BG_SHARED_DATA_SINGLE_FILTER_FIELD)
-#undef BG_SHARED_DATA_CELL_FILTER_FIELD
-#undef BG_SHARED_DATA_SINGLE_FILTER_FIELD
+    ecs::Filter* playerCharactersFilter = nullptr;
+    ecs::Filter* playerHeroFilter = nullptr;
+    ecs::Filter* enemyCharactersFilter = nullptr;
+    ecs::Filter* enemyHeroFilter = nullptr;
+    ecs::Filter* allCharactersFilter = nullptr;
+    ecs::Filter* editCellFilter = nullptr;
+    CellFilters playerTroopCombatFilter;
+    CellFilters playerTroopAffectFilter;
+    CellFilters playerHeroCombatFilter;
+    CellFilters playerHeroAffectFilter;
+    CellFilters playerCharacterCombatFilter;
+    CellFilters playerCharacterAffectFilter;
+    CellFilters enemyTroopCombatFilter;
+    CellFilters enemyTroopAffectFilter;
+    CellFilters enemyHeroCombatFilter;
+    CellFilters enemyHeroAffectFilter;
+    CellFilters enemyCharacterCombatFilter;
+    CellFilters enemyCharacterAffectFilter;
+    ecs::Filter* deathPlayerTroopFilter = nullptr;
+    ecs::Filter* deathPlayerHeroFilter = nullptr;
+    ecs::Filter* deathPlayerCharacterFilter = nullptr;
+    ecs::Filter* deathEnemyTroopFilter = nullptr;
+    ecs::Filter* deathEnemyHeroFilter = nullptr;
+    ecs::Filter* deathEnemyCharacterFilter = nullptr;
 
     // Cached pools (fetched by set-up; the same objects the world hands to the systems).
-#define BG_SHARED_DATA_POOL_FIELD(Type, stem) ecs::Pool<Type>* stem##Pool = nullptr;
-    BG_SHARED_DATA_POOLS_HEAD(BG_SHARED_DATA_POOL_FIELD)
-    BG_SHARED_DATA_POOLS_TAIL(BG_SHARED_DATA_POOL_FIELD)
+    ecs::Pool<TagHero>* TagHeroPool = nullptr;
+    ecs::Pool<TagTroop>* TagTroopPool = nullptr;
+    ecs::Pool<TagCharacter>* TagCharacterPool = nullptr;
+    ecs::Pool<TagMinion>* TagMinionPool = nullptr;
+    ecs::Pool<TagProjectile>* TagProjectilePool = nullptr;
+    ecs::Pool<TagWorldBoss>* TagWorldBossPool = nullptr;
+    ecs::Pool<TagElf>* TagElfPool = nullptr;
+    ecs::Pool<TagPlayerParty>* TagPlayerPartyPool = nullptr;
+    ecs::Pool<TagEnemyParty>* TagEnemyPartyPool = nullptr;
+    ecs::Pool<TagSpaceCombat>* TagSpaceCombatPool = nullptr;
+    ecs::Pool<TagSpaceAffect>* TagSpaceAffectPool = nullptr;
+    ecs::Pool<TagSpaceCustom>* TagSpaceCustomPool = nullptr;
+    ecs::Pool<TagMelee>* TagMeleePool = nullptr;
+    ecs::Pool<TagRanged>* TagRangedPool = nullptr;
+    ecs::Pool<TagPhantom>* TagPhantomPool = nullptr;
+    ecs::Pool<TagCustom>* TagCustomPool = nullptr;
+    ecs::Pool<TicketKillCount>* TicketKillCountPool = nullptr;
+    ecs::Pool<ConsumeTicketKillCount>* ConsumeTicketKillCountPool = nullptr;
+    ecs::Pool<FighterTransform>* FighterTransformPool = nullptr;
+    ecs::Pool<FighterProperty>* FighterPropertyPool = nullptr;
+    ecs::Pool<FighterValue>* FighterValuePool = nullptr;
+    ecs::Pool<::FighterRadius>* FighterRadiusPool = nullptr;
+    ecs::Pool<FighterSource>* FighterSourcePool = nullptr;
+    ecs::Pool<SkillProperty>* SkillPropertyPool = nullptr;
+    ecs::Pool<DeathNote>* DeathNotePool = nullptr;
+    ecs::Pool<BuffIncreaseAttackSpeed>* BuffIncreaseAttackSpeedPool = nullptr;
+    ecs::Pool<PlayEffect>* PlayEffectPool = nullptr;
+    ecs::Pool<SendTreeEvent>* SendTreeEventPool = nullptr;
+    ecs::Pool<DealDamage>* DealDamagePool = nullptr;
+    ecs::Pool<AddonAttack>* AddonAttackPool = nullptr;
+    ecs::Pool<AddonSkill>* AddonSkillPool = nullptr;
+    ecs::Pool<AddonMelee>* AddonMeleePool = nullptr;
+    ecs::Pool<AddonRanged>* AddonRangedPool = nullptr;
+    ecs::Pool<AddBuffIncreaseAttackSpeed>* AddBuffIncreaseAttackSpeedPool = nullptr;
+    ecs::Pool<AddBuffIncreaseMoveSpeed>* AddBuffIncreaseMoveSpeedPool = nullptr;
+    ecs::Pool<BuffDataStorage>* BuffDataStoragePool = nullptr;
+    ecs::Pool<BuffDataStorageContent>* BuffDataStorageContentPool = nullptr;
+    ecs::Pool<WriteBuffDataStorage>* WriteBuffDataStoragePool = nullptr;
+    ecs::Pool<AddBuffMark>* AddBuffMarkPool = nullptr;
+    ecs::Pool<BuffMark>* BuffMarkPool = nullptr;
+    ecs::Pool<PlayEffectWithPosition>* PlayEffectWithPositionPool = nullptr;
+    ecs::Pool<AddBuffIncreaseATK>* AddBuffIncreaseATKPool = nullptr;
+    ecs::Pool<LoopEffectCaches>* LoopEffectCachesPool = nullptr;
+    ecs::Pool<ChangeParty>* ChangePartyPool = nullptr;
+    ecs::Pool<BuffIncreaseATK>* BuffIncreaseATKPool = nullptr;
+    ecs::Pool<BuffIncreaseDEF>* BuffIncreaseDEFPool = nullptr;
+    ecs::Pool<BuffIncreaseHP>* BuffIncreaseHPPool = nullptr;
+    ecs::Pool<BuffIncreaseMoveSpeed>* BuffIncreaseMoveSpeedPool = nullptr;
+    ecs::Pool<EditCell>* EditCellPool = nullptr;
+    ecs::Pool<AddBuffDamageClamp>* AddBuffDamageClampPool = nullptr;
+    ecs::Pool<AddBuffDamageClampInvalid>* AddBuffDamageClampInvalidPool = nullptr;
+    ecs::Pool<AddBuffDodgeAttackAndSkillDamage>* AddBuffDodgeAttackAndSkillDamagePool = nullptr;
+    ecs::Pool<AddBuffDodgeAttackDamage>* AddBuffDodgeAttackDamagePool = nullptr;
+    ecs::Pool<AddBuffDodgeSkillDamage>* AddBuffDodgeSkillDamagePool = nullptr;
+    ecs::Pool<AddBuffImmuneAttackAndSkillDamage>* AddBuffImmuneAttackAndSkillDamagePool = nullptr;
+    ecs::Pool<AddBuffImmuneAttackDamage>* AddBuffImmuneAttackDamagePool = nullptr;
+    ecs::Pool<AddBuffImmuneSkillDamage>* AddBuffImmuneSkillDamagePool = nullptr;
+    ecs::Pool<AddBuffIncreaseAttackMeleeAggravation>* AddBuffIncreaseAttackMeleeAggravationPool = nullptr;
+    ecs::Pool<AddBuffIncreaseAttackRangedAggravation>* AddBuffIncreaseAttackRangedAggravationPool = nullptr;
+    ecs::Pool<AddBuffIncreaseSkillMeleeAggravation>* AddBuffIncreaseSkillMeleeAggravationPool = nullptr;
+    ecs::Pool<AddBuffIncreaseSkillRangedAggravation>* AddBuffIncreaseSkillRangedAggravationPool = nullptr;
+    ecs::Pool<AddBuffIncreaseAttackAggravation>* AddBuffIncreaseAttackAggravationPool = nullptr;
+    ecs::Pool<AddBuffIncreaseSkillAggravation>* AddBuffIncreaseSkillAggravationPool = nullptr;
+    ecs::Pool<AddBuffIncreaseMeleeAggravation>* AddBuffIncreaseMeleeAggravationPool = nullptr;
+    ecs::Pool<AddBuffIncreaseRangedAggravation>* AddBuffIncreaseRangedAggravationPool = nullptr;
+    ecs::Pool<AddBuffIncreaseAttack>* AddBuffIncreaseAttackPool = nullptr;
+    ecs::Pool<AddBuffIncreaseAttackCritical>* AddBuffIncreaseAttackCriticalPool = nullptr;
+    ecs::Pool<AddBuffIncreaseAttackCriticalDamage>* AddBuffIncreaseAttackCriticalDamagePool = nullptr;
+    ecs::Pool<AddBuffIncreaseDEF>* AddBuffIncreaseDEFPool = nullptr;
+    ecs::Pool<AddBuffIncreaseHP>* AddBuffIncreaseHPPool = nullptr;
+    ecs::Pool<AddBuffIncreaseAttackMeleeMitigation>* AddBuffIncreaseAttackMeleeMitigationPool = nullptr;
+    ecs::Pool<AddBuffIncreaseAttackRangedMitigation>* AddBuffIncreaseAttackRangedMitigationPool = nullptr;
+    ecs::Pool<AddBuffIncreaseSkillMeleeMitigation>* AddBuffIncreaseSkillMeleeMitigationPool = nullptr;
+    ecs::Pool<AddBuffIncreaseSkillRangedMitigation>* AddBuffIncreaseSkillRangedMitigationPool = nullptr;
+    ecs::Pool<AddBuffIncreaseAttackMitigation>* AddBuffIncreaseAttackMitigationPool = nullptr;
+    ecs::Pool<AddBuffIncreaseSkillMitigation>* AddBuffIncreaseSkillMitigationPool = nullptr;
+    ecs::Pool<AddBuffIncreaseMeleeMitigation>* AddBuffIncreaseMeleeMitigationPool = nullptr;
+    ecs::Pool<AddBuffIncreaseRangedMitigation>* AddBuffIncreaseRangedMitigationPool = nullptr;
+    ecs::Pool<AddBuffIncreaseReceiveHeal>* AddBuffIncreaseReceiveHealPool = nullptr;
+    ecs::Pool<AddBuffIncreaseResistance>* AddBuffIncreaseResistancePool = nullptr;
+    ecs::Pool<AddBuffIncreaseShield>* AddBuffIncreaseShieldPool = nullptr;
+    ecs::Pool<AddBuffIncreaseSkill>* AddBuffIncreaseSkillPool = nullptr;
+    ecs::Pool<AddBuffIncreaseSkillCritical>* AddBuffIncreaseSkillCriticalPool = nullptr;
+    ecs::Pool<AddBuffIncreaseSkillCriticalDamage>* AddBuffIncreaseSkillCriticalDamagePool = nullptr;
+    ecs::Pool<AddBuffInjuryInvalid>* AddBuffInjuryInvalidPool = nullptr;
+    ecs::Pool<AddBuffStack>* AddBuffStackPool = nullptr;
+    ecs::Pool<AddResistanceBuffMark>* AddResistanceBuffMarkPool = nullptr;
+    ecs::Pool<AddBuffSheetSkill>* AddBuffSheetSkillPool = nullptr;
+    ecs::Pool<RemoveBuffFlag>* RemoveBuffFlagPool = nullptr;
+    ecs::Pool<RemoveEntities>* RemoveEntitiesPool = nullptr;
+    ecs::Pool<PositionCell_0>* PositionCell_0_Pool = nullptr;
+    ecs::Pool<PositionCell_1>* PositionCell_1_Pool = nullptr;
+    ecs::Pool<PositionCell_2>* PositionCell_2_Pool = nullptr;
+    ecs::Pool<PositionCell_3>* PositionCell_3_Pool = nullptr;
+    ecs::Pool<PositionCell_4>* PositionCell_4_Pool = nullptr;
+    ecs::Pool<PositionCell_5>* PositionCell_5_Pool = nullptr;
+    ecs::Pool<PositionCell_6>* PositionCell_6_Pool = nullptr;
+    ecs::Pool<PositionCell_7>* PositionCell_7_Pool = nullptr;
+    ecs::Pool<PositionCell_8>* PositionCell_8_Pool = nullptr;
+    ecs::Pool<PositionCell_9>* PositionCell_9_Pool = nullptr;
+    ecs::Pool<PositionCell_10>* PositionCell_10_Pool = nullptr;
+    ecs::Pool<PositionCell_11>* PositionCell_11_Pool = nullptr;
+    ecs::Pool<PositionCell_12>* PositionCell_12_Pool = nullptr;
+    ecs::Pool<PositionCell_13>* PositionCell_13_Pool = nullptr;
+    ecs::Pool<PositionCell_14>* PositionCell_14_Pool = nullptr;
+    ecs::Pool<PositionCell_15>* PositionCell_15_Pool = nullptr;
+    ecs::Pool<PositionCell_16>* PositionCell_16_Pool = nullptr;
+    ecs::Pool<PositionCell_17>* PositionCell_17_Pool = nullptr;
+    ecs::Pool<PositionCell_18>* PositionCell_18_Pool = nullptr;
+    ecs::Pool<PositionCell_19>* PositionCell_19_Pool = nullptr;
+    ecs::Pool<PositionCell_20>* PositionCell_20_Pool = nullptr;
+    ecs::Pool<PositionCell_21>* PositionCell_21_Pool = nullptr;
+    ecs::Pool<PositionCell_22>* PositionCell_22_Pool = nullptr;
+    ecs::Pool<PositionCell_23>* PositionCell_23_Pool = nullptr;
+    ecs::Pool<PositionCell_24>* PositionCell_24_Pool = nullptr;
+    ecs::Pool<PositionCell_25>* PositionCell_25_Pool = nullptr;
+    ecs::Pool<PositionCell_26>* PositionCell_26_Pool = nullptr;
+    ecs::Pool<PositionCell_27>* PositionCell_27_Pool = nullptr;
+    ecs::Pool<PositionCell_28>* PositionCell_28_Pool = nullptr;
+    ecs::Pool<PositionCell_29>* PositionCell_29_Pool = nullptr;
+    ecs::Pool<PositionCell_30>* PositionCell_30_Pool = nullptr;
+    ecs::Pool<PositionCell_31>* PositionCell_31_Pool = nullptr;
+    ecs::Pool<PositionCell_32>* PositionCell_32_Pool = nullptr;
+    ecs::Pool<PositionCell_33>* PositionCell_33_Pool = nullptr;
+    ecs::Pool<PositionCell_34>* PositionCell_34_Pool = nullptr;
+    ecs::Pool<PositionCell_35>* PositionCell_35_Pool = nullptr;
+    ecs::Pool<PositionCell_36>* PositionCell_36_Pool = nullptr;
+    ecs::Pool<PositionCell_37>* PositionCell_37_Pool = nullptr;
+    ecs::Pool<PositionCell_38>* PositionCell_38_Pool = nullptr;
+    ecs::Pool<PositionCell_39>* PositionCell_39_Pool = nullptr;
 
     // Statistics id -> its Statistics entity.
     engine::OrderedMap<std::string, int> StatisticsEntityMap;
-    BG_SHARED_DATA_POOLS_LAST(BG_SHARED_DATA_POOL_FIELD)
-#undef BG_SHARED_DATA_POOL_FIELD
+    ecs::Pool<FighterMonitor>* FighterMonitorPool = nullptr;
+    ecs::Pool<Statistics>* StatisticsPool = nullptr;
 };
 
 }  // namespace Project::BattleModule

@@ -1,17 +1,17 @@
 #include "battle/core/Statistics.h"
 
+#include <utility>
+
 namespace Project::BattleModule {
 
 void Statistics::AutoReset(Statistics& c) {
-    c.statisticsId.clear();
-    c.Targets.clear();
-    c.TargetCount = 0;
-#define BG_STATISTICS_TOTAL(type, name) c.name = type{};
-#define BG_STATISTICS_CHARMED_TOTAL(type, name) c.Charmed##name = type{};
-    BG_STATISTICS_TOTALS(BG_STATISTICS_TOTAL)
-    BG_STATISTICS_TOTALS(BG_STATISTICS_CHARMED_TOTAL)
-#undef BG_STATISTICS_TOTAL
-#undef BG_STATISTICS_CHARMED_TOTAL
+    std::string id = std::move(c.statisticsId);
+    std::vector<int> targets = std::move(c.Targets);
+    id.clear();
+    targets.clear();
+    c = Statistics{};
+    c.statisticsId = std::move(id);
+    c.Targets = std::move(targets);
 }
 
 }  // namespace Project::BattleModule

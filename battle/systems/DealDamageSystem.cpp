@@ -5,9 +5,9 @@
 
 #include "battle/core/BattleHelper.h"
 #include "battle/core/BattleMath.h"
-#include "battle/core/FloatToInt.h"
 #include "battle/core/SharedData.h"
 #include "battle/systems/InterveneRecords.h"
+#include "platform/core/FloatToInt.h"
 #include "platform/ecs/World.h"
 
 namespace Project::BattleModule {
@@ -250,7 +250,7 @@ void DealDamageSystem::Visit(int request, DealDamage& hit) {
                 }
                 if (SharedData::Logger* logger = sharedData->logger.get()) {
                     if (tagPlayerPartyPool->Has(attacker)) {
-                        logger->playerTotalDamage += TruncateToInt64(damageResult);
+                        logger->playerTotalDamage += engine::TruncateToInt<int64_t>(damageResult);
                     } else if (tagEnemyPartyPool->Has(attacker)) {
                         logger->enemyTotalDamage += static_cast<double>(damageResult);
                     }

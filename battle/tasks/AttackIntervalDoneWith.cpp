@@ -5,15 +5,16 @@
 namespace Project::BattleModule::BehaviourTasks {
 
 void AttackIntervalDoneWith::OnAwakeInherit() {
-    if (BindBattle(*this)) AttackIntervalPool = &world->GetPool<AttackInterval>();
-    if (!world) AttackIntervalPool = nullptr;
+    if (BindBattle(*this)) AttackIntervalPool = &world()->GetPool<AttackInterval>();
+    if (!world()) AttackIntervalPool = nullptr;
     BindEntity(*this);
 }
 
 bt::TaskStatus AttackIntervalDoneWith::OnUpdateInherit() {
     const int tested = isTargetSelf.Value() ? entity : target.Value()->Single();
     // A missing fighter or interval reads as an interval of 0; -1 is never looked up.
-    if (!AttackIntervalPool || !world->IsAlive(tested) || !AttackIntervalPool->Has(tested))
+    ecs::World* bound = world();  // the cached pool lives only as long as the bound world
+    if (!bound || !AttackIntervalPool || !bound->IsAlive(tested) || !AttackIntervalPool->Has(tested))
         return bt::TaskStatus::Success;
     return AttackIntervalPool->Get(tested).time <= 0.0f ? bt::TaskStatus::Success : bt::TaskStatus::Failure;
 }

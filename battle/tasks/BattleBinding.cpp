@@ -10,8 +10,8 @@ namespace Project::BattleModule::BehaviourTasks {
 
 bool BattleBinding::BindBattle(const bt::Task& task) {
     if (battleWorld) return false;
-    world = nullptr;
-    sharedData = nullptr;
+    world_ = nullptr;
+    sharedData_ = nullptr;
     bt::BehaviorTree* tree = task.Owner();
     auto variable = tree ? tree->GetVariable("world") : nullptr;
     engine::Object* object = variable ? engine::ObjectFromValue(variable->GetValue()) : nullptr;
@@ -21,9 +21,9 @@ bool BattleBinding::BindBattle(const bt::Task& task) {
         return false;
     }
     battleWorld = engine::Ref<engine::Object>(object);
-    world = battle->GetEcsWorld();
-    sharedData = battle->GetSharedData();
-    return world != nullptr;
+    world_ = battle->GetEcsWorld();
+    sharedData_ = battle->GetSharedData();
+    return world_ != nullptr;
 }
 
 void BattleBinding::BindEntity(const bt::Task& task) {
@@ -35,7 +35,8 @@ void BattleBinding::BindEntity(const bt::Task& task) {
 IBattleWorld* BattleBinding::GetBattleWorld() const { return dynamic_cast<IBattleWorld*>(battleWorld.get()); }
 
 bool BattleBinding::IsEntityFighterAndAlive(int id) const {
-    return world && world->IsAlive(id) && world->GetPool<FighterTransform>().Has(id);
+    ecs::World* bound = world();
+    return bound && bound->IsAlive(id) && bound->GetPool<FighterTransform>().Has(id);
 }
 
 }  // namespace Project::BattleModule::BehaviourTasks

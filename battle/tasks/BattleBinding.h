@@ -26,10 +26,14 @@ class BattleBinding {
 protected:
     // The BattleWorld component; engine null once destroyed, which makes the next set-up rebind.
     engine::Ref<engine::Object> battleWorld;
-    ecs::World* world = nullptr;
-    SharedData* sharedData = nullptr;
     // The tree's own fighter; -1 until set up.
     int entity = -1;
+
+    // The bound battle's ECS world and shared data. Both belong to the battle world, so they
+    // are read through its reference: null once it is gone. Pools a task cached from world()
+    // belong to it too: use them only while world() answers.
+    [[nodiscard]] ecs::World* world() const { return battleWorld ? world_ : nullptr; }
+    [[nodiscard]] SharedData* sharedData() const { return battleWorld ? sharedData_ : nullptr; }
 
     // While battleWorld is null: reads the tree variable "world" of the task's tree and takes
     // the ECS world and SharedData from it. True when it bound (the caller caches its pools);
@@ -41,6 +45,10 @@ protected:
     [[nodiscard]] IBattleWorld* GetBattleWorld() const;
     // Alive in the bound world and carrying FighterTransform; false without a world.
     [[nodiscard]] bool IsEntityFighterAndAlive(int id) const;
+
+private:
+    ecs::World* world_ = nullptr;
+    SharedData* sharedData_ = nullptr;
 };
 
 }  // namespace Project::BattleModule::BehaviourTasks

@@ -8,7 +8,9 @@
 #include "platform/assets/RuntimeProperties.h"
 #include "platform/assets/SpriteAtlas.h"
 #include "platform/core/Application.h"
+#include "platform/core/AsciiText.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Errors.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/Wait.h"
 #include "platform/net/UrlForLog.h"
@@ -23,15 +25,6 @@ using Morvant::Utility::StringFormat;
 
 constexpr const char* kTag = "AssetManager";
 constexpr double kProgressDelaySeconds = AssetManager::OnProgressDelayTime / 1000.0;
-
-// Invariant lower case of ASCII letters; other bytes (UTF-8 sequences) are kept.
-std::string ToLowerInvariant(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
-std::string Message(const std::exception_ptr& error) { return assets::ExceptionMessage(error); }
 
 }  // namespace
 
@@ -142,9 +135,9 @@ engine::Task<bool> AssetManager::InitializeLocalCatalog(SuccessCallback onSucces
         co_return true;
     }
     const std::exception_ptr error = handle.OperationException();
-    engine::Debug::LogError(StringFormat::Format("[{0}] Failed on load catalog file from {1}: {2}", kTag, path, Message(error)));
+    engine::Debug::LogError(StringFormat::Format("[{0}] Failed on load catalog file from {1}: {2}", kTag, path, engine::ExceptionMessage(error)));
     Addressables::Release(handle);
-    if (onFailed) onFailed(Message(error));
+    if (onFailed) onFailed(engine::ExceptionMessage(error));
     co_return false;
 }
 
@@ -154,7 +147,7 @@ engine::Task<void> AssetManager::CleanBundleCache() {
     co_await done;
     if (handle.Status() != AsyncOperationStatus::Succeeded)
         engine::Debug::LogWarning(
-            StringFormat::Format("[{0}] Failed on clean bundle cache: {1}", kTag, Message(handle.OperationException())));
+            StringFormat::Format("[{0}] Failed on clean bundle cache: {1}", kTag, engine::ExceptionMessage(handle.OperationException())));
     Addressables::Release(handle);
 }
 
@@ -178,7 +171,7 @@ std::int64_t AssetManager::GetDownloadSize(const std::string& key, ErrorCallback
     size.WaitForCompletion();
     if (size.Status() != AsyncOperationStatus::Succeeded) {
         const auto error = size.OperationException();
-        engine::Debug::LogWarning(StringFormat::Format("[{0}] Failed on GetDownloadSizeAsync: {1}", kTag, Message(error)));
+        engine::Debug::LogWarning(StringFormat::Format("[{0}] Failed on GetDownloadSizeAsync: {1}", kTag, engine::ExceptionMessage(error)));
         Addressables::Release(size);
         if (onFailed) onFailed(error);
         return 0;
@@ -214,7 +207,7 @@ engine::Task<std::int64_t> AssetManager::GetDownloadSizeAsync(std::string key, S
         co_return bytes;
     }
     const auto error = size.OperationException();
-    engine::Debug::LogWarning(StringFormat::Format("[{0}] Failed on GetDownloadSizeAsync: {1}", kTag, Message(error)));
+    engine::Debug::LogWarning(StringFormat::Format("[{0}] Failed on GetDownloadSizeAsync: {1}", kTag, engine::ExceptionMessage(error)));
     Addressables::Release(size);
     if (onFailed) onFailed(error);
     co_return 0;
@@ -239,7 +232,7 @@ engine::Task<void> AssetManager::DownloadAsync(std::string key, DownloadProgress
         if (onSuccess) onSuccess();
         co_return;
     }
-    const std::string message = Message(handle.OperationException());
+    const std::string message = engine::ExceptionMessage(handle.OperationException());
     engine::Debug::LogWarning(StringFormat::Format("[{0}] Failed on downloading {1}: {2}", kTag, key, message));
     Addressables::Release(handle);
     if (onFailed) onFailed(message);
@@ -258,7 +251,7 @@ void AssetManager::UnloadScene(const assets::SceneInstance& sceneInstance) {
     auto handle = Addressables::UnloadSceneAsync(sceneInstance, true);
     if (handle.Status() == AsyncOperationStatus::Failed)
         engine::Debug::LogWarning(StringFormat::Format("[{0}] Failed on unloading scene: {1}", kTag,
-                                                       Message(handle.OperationException())));
+                                                       engine::ExceptionMessage(handle.OperationException())));
     Addressables::Release(handle);
 }
 
@@ -272,33 +265,36 @@ void AssetManager::Keep(HandleTable& table, const std::string& key, const assets
     }
 }
 
-engine::Task<AssetManager::ObjectPtr> AssetManager::LoadAssetObjectAsync(std::string key, assets::AssetKind kind,
-                                                                         ProgressCallback onProgress,
-                                                                         std::function<void(const ObjectPtr&)> onLoaded,
-                                                                         ErrorCallback onFailed) {
-    if (const auto cached = singleAssetHandles.find(key); cached != singleAssetHandles.end()) {
-        ObjectPtr asset = cached->second.Convert<ObjectPtr>().Result();
-        if (onLoaded) onLoaded(asset);
-        co_return asset;
+template <class Result, class StartLoad>
+engine::Task<Result> AssetManager::LoadThroughTable(HandleTable AssetManager::*table, std::string key,
+                                                    StartLoad startLoad, bool reportAfterEnd,
+                                                    const char* failureFormat, ProgressCallback onProgress,
+                                                    std::function<void(const Result&)> onLoaded,
+                                                    ErrorCallback onFailed) {
+    if (const auto cached = (this->*table).find(key); cached != (this->*table).end()) {
+        Result assets = cached->second.template Convert<Result>().Result();
+        if (onLoaded) onLoaded(assets);
+        co_return assets;
     }
     engine::Ref<AssetManager> self(this);
-    auto handle = Addressables::LoadAssetAsync(key, kind);
+    auto handle = startLoad();
     if (!onProgress) {
         engine::Task<void> done = handle.Task();
         co_await done;
     } else {
         while (true) {
             const bool done = handle.IsDone();
+            if (done && !reportAfterEnd) break;
             onProgress(handle.PercentComplete());
             if (done) break;
             engine::WaitForSecondsRealtime delay(kProgressDelaySeconds);
             co_await delay;
         }
     }
-    ObjectPtr result = handle.Result();
+    Result result = handle.Result();
     if (handle.Status() == AsyncOperationStatus::Succeeded) {
         if (self) {
-            Keep(self->singleAssetHandles, key, handle);
+            Keep((*self).*table, key, handle);
         } else {
             Addressables::Release(handle);  // the service is gone: nothing keeps the handle
         }
@@ -306,48 +302,32 @@ engine::Task<AssetManager::ObjectPtr> AssetManager::LoadAssetObjectAsync(std::st
         co_return result;
     }
     const auto error = handle.OperationException();
-    engine::Debug::LogWarning(StringFormat::Format("[{0}] Failed on loading asset {1}: {2}", kTag, key, Message(error)));
+    engine::Debug::LogWarning(StringFormat::Format(failureFormat, kTag, key, engine::ExceptionMessage(error)));
     if (onFailed) onFailed(error);
     Addressables::Release(handle);
     co_return result;
+}
+
+// The one-asset load reports progress once more after its load has ended; the list load
+// makes no report once its load is done.
+engine::Task<AssetManager::ObjectPtr> AssetManager::LoadAssetObjectAsync(std::string key, assets::AssetKind kind,
+                                                                         ProgressCallback onProgress,
+                                                                         std::function<void(const ObjectPtr&)> onLoaded,
+                                                                         ErrorCallback onFailed) {
+    const auto start = [key, kind] { return Addressables::LoadAssetAsync(key, kind); };
+    return LoadThroughTable<ObjectPtr>(&AssetManager::singleAssetHandles, std::move(key), start, true,
+                                       "[{0}] Failed on loading asset {1}: {2}", std::move(onProgress),
+                                       std::move(onLoaded), std::move(onFailed));
 }
 
 engine::Task<AssetManager::ObjectList> AssetManager::LoadAssetObjectsAsync(std::string key, assets::AssetKind kind,
                                                                            ProgressCallback onProgress,
                                                                            std::function<void(const ObjectList&)> onLoaded,
                                                                            ErrorCallback onFailed) {
-    if (const auto cached = multipleAssetHandles.find(key); cached != multipleAssetHandles.end()) {
-        ObjectList assets = cached->second.Convert<ObjectList>().Result();
-        if (onLoaded) onLoaded(assets);
-        co_return assets;
-    }
-    engine::Ref<AssetManager> self(this);
-    auto handle = Addressables::LoadAssetsAsync(key, kind);
-    if (!onProgress) {
-        engine::Task<void> done = handle.Task();
-        co_await done;
-    } else {
-        while (!handle.IsDone()) {
-            onProgress(handle.PercentComplete());
-            engine::WaitForSecondsRealtime delay(kProgressDelaySeconds);
-            co_await delay;
-        }
-    }
-    ObjectList result = handle.Result();
-    if (handle.Status() == AsyncOperationStatus::Succeeded) {
-        if (self) {
-            Keep(self->multipleAssetHandles, key, handle);
-        } else {
-            Addressables::Release(handle);
-        }
-        if (onLoaded) onLoaded(result);
-        co_return result;
-    }
-    const auto error = handle.OperationException();
-    engine::Debug::LogWarning(StringFormat::Format("[{0}] Failed on loading assets {1}: {2}", kTag, key, Message(error)));
-    if (onFailed) onFailed(error);
-    Addressables::Release(handle);
-    co_return result;
+    const auto start = [key, kind] { return Addressables::LoadAssetsAsync(key, kind); };
+    return LoadThroughTable<ObjectList>(&AssetManager::multipleAssetHandles, std::move(key), start, false,
+                                        "[{0}] Failed on loading assets {1}: {2}", std::move(onProgress),
+                                        std::move(onLoaded), std::move(onFailed));
 }
 
 AssetManager::ObjectPtr AssetManager::LoadAsset(const std::string& key, assets::AssetKind kind) {
@@ -362,7 +342,7 @@ AssetManager::ObjectPtr AssetManager::LoadAsset(const std::string& key, assets::
     }
     if (handle.Status() != AsyncOperationStatus::Succeeded) {
         engine::Debug::LogWarning(StringFormat::Format("[{0}] Failed on loading asset {1}: {2}", kTag, key,
-                                                       Message(handle.OperationException())));
+                                                       engine::ExceptionMessage(handle.OperationException())));
         Addressables::Release(handle);
         return nullptr;
     }
@@ -372,7 +352,7 @@ AssetManager::ObjectPtr AssetManager::LoadAsset(const std::string& key, assets::
 }
 
 void AssetManager::OnAtlasRequested(const std::string& name, const assets::SpriteAtlasManager::AtlasCallback& callback) {
-    const std::string address = ToLowerInvariant("SpriteAtlas/" + name + ".spriteatlas");
+    const std::string address = engine::ToLowerAscii("SpriteAtlas/" + name + ".spriteatlas");
     auto atlas = std::dynamic_pointer_cast<assets::SpriteAtlas>(LoadAsset(address, assets::AssetKind::SpriteAtlas));
     if (callback) callback(std::move(atlas));
 }

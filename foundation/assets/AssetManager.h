@@ -115,6 +115,13 @@ private:
                                                  std::function<void(const ObjectPtr&)> onLoaded, ErrorCallback onFailed);
     engine::Task<ObjectList> LoadAssetObjectsAsync(std::string key, assets::AssetKind kind, ProgressCallback onProgress,
                                                    std::function<void(const ObjectList&)> onLoaded, ErrorCallback onFailed);
+    // The steps both asynchronous loads share: the cached handle answers at once, else the load
+    // started by startLoad runs with progress reports every OnProgressDelayTime, its handle is
+    // kept in the table on success, and a failure is logged with failureFormat and reported.
+    template <class Result, class StartLoad>
+    engine::Task<Result> LoadThroughTable(HandleTable AssetManager::*table, std::string key, StartLoad startLoad,
+                                          bool reportAfterEnd, const char* failureFormat, ProgressCallback onProgress,
+                                          std::function<void(const Result&)> onLoaded, ErrorCallback onFailed);
     // Blocking load of one asset; null after a failure, throws when it cannot complete here.
     ObjectPtr LoadAsset(const std::string& key, assets::AssetKind kind);
     // Keeps a successful load's handle under the key, or releases it when the key holds one.

@@ -3,24 +3,12 @@
 #include <glm/vec3.hpp>
 
 #include "foundation/assets/AssetManager.h"
+#include "platform/core/AsciiText.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace Project {
-
-namespace {
-
-// Lower case of the ASCII letters (invariant-culture rules for the addresses in use).
-std::string ToLowerInvariant(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
-}
-
-}  // namespace
 
 void BootBehaviour::DynamicLoading::Reflect(engine::TypeBuilder<DynamicLoading>& type) {
     type.Name(std::string(kTypeFullName));
@@ -42,7 +30,7 @@ void BootBehaviour::Start() {
         const bool activeOnLoaded = entry->activeOnLoaded;
         // Placement runs from the load's completion; this component is gone by then.
         (void)assetService->LoadAssetAsync<engine::ObjectTemplate>(
-            ToLowerInvariant(entry->assetId), {},
+            engine::ToLowerAscii(entry->assetId), {},
             [parent, activeOnLoaded](std::shared_ptr<engine::ObjectTemplate> loaded) {
                 PlaceLoaded(loaded.get(), parent, activeOnLoaded);
             });
@@ -64,6 +52,3 @@ engine::GameObject* BootBehaviour::PlaceLoaded(const engine::ObjectTemplate* loa
 }
 
 }  // namespace Project
-
-ENGINE_REGISTER_TYPE(Project::BootBehaviour::DynamicLoading)
-ENGINE_REGISTER_TYPE(Project::BootBehaviour)

@@ -14,5 +14,3 @@ void DebugConsole::Reflect(engine::TypeBuilder<DebugConsole>& type) {
 }
 
 }  // namespace Project
-
-ENGINE_REGISTER_TYPE(Project::DebugConsole)

@@ -11,6 +11,7 @@
 #include "foundation/hotfix/ReflectedCall.h"
 #include "foundation/serialize/JSON.h"
 #include "platform/assets/TextAsset.h"
+#include "platform/core/AsciiText.h"
 #include "platform/core/Errors.h"
 #include "platform/module/AotMetadataImage.h"
 
@@ -88,12 +89,6 @@ std::vector<std::string> ParseList(const std::string& text) {
     return names;
 }
 
-std::string LowerInvariant(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 std::string ResultName(engine::LoadImageErrorCode code) {
     static constexpr const char* kNames[] = {
         "OK", "BAD_IMAGE", "NOT_IMPLEMENT", "AOT_ASSEMBLY_NOT_FIND", "HOMOLOGOUS_ONLY_SUPPORT_AOT_ASSEMBLY",
@@ -167,7 +162,7 @@ engine::Task<void> HotUpdateManager::LoadMetadataForAOTAssembly(std::function<vo
         std::string image;
         try {
             std::string address = std::string(kAotImagePrefix) + names[i] + std::string(kAotImageSuffix);
-            engine::Task<std::string> imageLoad = LoadText(LowerInvariant(std::move(address)));
+            engine::Task<std::string> imageLoad = LoadText(engine::ToLowerAscii(std::move(address)));
             image = co_await imageLoad;
         } catch (...) {
             failure = std::current_exception();

@@ -76,5 +76,3 @@ void CommonBehaviour::OnDisable() { Forward(&ICommonBehaviourAdaptor::OnDisabled
 void CommonBehaviour::OnDestroy() { Forward(&ICommonBehaviourAdaptor::OnDestroyed); }
 
 }  // namespace Project
-
-ENGINE_REGISTER_TYPE(Project::CommonBehaviour)

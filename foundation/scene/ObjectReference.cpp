@@ -208,6 +208,3 @@ void ObjectReference::Clear() {
 }
 
 }  // namespace Morvant::Tools
-
-ENGINE_REGISTER_TYPE(Morvant::Tools::ObjectReference)
-ENGINE_REGISTER_TYPE(Morvant::Tools::ObjectReference::Pair)

@@ -8,6 +8,7 @@
 
 #include "foundation/text/FormatError.h"
 #include "foundation/text/NumberText.h"
+#include "platform/core/Utf8.h"
 
 namespace Morvant::Utility {
 
@@ -38,84 +39,6 @@ bool ReadHex4(std::string_view text, std::uint32_t& code) {
         code = code * 16 + static_cast<std::uint32_t>(digit);
     }
     return true;
-}
-
-// Length of the UTF-8 sequence that starts with `lead` (1 for stray bytes).
-std::size_t Utf8SequenceLength(unsigned char lead) {
-    if (lead < 0xC0) return 1;
-    if (lead < 0xE0) return 2;
-    if (lead < 0xF0) return 3;
-    return 4;
-}
-
-void AppendUtf8(std::string& out, std::uint32_t codePoint) {
-    if (codePoint < 0x80) {
-        out.push_back(static_cast<char>(codePoint));
-    } else if (codePoint < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
-        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    } else if (codePoint < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (codePoint >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    }
-}
-
-// Reads one code point of UTF-8 at `pos` and advances past it; malformed bytes give U+FFFD.
-std::uint32_t ReadUtf8(std::string_view text, std::size_t& pos) {
-    const auto lead = static_cast<unsigned char>(text[pos]);
-    if (lead < 0x80) {
-        ++pos;
-        return lead;
-    }
-    std::size_t length = 0;
-    std::uint32_t codePoint = 0;
-    std::uint32_t minimum = 0;
-    if (lead >= 0xC2 && lead < 0xE0) {
-        length = 2, codePoint = lead & 0x1F, minimum = 0x80;
-    } else if (lead >= 0xE0 && lead < 0xF0) {
-        length = 3, codePoint = lead & 0x0F, minimum = 0x800;
-    } else if (lead >= 0xF0 && lead < 0xF5) {
-        length = 4, codePoint = lead & 0x07, minimum = 0x10000;
-    } else {
-        ++pos;
-        return 0xFFFD;
-    }
-    if (pos + length > text.size()) {
-        ++pos;
-        return 0xFFFD;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[pos + i]);
-        if ((next & 0xC0) != 0x80) {
-            ++pos;
-            return 0xFFFD;
-        }
-        codePoint = (codePoint << 6) | (next & 0x3F);
-    }
-    if (codePoint < minimum || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
-        ++pos;
-        return 0xFFFD;
-    }
-    pos += length;
-    return codePoint;
-}
-
-// UTF-16 units in `text`, counting no further than `limit`.
-std::size_t Utf16UnitsUpTo(std::string_view text, std::size_t limit) {
-    std::size_t units = 0;
-    std::size_t pos = 0;
-    while (pos < text.size() && units < limit) {
-        const auto lead = static_cast<unsigned char>(text[pos]);
-        units += lead >= 0xF0 ? 2 : 1;
-        pos += Utf8SequenceLength(lead);
-    }
-    return units;
 }
 
 // Optional sign and digits only, in the range of T.
@@ -341,7 +264,7 @@ private:
         EatWhitespace(pos_);
         if (pos_ < text_.size()) {
             // The opening quote; any other character stands in for it (a whole code point).
-            pos_ += Utf8SequenceLength(static_cast<unsigned char>(text_[pos_]));
+            (void)engine::utf8::Decode(text_, pos_);
         }
         std::string builder;
         const std::size_t size = text_.size();
@@ -370,7 +293,7 @@ private:
                 case 't': builder.push_back('\t'); break;
                 case 'u': {
                     const std::string_view rest = text_.substr(pos_);
-                    if (Utf16UnitsUpTo(rest, 4) < 4) return Fail();
+                    if (engine::utf8::Utf16Length(rest, 4) < 4) return Fail();
                     std::uint32_t code = 0;
                     if (!ReadHex4(rest, code)) {
                         success_ = false;
@@ -390,12 +313,13 @@ private:
                         code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
                         pos_ += 6;
                     }
-                    AppendUtf8(builder, code);
+                    engine::utf8::Append(builder, code);
                     break;
                 }
                 default:
                     // Dropped with its backslash; skip the rest of a multi-byte character.
-                    pos_ += Utf8SequenceLength(static_cast<unsigned char>(escaped)) - 1;
+                    --pos_;
+                    (void)engine::utf8::Decode(text_, pos_);
                     break;
             }
         }
@@ -444,8 +368,8 @@ bool CollationLess(const std::string& a, const std::string& b) {
     std::size_t j = 0;
     int caseOrder = 0;
     while (i < a.size() && j < b.size()) {
-        const std::uint32_t ca = ReadUtf8(a, i);
-        const std::uint32_t cb = ReadUtf8(b, j);
+        const std::uint32_t ca = engine::utf8::Decode(a, i);
+        const std::uint32_t cb = engine::utf8::Decode(b, j);
         const int wa = PrimaryWeight(ca);
         const int wb = PrimaryWeight(cb);
         if (wa != wb) return wa < wb;
@@ -549,7 +473,7 @@ private:
         out_ += '"';
         std::size_t pos = 0;
         while (pos < text.size()) {
-            const std::uint32_t c = ReadUtf8(text, pos);
+            const std::uint32_t c = engine::utf8::Decode(text, pos);
             switch (c) {
                 case '"': out_ += "\\\""; continue;
                 case '\\': out_ += "\\\\"; continue;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/serialize/JSON.h"
+#include "platform/core/AsciiText.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Object.h"
 
@@ -36,13 +37,6 @@ ModuleList& Modules() {
     return list;
 }
 
-std::string_view Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
 // The registries one call searches: the built-in one, then the modules in the order added.
 class TypeLookup {
 public:
@@ -64,10 +58,10 @@ public:
     // module; a name without a module is a built-in type. Nothing is ever loaded.
     [[nodiscard]] const TypeInfo* ByQualifiedName(std::string_view text) const {
         const auto comma = text.find(',');
-        const std::string_view fullName = Trim(text.substr(0, comma));
+        const std::string_view fullName = engine::TrimSpacesAndTabs(text.substr(0, comma));
         if (comma == std::string_view::npos) return TypeRegistry::BuiltIn().Find(fullName);
         std::string_view module = text.substr(comma + 1);
-        module = Trim(module.substr(0, module.find(',')));
+        module = engine::TrimSpacesAndTabs(module.substr(0, module.find(',')));
         for (const TypeRegistry* r : registries_)
             if (r->name() == module) return r->Find(fullName);
         return nullptr;

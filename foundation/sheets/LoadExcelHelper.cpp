@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <coroutine>
+#include <deque>
 #include <exception>
 #include <mutex>
 #include <stdexcept>
 #include <unordered_set>
 #include <utility>
 
-#include "foundation/sheets/ExcelSheet.h"
 #include "foundation/sheets/ExcelSheetManager.h"
 #include "foundation/sheets/ExcelSheetPreloadList.h"
 #include "platform/core/Debug.h"
@@ -95,7 +95,6 @@ private:
     }
 
     void Ended(std::size_t index, std::string failure) {
-        std::coroutine_handle<> resume;
         {
             std::lock_guard lock(mutex_);
             if (!failure.empty()) failures_.push_back({sheets_[index].name, std::move(failure)});
@@ -104,12 +103,39 @@ private:
             if (waitingAtCap_) {
                 waitingAtCap_ = false;
                 finished_ += 1.0f;
-                ReportProgress(onProgress_, finished_ / static_cast<float>(listLength_));
+                reports_.push_back(finished_ / static_cast<float>(listLength_));
                 StartWhileBelowCap();
             }
-            if (ended_ == sheets_.size()) resume = std::exchange(awaiting_, {});
+            if (reporting_) return;  // the reporting task delivers this report and resumes the load
+            reporting_ = true;
         }
-        if (resume) resume.resume();
+        DeliverReports();
+    }
+
+    // One task at a time hands the queued reports to the user's callback, in order and outside
+    // the lock, so a slow callback never holds up the other parse tasks. When nothing is left
+    // to report and every task has ended, it resumes the load.
+    void DeliverReports() {
+        for (;;) {
+            float progress = 0.0f;
+            std::coroutine_handle<> resume;
+            {
+                std::lock_guard lock(mutex_);
+                if (reports_.empty()) {
+                    reporting_ = false;
+                    if (ended_ == sheets_.size()) resume = std::exchange(awaiting_, {});
+                    if (!resume) return;
+                } else {
+                    progress = reports_.front();
+                    reports_.pop_front();
+                }
+            }
+            if (resume) {
+                resume.resume();
+                return;
+            }
+            ReportProgress(onProgress_, progress);
+        }
     }
 
     ExcelSheetManager& manager_;
@@ -126,6 +152,8 @@ private:
     std::size_t ended_ = 0;
     bool waitingAtCap_ = false;
     float finished_ = 0.0f;
+    std::deque<float> reports_;
+    bool reporting_ = false;
     std::vector<LoadExcelHelper::Failure> failures_;
 };
 
@@ -186,10 +214,7 @@ LoadExcelHelper::Result RunSingleAsset(const LoadExcelHelper::SheetStep& step, E
 
 void LoadExcelHelper::Append(ExcelSheetManager& manager, std::string_view sheetContent,
                              const std::string& sheetAssetName) {
-    if (sheetContent.empty()) return;
-    auto sheet = std::make_shared<Morvant::Utility::ExcelSheet>();
-    if (sheet->Parse(sheetContent) == nullptr) return;
-    manager.onPraseComplete(std::move(sheet), sheetAssetName);
+    manager.Append(sheetContent, sheetAssetName);
 }
 
 engine::Task<LoadExcelHelper::Result> LoadExcelHelper::PrasePreloadListAsync(ExcelSheetManager* manager,

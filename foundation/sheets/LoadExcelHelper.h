@@ -38,7 +38,8 @@ public:
     // Loads every asset of the list (first asset of a name wins, absent entries are skipped)
     // with at most `maximumTask` parses outstanding (at least one). onProgress(finished / list
     // length) runs on a worker each time the cap is reached, then onProgress(1) once all have
-    // ended; onComplete runs on the main thread. A failed sheet is logged as an error naming
+    // ended: one call at a time, in order, and never under the loader's lock, so a slow callback
+    // does not hold up the parses; onComplete runs on the main thread. A failed sheet is logged as an error naming
     // the asset, listed in the result, and the others go on. The caller regains control at
     // the first switch of thread.
     engine::Task<Result> PrasePreloadListAsync(ExcelSheetManager* manager, const ExcelSheetPreloadList* preloadList,

@@ -2,49 +2,11 @@
 
 #include <cstdint>
 
+#include "platform/core/Utf8.h"
+
 namespace Morvant::Utility {
 
 namespace {
-
-// The first UTF-8 code point of a non-empty text and its length in bytes; an invalid
-// sequence is taken as one byte that no case mapping touches.
-char32_t DecodeFirst(std::string_view text, size_t& length) {
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    size_t count = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    if (count == 0 || count > text.size()) {
-        length = 1;
-        return 0xFFFD;
-    }
-    char32_t cp = count == 1 ? lead : lead & (0x7F >> count);
-    for (size_t i = 1; i < count; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) {
-            length = 1;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (byte(i) & 0x3F);
-    }
-    length = count;
-    return cp;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
 
 // Latin Extended-A pairs: upper case on even code points in these ranges, on odd ones in the others.
 bool LatinExtendedUpperIsEven(char32_t cp) { return (cp >= 0x100 && cp <= 0x137) || (cp >= 0x14A && cp <= 0x177); }
@@ -86,11 +48,11 @@ char32_t ToUpperSimple(char32_t cp) {
 std::string MapFirst(std::string_view text, char32_t (*map)(char32_t)) {
     if (text.empty()) return {};
     size_t length = 0;
-    char32_t first = DecodeFirst(text, length);
-    char32_t mapped = map(first);
+    const char32_t first = engine::utf8::Decode(text, length);
+    const char32_t mapped = map(first);
     if (mapped == first) return std::string(text);
     std::string out;
-    AppendUtf8(out, mapped);
+    engine::utf8::Append(out, mapped);
     out.append(text.substr(length));
     return out;
 }

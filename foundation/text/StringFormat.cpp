@@ -6,6 +6,7 @@
 
 #include "foundation/text/FormatError.h"
 #include "foundation/text/NumberText.h"
+#include "platform/core/Utf8.h"
 
 namespace Morvant::Utility {
 
@@ -80,15 +81,6 @@ std::string FormatRealText(Real value, std::string_view format) {
         default:  // 'G'
             return NumberText::FormatGeneral(value, standard.digits <= 0 ? precision : standard.digits);
     }
-}
-
-// Length as the platform counts it: UTF-16 code units of the UTF-8 text.
-size_t Utf16Length(std::string_view text) {
-    size_t length = 0;
-    for (unsigned char c : text) {
-        if ((c & 0xC0) != 0x80) length += (c >= 0xF0) ? 2 : 1;
-    }
-    return length;
 }
 
 class CompositeParser {
@@ -177,7 +169,8 @@ private:
 
         std::string text = StringFormat::FormatValue(args_[static_cast<size_t>(index)], itemFormat);
         size_t width = static_cast<size_t>(alignment < 0 ? -alignment : alignment);
-        size_t length = Utf16Length(text);
+        // Width as the platform counts it: UTF-16 code units.
+        size_t length = engine::utf8::Utf16Length(text);
         if (alignment > 0 && length < width) out.append(width - length, ' ');
         out += text;
         if (alignment < 0 && length < width) out.append(width - length, ' ');

@@ -184,5 +184,3 @@ void Animation::Deliver(const AnimationEvent& event, const AnimationClip& clip) 
 }
 
 }  // namespace anim
-
-ENGINE_REGISTER_TYPE(anim::Animation)

@@ -43,6 +43,3 @@ void AnimationClip::Reflect(engine::TypeBuilder<AnimationClip>& b) {
 }
 
 }  // namespace anim
-
-ENGINE_REGISTER_TYPE(anim::AnimationEvent)
-ENGINE_REGISTER_TYPE(anim::AnimationClip)

@@ -245,6 +245,3 @@ void Animator::OnDisable() {
 }
 
 }  // namespace anim
-
-ENGINE_REGISTER_TYPE(anim::StateMachineBehaviour)
-ENGINE_REGISTER_TYPE(anim::Animator)

@@ -56,5 +56,3 @@ void SkeletonAnimation::Update(float delta) {
 }
 
 }  // namespace anim
-
-ENGINE_REGISTER_TYPE(anim::SkeletonAnimation)

@@ -10,5 +10,3 @@ void SkeletonGraphic::Reflect(engine::TypeBuilder<SkeletonGraphic>& b) {
 }
 
 }  // namespace anim
-
-ENGINE_REGISTER_TYPE(anim::SkeletonGraphic)

@@ -16,5 +16,3 @@ void SpriteRenderer::Reflect(engine::TypeBuilder<SpriteRenderer>& b) {
 }
 
 }  // namespace anim
-
-ENGINE_REGISTER_TYPE(anim::SpriteRenderer)

@@ -24,7 +24,4 @@ public:
     using OperationException::OperationException;
 };
 
-// The message of an operation's exception; empty for none.
-[[nodiscard]] std::string ExceptionMessage(const std::exception_ptr& error);
-
 }  // namespace assets

@@ -138,6 +138,11 @@ std::vector<BundleCache::Entry> BundleCache::Entries() const {
     return entries;
 }
 
+std::int64_t BundleCache::spaceFree() const {
+    const std::int64_t free = maximumSpace_ - spaceOccupied();
+    return free < 0 ? 0 : free;
+}
+
 std::int64_t BundleCache::spaceOccupied() const {
     std::int64_t total = 0;
     for (const Entry& entry : Entries()) total += entry.size;

@@ -29,6 +29,10 @@ public:
     [[nodiscard]] bool ready() const noexcept { return true; }
     // Bytes of every cached version.
     [[nodiscard]] std::int64_t spaceOccupied() const;
+    // The most the cache may hold (a setting, 4 GiB by default) and what is left of it.
+    [[nodiscard]] std::int64_t maximumAvailableStorageSpace() const noexcept { return maximumSpace_; }
+    void SetMaximumAvailableStorageSpace(std::int64_t bytes) noexcept { maximumSpace_ = bytes < 0 ? 0 : bytes; }
+    [[nodiscard]] std::int64_t spaceFree() const;
 
     // Hashes of the cached versions of a bundle, sorted.
     [[nodiscard]] std::vector<std::string> GetCachedVersions(std::string_view bundleName) const;
@@ -58,6 +62,7 @@ public:
 
 private:
     std::filesystem::path folder_;
+    std::int64_t maximumSpace_ = 4ll * 1024 * 1024 * 1024;
 };
 
 }  // namespace assets

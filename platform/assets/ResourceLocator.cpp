@@ -6,19 +6,14 @@
 
 #include "platform/assets/AssetPath.h"
 #include "platform/assets/RuntimeProperties.h"
+#include "platform/core/AsciiText.h"
 
 namespace assets {
 namespace {
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-           });
-}
-
 // Schemes are case-insensitive: "HTTP://host" is remote, not a folder.
 bool IsRemoteAddress(std::string_view text) {
-    return StartsWithNoCase(text, "http://") || StartsWithNoCase(text, "https://");
+    return engine::StartsWithIgnoreCaseAscii(text, "http://") || engine::StartsWithIgnoreCaseAscii(text, "https://");
 }
 
 // Percent-encodes every byte but unreserved characters and "/".

@@ -1,13 +1,22 @@
 #include "platform/core/Application.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <system_error>
 
 #include "platform/core/Debug.h"
+#include "platform/core/EndOfFrame.h"
 #include "platform/core/Lifecycle.h"
 #include "platform/core/MainThreadQueue.h"
+#include "platform/core/ProfilerRecorder.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Screen.h"
+#include "platform/core/SystemInfo.h"
 #include "platform/core/Time.h"
 
 namespace engine {
@@ -16,13 +25,64 @@ namespace {
 struct AppState {
     RuntimePlatform platform = RuntimePlatform::Android;
     bool editor = false;
+    bool playing = true;
     bool quitting = false;
-    std::string dataPath;  // empty: the default folder
+    std::string persistentPath;  // empty: the default folder
+    std::string dataPath;        // empty: the program's folder
+    std::string version = "1.0.0";
+    std::string identifier = "com.morvant.battlegame";
+    std::string productName = "BattleGame";
+    NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    std::vector<std::string> openedUrls;
+    std::map<int, std::function<bool()>> wantsToQuit;
+    int nextToken = 1;
 };
+
+// Settings are read by workers too (the telemetry and log paths), so they share one lock.
+std::recursive_mutex& StateMutex() {
+    static std::recursive_mutex mutex;
+    return mutex;
+}
 
 AppState& State() {
     static AppState state;
     return state;
+}
+
+struct LogHookState {
+    std::mutex mutex;
+    std::map<int, Application::LogMessageHandler> handlers;
+    int nextToken = 1;
+    int sinkToken = 0;
+};
+
+LogHookState& LogHooks() {
+    static LogHookState* state = new LogHookState;  // sinks may run at exit
+    return *state;
+}
+
+thread_local bool insideLogHandler = false;
+
+void DeliverLogMessage(LogType type, const std::string& text) {
+    if (insideLogHandler || !MainThreadQueue::IsMainThread()) return;
+    std::vector<Application::LogMessageHandler> handlers;
+    {
+        auto& hooks = LogHooks();
+        std::lock_guard lock(hooks.mutex);
+        for (const auto& [token, handler] : hooks.handlers) handlers.push_back(handler);
+    }
+    const LogMessageType kind = type == LogType::Error     ? LogMessageType::Error
+                                : type == LogType::Warning ? LogMessageType::Warning
+                                                           : LogMessageType::Log;
+    insideLogHandler = true;
+    for (const auto& handler : handlers) {
+        try {
+            handler(text, std::string(), kind);
+        } catch (...) {
+            // a failing receiver must not break the log
+        }
+    }
+    insideLogHandler = false;
 }
 
 std::filesystem::path DefaultDataPath() {
@@ -37,7 +97,9 @@ std::filesystem::path DefaultDataPath() {
 }  // namespace
 
 void Application::RunFrame(float dt) {
+    const auto frameStart = std::chrono::steady_clock::now();
     if (!std::isfinite(dt) || dt < 0.0f) dt = 0.0f;
+    if (const int rate = Time::captureFramerate(); rate > 0) dt = 1.0f / static_cast<float>(rate);
     Time::BeginFrame(dt);
     Lifecycle::WakePending();
     Lifecycle::RunStarts();
@@ -45,19 +107,64 @@ void Application::RunFrame(float dt) {
     Lifecycle::RunUpdates();
     Lifecycle::RunLateUpdates();
     MainThreadQueue::Drain();
+    EndOfFrame::Run();
     Lifecycle::FlushDestroyed();
+    const auto frameNs = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - frameStart);
+    ProfilerCounters::Sample(ProfilerCounters::kMainThread, frameNs.count());
+    ProfilerCounters::EndFrame();
 }
 
 void Application::SendPause(bool paused) { Lifecycle::SendPause(paused); }
 void Application::SendFocus(bool hasFocus) { Lifecycle::SendFocus(hasFocus); }
 
 void Application::Quit() {
-    if (State().quitting) return;
-    State().quitting = true;
+    std::vector<std::function<bool()>> handlers;
+    {
+        std::lock_guard lock(StateMutex());
+        if (State().quitting) return;
+        for (const auto& [token, handler] : State().wantsToQuit) handlers.push_back(handler);
+    }
+    for (const auto& handler : handlers)
+        if (handler && !handler()) return;
+    {
+        std::lock_guard lock(StateMutex());
+        if (State().quitting) return;
+        State().quitting = true;
+    }
     Lifecycle::SendQuit();
 }
 
-bool Application::isQuitting() { return State().quitting; }
+int Application::AddWantsToQuit(std::function<bool()> handler) {
+    std::lock_guard lock(StateMutex());
+    const int token = State().nextToken++;
+    State().wantsToQuit.emplace(token, std::move(handler));
+    return token;
+}
+
+void Application::RemoveWantsToQuit(int token) {
+    std::lock_guard lock(StateMutex());
+    State().wantsToQuit.erase(token);
+}
+
+int Application::AddLogMessageReceived(LogMessageHandler handler) {
+    auto& hooks = LogHooks();
+    std::lock_guard lock(hooks.mutex);
+    if (hooks.sinkToken == 0) hooks.sinkToken = Debug::AddSink(DeliverLogMessage);
+    const int token = hooks.nextToken++;
+    hooks.handlers.emplace(token, std::move(handler));
+    return token;
+}
+
+void Application::RemoveLogMessageReceived(int token) {
+    auto& hooks = LogHooks();
+    std::lock_guard lock(hooks.mutex);
+    hooks.handlers.erase(token);
+}
+
+bool Application::isQuitting() {
+    std::lock_guard lock(StateMutex());
+    return State().quitting;
+}
 
 RuntimePlatform Application::platform() { return State().platform; }
 void Application::SetPlatform(RuntimePlatform platform) { State().platform = platform; }
@@ -84,22 +191,104 @@ bool Application::isMobilePlatform() {
     return State().platform == RuntimePlatform::Android || State().platform == RuntimePlatform::IPhonePlayer;
 }
 
+bool Application::isPlaying() { return State().playing; }
+void Application::SetIsPlaying(bool playing) { State().playing = playing; }
+
+#define BG_APP_SETTING(getter, setter, field)               \
+    std::string Application::getter() {                     \
+        std::lock_guard lock(StateMutex());                 \
+        return State().field;                               \
+    }                                                       \
+    void Application::setter(std::string value) {           \
+        std::lock_guard lock(StateMutex());                 \
+        State().field = std::move(value);                   \
+    }
+BG_APP_SETTING(version, SetVersion, version)
+BG_APP_SETTING(identifier, SetIdentifier, identifier)
+BG_APP_SETTING(productName, SetProductName, productName)
+#undef BG_APP_SETTING
+
+std::string Application::engineVersion() { return "BattleEngine 1.0.0"; }
+
+void Application::OpenURL(std::string url) {
+    std::lock_guard lock(StateMutex());
+    State().openedUrls.push_back(std::move(url));
+}
+
+std::vector<std::string> Application::openedURLs() {
+    std::lock_guard lock(StateMutex());
+    return State().openedUrls;
+}
+
+NetworkReachability Application::internetReachability() {
+    std::lock_guard lock(StateMutex());
+    return State().reachability;
+}
+
+void Application::SetInternetReachability(NetworkReachability reachability) {
+    std::lock_guard lock(StateMutex());
+    State().reachability = reachability;
+}
+
+const char* Application::ReachabilityName(NetworkReachability reachability) {
+    switch (reachability) {
+        case NetworkReachability::NotReachable: return "NotReachable";
+        case NetworkReachability::ReachableViaCarrierDataNetwork: return "ReachableViaCarrierDataNetwork";
+        case NetworkReachability::ReachableViaLocalAreaNetwork: return "ReachableViaLocalAreaNetwork";
+    }
+    return "NotReachable";
+}
+
 std::string Application::persistentDataPath() {
-    auto& s = State();
-    const std::filesystem::path path = s.dataPath.empty() ? DefaultDataPath() : std::filesystem::path(s.dataPath);
+    std::string configured;
+    {
+        std::lock_guard lock(StateMutex());
+        configured = State().persistentPath;
+    }
+    const std::filesystem::path path = configured.empty() ? DefaultDataPath() : std::filesystem::path(configured);
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
     if (ec) Debug::LogError("Cannot create the data folder " + path.string() + ": " + ec.message());
     return path.string();
 }
 
-void Application::SetPersistentDataPath(std::string path) { State().dataPath = std::move(path); }
+void Application::SetPersistentDataPath(std::string path) {
+    std::lock_guard lock(StateMutex());
+    State().persistentPath = std::move(path);
+}
+
+std::string Application::dataPath() {
+    {
+        std::lock_guard lock(StateMutex());
+        if (!State().dataPath.empty()) return State().dataPath;
+    }
+    std::error_code ec;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? workingDirectory() : program.parent_path().string();
+}
+
+void Application::SetDataPath(std::string path) {
+    std::lock_guard lock(StateMutex());
+    State().dataPath = std::move(path);
+}
+
+std::string Application::workingDirectory() {
+    std::error_code ec;
+    const auto path = std::filesystem::current_path(ec);
+    return ec ? std::string(".") : path.string();
+}
 
 void Application::Reset() {
     Lifecycle::ResetScenes();
     Lifecycle::ResetState();
     MainThreadQueue::Clear();
+    EndOfFrame::Clear();
+    ProfilerCounters::Reset();
+    Resources::Reset();
+    Screen::Reset();
+    SystemInfo::Reset();
     Time::Reset();
+    std::lock_guard lock(StateMutex());
     State() = AppState{};
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Debug.h"
+#include "platform/core/Errors.h"
 #include "platform/core/Time.h"
 
 namespace engine {
@@ -53,22 +54,12 @@ std::thread::id& MainThreadId() {
 [[maybe_unused]] const std::thread::id initialMainThread = MainThreadId();
 std::mutex mainThreadMutex;
 
-std::string DescribeCurrentException() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown exception";
-    }
-}
-
 void RunGuarded(const MainThreadQueue::Job& job) {
     try {
         if (job) job();
     } catch (...) {
         Debug::LogError("MainThreadQueue: unhandled exception in a main-thread job: " +
-                        DescribeCurrentException());
+                        ExceptionMessage(std::current_exception()));
     }
 }
 
@@ -179,7 +170,7 @@ void MainThreadQueue::Drain() {
             met = !entry.condition || entry.condition();
         } catch (...) {
             Debug::LogError("MainThreadQueue: a wait condition threw, its job is dropped: " +
-                            DescribeCurrentException());
+                            ExceptionMessage(std::current_exception()));
             continue;
         }
         if (met) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Debug.h"
+#include "platform/core/Errors.h"
 #include "platform/core/MainThreadQueue.h"
 
 namespace engine {
@@ -13,13 +14,8 @@ namespace {
 thread_local bool onWorkerThread = false;
 
 void LogWorkerException(const char* where) {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        Debug::LogError(std::string("ThreadPool: unhandled exception in ") + where + ": " + e.what());
-    } catch (...) {
-        Debug::LogError(std::string("ThreadPool: unhandled exception in ") + where);
-    }
+    Debug::LogError(std::string("ThreadPool: unhandled exception in ") + where + ": " +
+                    ExceptionMessage(std::current_exception()));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ struct TimeState {
     int64_t frames = 0;
     float fixedDelta = 0.02f;
     float scale = 1.0f;
+    int captureFramerate = 0;
     bool inFixedStep = false;
     std::mutex clockMutex;
     std::function<double()> clock;
@@ -38,6 +39,9 @@ float Time::fixedDeltaTime() { return State().fixedDelta; }
 void Time::SetFixedDeltaTime(float seconds) { State().fixedDelta = seconds; }
 float Time::timeScale() { return State().scale; }
 void Time::SetTimeScale(float scale) { State().scale = scale < 0.0f ? 0.0f : scale; }
+
+int Time::captureFramerate() { return State().captureFramerate; }
+void Time::SetCaptureFramerate(int framesPerSecond) { State().captureFramerate = framesPerSecond > 0 ? framesPerSecond : 0; }
 
 double Time::realtimeSinceStartup() {
     auto& s = State();
@@ -73,6 +77,7 @@ void Time::Reset() {
     s.frames = 0;
     s.fixedDelta = 0.02f;
     s.scale = 1.0f;
+    s.captureFramerate = 0;
     SetRealtimeClock({});
     s.start = std::chrono::steady_clock::now();
 }

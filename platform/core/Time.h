@@ -22,6 +22,11 @@ public:
     static float timeScale();
     static void SetTimeScale(float scale);
 
+    // Capture frame rate: while above 0, every frame advances game time by 1 / rate seconds
+    // (before the time scale), however long it really takes. 0 (the default) turns it off.
+    static int captureFramerate();
+    static void SetCaptureFramerate(int framesPerSecond);
+
     // Real seconds since start-up (never scaled, never paused).
     static double realtimeSinceStartup();
     // Replaces the real-time clock; an empty function restores the steady clock.

@@ -64,13 +64,3 @@ private:
 };
 
 }  // namespace engine
-
-// Registers T in the built-in registry during static initialization. Put it in a .cpp file that
-// the program links for another reason (a static library drops unreferenced object files); call
-// TypeRegistry::BuiltIn().Register<T>() explicitly where in doubt.
-#define ENGINE_REGISTER_TYPE(T) ENGINE_REGISTER_TYPE_AT(T, __COUNTER__)
-#define ENGINE_REGISTER_TYPE_AT(T, n) ENGINE_REGISTER_TYPE_JOIN(T, n)
-#define ENGINE_REGISTER_TYPE_JOIN(T, n)                                                         \
-    namespace {                                                                                 \
-    [[maybe_unused]] const bool engine_registered_##n = (::engine::TypeRegistry::BuiltIn().Register<T>(), true); \
-    }

@@ -74,6 +74,13 @@ private:
         GiveBack(*static_cast<T*>(Detach(entity)));
     }
 
+    void ResetLiveRecords() override {
+        if constexpr (HasAutoReset<T>) {
+            for (void* record : records_)
+                if (record != nullptr) T::AutoReset(*static_cast<T*>(record));
+        }
+    }
+
     T* TakeRecord() {
         if constexpr (std::is_empty_v<T>) {
             return &tag_;

@@ -60,6 +60,8 @@ private:
 
     // Detaches and resets the entity's component without freeing the entity (whole-entity deletion).
     virtual void RemoveForEntityDeletion(int entity) = 0;
+    // Runs the reset hook of every live record, in ascending entity order (the world is ending).
+    virtual void ResetLiveRecords() = 0;
 
     World* world_;
     int id_;

@@ -34,6 +34,8 @@ World::World(int initialEntities) {
 }
 
 World::~World() {
+    // Live components give back what they hold (a type without a hook holds nothing to give).
+    for (const auto& pool : pools_) pool->ResetLiveRecords();
     // Filters point into pools: drop them first.
     filtersByMasks_.clear();
     filters_.clear();

@@ -23,6 +23,8 @@ class FilterBuilder;
 class World {
 public:
     explicit World(int initialEntities = 4096);
+    // Runs the reset hook of every live component (pools in creation order, entities in
+    // ascending order), so what components hold goes back to its pools, then frees everything.
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;

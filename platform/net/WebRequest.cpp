@@ -6,6 +6,7 @@
 #include <coroutine>
 #include <stdexcept>
 
+#include "platform/core/AsciiText.h"
 #include "platform/net/WebRequestDriver.h"
 #include "platform/net/detail/WebRequestState.h"
 
@@ -39,12 +40,6 @@ bool IsToken(std::string_view text) {
     static constexpr std::string_view extra = "!#$%&'*+-.^_`|~";
     return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) {
         return std::isalnum(c) || extra.find(static_cast<char>(c)) != std::string_view::npos;
-    });
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-        return std::tolower(x) == std::tolower(y);
     });
 }
 
@@ -125,7 +120,7 @@ void WebRequest::SetRequestHeader(std::string name, std::string value) {
         throw std::invalid_argument("WebRequest: header '" + name + "' has a line break or NUL");
     auto& headers = state_->headers;
     const auto it = std::find_if(headers.begin(), headers.end(),
-                                 [&](const auto& header) { return SameName(header.first, name); });
+                                 [&](const auto& header) { return engine::EqualsIgnoreCaseAscii(header.first, name); });
     if (it != headers.end()) {
         it->second = std::move(value);
     } else {

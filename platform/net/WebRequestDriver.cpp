@@ -4,12 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "platform/core/AsciiText.h"
 #include "platform/core/Debug.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/net/detail/WebRequestState.h"
@@ -41,20 +41,6 @@ using detail::WebRequestState;
 constexpr std::string_view kTimeoutText = "Request timeout";
 constexpr std::string_view kAbortedText = "Request aborted";
 constexpr std::string_view kFileWriteText = "Cannot write downloaded data to file";
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](unsigned char a, unsigned char b) {
-               return std::tolower(a) == std::tolower(b);
-           });
-}
-
-std::string_view Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
 
 bool IsSuccessStatus(long code) { return code >= 200 && code < 300; }
 
@@ -94,14 +80,15 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
 std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
     auto& transfer = *static_cast<Transfer*>(user);
     const std::size_t bytes = size * count;
-    const std::string_view line = Trim(std::string_view(data, bytes));
+    const std::string_view line = engine::TrimSpacesTabsAndLineEnds(std::string_view(data, bytes));
     if (line.starts_with("HTTP/")) {
         // A new answer (after a redirect or a 100 Continue): only the last one's headers count.
         transfer.statusLine = line;
         transfer.state->response.responseHeaders.clear();
     } else if (const auto colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
-        transfer.state->response.responseHeaders.emplace_back(std::string(Trim(line.substr(0, colon))),
-                                                              std::string(Trim(line.substr(colon + 1))));
+        transfer.state->response.responseHeaders.emplace_back(
+            std::string(engine::TrimSpacesTabsAndLineEnds(line.substr(0, colon))),
+            std::string(engine::TrimSpacesTabsAndLineEnds(line.substr(colon + 1))));
     }
     return bytes;
 }
@@ -138,7 +125,7 @@ bool Configure(Transfer& transfer, const WebRequestDriver::Settings& settings, s
 
     set(CURLOPT_URL, state.url.c_str());
     set(CURLOPT_PROTOCOLS_STR, "http,https");
-    set(CURLOPT_REDIR_PROTOCOLS_STR, StartsWithNoCase(state.url, "https:") ? "https" : "http,https");
+    set(CURLOPT_REDIR_PROTOCOLS_STR, engine::StartsWithIgnoreCaseAscii(state.url, "https:") ? "https" : "http,https");
     set(CURLOPT_FOLLOWLOCATION, 1L);
     set(CURLOPT_MAXREDIRS, settings.maxRedirects);
     set(CURLOPT_SSL_VERIFYPEER, 1L);
@@ -180,8 +167,8 @@ bool Configure(Transfer& transfer, const WebRequestDriver::Settings& settings, s
     bool hasContentType = false;
     bool hasExpect = false;
     for (const auto& [name, value] : state.headers) {
-        hasContentType |= StartsWithNoCase(name, "Content-Type") && name.size() == 12;
-        hasExpect |= StartsWithNoCase(name, "Expect") && name.size() == 6;
+        hasContentType |= engine::StartsWithIgnoreCaseAscii(name, "Content-Type") && name.size() == 12;
+        hasExpect |= engine::StartsWithIgnoreCaseAscii(name, "Expect") && name.size() == 6;
         // "Name;" is libcurl's form for a header with an empty value.
         const std::string line = value.empty() ? name + ";" : name + ": " + value;
         transfer.headers = curl_slist_append(transfer.headers, line.c_str());

@@ -1,7 +1,8 @@
 #include "platform/net/WebResponse.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "platform/core/AsciiText.h"
 
 namespace net {
 
@@ -18,10 +19,7 @@ const char* ToString(WebRequestResult result) {
 
 std::string WebResponse::GetResponseHeader(std::string_view name) const {
     const auto sameName = [name](const std::pair<std::string, std::string>& header) {
-        return std::equal(header.first.begin(), header.first.end(), name.begin(), name.end(),
-                          [](unsigned char a, unsigned char b) {
-                              return std::tolower(a) == std::tolower(b);
-                          });
+        return engine::EqualsIgnoreCaseAscii(header.first, name);
     };
     const auto it = std::find_if(responseHeaders.begin(), responseHeaders.end(), sameName);
     return it == responseHeaders.end() ? std::string() : it->second;

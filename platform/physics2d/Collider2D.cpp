@@ -19,7 +19,8 @@ constexpr float kDefaultFriction = 0.4f;
 
 }  // namespace
 
-Collider2D::Collider2D(PhysicsWorld& world, uint64_t id) : world_(world), id_(id) {}
+Collider2D::Collider2D(PhysicsWorld& world, uint64_t id, ColliderHandle handle)
+    : world_(world), id_(id), handle_(handle) {}
 
 // Box2D objects are released by the world (DestroyCollider or the b2World's end).
 Collider2D::~Collider2D() = default;
@@ -116,7 +117,7 @@ void Collider2D::SetRotation(float degrees) {
 glm::vec2 Collider2D::worldCenter() const { return detail::ToGlm(hostBody()->GetWorldPoint(detail::ToB2(offset_))); }
 
 int Collider2D::OverlapCollider(const ContactFilter2D& filter, std::vector<Collider2D*>& results) const {
-    return world_.OverlapCollider(*this, filter, results);
+    return world_.OverlapCollider(handle_, filter, results);
 }
 
 }  // namespace physics2d

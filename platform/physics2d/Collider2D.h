@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/physics2d/ContactFilter2D.h"
+#include "platform/physics2d/PhysicsHandle.h"
 
 #include <glm/vec2.hpp>
 
@@ -17,9 +18,9 @@ namespace physics2d {
 class PhysicsWorld;
 class Rigidbody2D;
 
-// A shape in a PhysicsWorld, on a body or, without one, static at its own pose. The world
-// owns it; the pointer stays valid until PhysicsWorld::DestroyCollider or the world's end.
-// Every setting may change at run time and counts from the next step or query.
+// A shape in a PhysicsWorld, on a body or, without one, static at its own pose. The world owns
+// it and frees it on PhysicsWorld::DestroyCollider or at its end: keep handle(), not the
+// pointer. Every setting may change at run time and counts from the next step or query.
 class Collider2D {
 public:
     Collider2D(const Collider2D&) = delete;
@@ -28,6 +29,7 @@ public:
 
     // Creation id, unique within the world, never reused; queries report in this order.
     [[nodiscard]] uint64_t id() const { return id_; }
+    [[nodiscard]] ColliderHandle handle() const { return handle_; }
     [[nodiscard]] PhysicsWorld& world() const { return world_; }
     // The body it is attached to, or null for a static collider of its own.
     [[nodiscard]] Rigidbody2D* attachedRigidbody() const { return body_; }
@@ -65,7 +67,7 @@ public:
     void SetUserData(void* data) { userData_ = data; }
 
 protected:
-    Collider2D(PhysicsWorld& world, uint64_t id);
+    Collider2D(PhysicsWorld& world, uint64_t id, ColliderHandle handle);
     // Remakes the fixture after a change of shape or flags.
     void Rebuild();
 
@@ -78,6 +80,7 @@ private:
 
     PhysicsWorld& world_;
     uint64_t id_;
+    ColliderHandle handle_;
     Rigidbody2D* body_ = nullptr;
     b2Body* staticBody_ = nullptr;  // own static body while not attached
     b2Fixture* fixture_ = nullptr;  // null while disabled

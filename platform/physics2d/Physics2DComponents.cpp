@@ -8,7 +8,7 @@ namespace physics2d {
 
 // A component that never woke gets no OnDestroy: release its body here.
 Rigidbody2DComponent::~Rigidbody2DComponent() {
-    if (auto* b = body()) world_->DestroyBody(b);
+    if (body()) world_.lock()->DestroyBody(body_);
 }
 
 void Rigidbody2DComponent::Attach(PhysicsWorld& world) {
@@ -17,19 +17,22 @@ void Rigidbody2DComponent::Attach(PhysicsWorld& world) {
     Rigidbody2D* created = world.CreateBody(bodyType, {p.x, p.y});
     created->SetMass(mass);
     created->SetSimulated(isActiveAndEnabled());
-    world_ = &world;
-    bodyId_ = created->id();
+    world_ = world.weak();
+    body_ = created->handle();
     for (auto* c : gameObject()->GetComponentsInChildren<CircleCollider2DComponent>(true)) {
         if (c->collider()) continue;
         // Only colliders whose nearest body component is this one.
         engine::Transform* t = c->transform();
         Rigidbody2DComponent* owner = nullptr;
         for (; t && !owner; t = t->parent()) owner = t->gameObject()->GetComponent<Rigidbody2DComponent>();
-        if (owner == this) c->Attach(world, created);
+        if (owner == this) c->Attach(world, body_);
     }
 }
 
-Rigidbody2D* Rigidbody2DComponent::body() const { return world_ ? world_->FindBody(bodyId_) : nullptr; }
+Rigidbody2D* Rigidbody2DComponent::body() const {
+    const std::shared_ptr<PhysicsWorld> world = world_.lock();
+    return world ? world->GetBody(body_) : nullptr;
+}
 
 void Rigidbody2DComponent::SetMass(float value) {
     mass = value;
@@ -80,8 +83,8 @@ void Rigidbody2DComponent::OnDisable() {
 }
 
 void Rigidbody2DComponent::OnDestroy() {
-    if (auto* b = body()) world_->DestroyBody(b);
-    world_ = nullptr;
+    if (body()) world_.lock()->DestroyBody(body_);
+    world_.reset();
 }
 
 void Rigidbody2DComponent::Reflect(engine::TypeBuilder<Rigidbody2DComponent>& type) {
@@ -92,24 +95,25 @@ void Rigidbody2DComponent::Reflect(engine::TypeBuilder<Rigidbody2DComponent>& ty
 
 // A component that never woke gets no OnDestroy: release its collider here.
 CircleCollider2DComponent::~CircleCollider2DComponent() {
-    if (auto* c = collider()) world_->DestroyCollider(c);
+    if (collider()) world_.lock()->DestroyCollider(collider_);
 }
 
-void CircleCollider2DComponent::Attach(PhysicsWorld& world, Rigidbody2D* body) {
+void CircleCollider2DComponent::Attach(PhysicsWorld& world, BodyHandle body) {
     if (collider()) return;
     CircleCollider2D* created = world.CreateCircleCollider(body);
     if (!created) return;
-    if (!body) {
+    if (body.IsNone()) {
         const glm::vec3 p = transform()->position();
         created->SetPosition({p.x, p.y});
     }
-    world_ = &world;
-    colliderId_ = created->id();
+    world_ = world.weak();
+    collider_ = created->handle();
     Apply();
 }
 
 CircleCollider2D* CircleCollider2DComponent::collider() const {
-    return world_ ? dynamic_cast<CircleCollider2D*>(world_->FindCollider(colliderId_)) : nullptr;
+    const std::shared_ptr<PhysicsWorld> world = world_.lock();
+    return world ? world->GetCollider<CircleCollider2D>(collider_) : nullptr;
 }
 
 void CircleCollider2DComponent::SetRadius(float value) {
@@ -141,8 +145,8 @@ void CircleCollider2DComponent::OnDisable() {
 }
 
 void CircleCollider2DComponent::OnDestroy() {
-    if (auto* c = collider()) world_->DestroyCollider(c);
-    world_ = nullptr;
+    if (collider()) world_.lock()->DestroyCollider(collider_);
+    world_.reset();
 }
 
 void CircleCollider2DComponent::Reflect(engine::TypeBuilder<CircleCollider2DComponent>& type) {
@@ -153,6 +157,3 @@ void CircleCollider2DComponent::Reflect(engine::TypeBuilder<CircleCollider2DComp
 }
 
 }  // namespace physics2d
-
-ENGINE_REGISTER_TYPE(physics2d::Rigidbody2DComponent)
-ENGINE_REGISTER_TYPE(physics2d::CircleCollider2DComponent)

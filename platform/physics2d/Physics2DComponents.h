@@ -2,6 +2,8 @@
 
 #include <glm/vec2.hpp>
 
+#include <memory>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/physics2d/CircleCollider2D.h"
@@ -29,8 +31,8 @@ public:
     // the object and its descendants (inactive ones included) that is not attached yet.
     // Nothing when attached already.
     void Attach(PhysicsWorld& world);
-    // Null until attached, and again once the body is destroyed. The world must outlive the
-    // components attached to it: destroying the component (awake or not) destroys the body.
+    // Null until attached, and again once the body or its world is gone. Destroying the
+    // component (awake or not) destroys the body.
     [[nodiscard]] Rigidbody2D* body() const;
 
     void SetMass(float value);
@@ -49,8 +51,9 @@ public:
     static void Reflect(engine::TypeBuilder<Rigidbody2DComponent>& type);
 
 private:
-    PhysicsWorld* world_ = nullptr;
-    uint64_t bodyId_ = 0;
+    // Expires with the world, which may end before the component.
+    std::weak_ptr<PhysicsWorld> world_;
+    BodyHandle body_;
 };
 
 // A circle collider; attached to the body of the nearest Rigidbody2DComponent at or above its
@@ -63,8 +66,9 @@ public:
 
     ~CircleCollider2DComponent() override;
 
-    // Attaches to `body` (static at the object's position when null). Nothing when attached.
-    void Attach(PhysicsWorld& world, Rigidbody2D* body);
+    // Attaches to the body (static at the object's position for the default handle). Nothing
+    // when attached.
+    void Attach(PhysicsWorld& world, BodyHandle body);
     [[nodiscard]] CircleCollider2D* collider() const;
 
     void SetRadius(float value);
@@ -79,8 +83,9 @@ public:
 private:
     void Apply();
 
-    PhysicsWorld* world_ = nullptr;
-    uint64_t colliderId_ = 0;
+    // Expires with the world, which may end before the component.
+    std::weak_ptr<PhysicsWorld> world_;
+    ColliderHandle collider_;
 };
 
 }  // namespace physics2d

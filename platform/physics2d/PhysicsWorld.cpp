@@ -11,6 +11,7 @@
 #include <box2d/b2_world_callbacks.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
 
@@ -45,17 +46,28 @@ private:
     std::vector<Collider2D*>& results_;
 };
 
+// Every world gets its own number, so a handle of one world is never taken for another's.
+uint32_t NextWorldNumber() {
+    static std::atomic<uint32_t> next{1};
+    uint32_t number = next.fetch_add(1);
+    if (number == 0) number = next.fetch_add(1);  // 0 is the default handle's
+    return number;
+}
+
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(glm::vec2 gravity) : world_(std::make_unique<b2World>(detail::ToB2(gravity))) {}
+PhysicsWorld::PhysicsWorld(glm::vec2 gravity)
+    : self_(this, [](PhysicsWorld*) {}),
+      world_(std::make_unique<b2World>(detail::ToB2(gravity))),
+      bodies_(NextWorldNumber()),
+      colliders_(NextWorldNumber()) {}
 
 PhysicsWorld::~PhysicsWorld() {
+    self_.reset();  // weak references see the world gone from here on
     // Our objects hold no Box2D resources of their own; the b2World frees them all.
     pendingMoves_.clear();
-    colliders_.clear();
-    bodies_.clear();
-    retiredColliders_.clear();
-    retiredBodies_.clear();
+    colliders_.Clear();
+    bodies_.Clear();
     world_.reset();
 }
 
@@ -85,9 +97,8 @@ Rigidbody2D* PhysicsWorld::CreateBody(RigidbodyType2D type, glm::vec2 position, 
     def.position = detail::ToB2(position);
     def.angle = detail::ToRadians(rotation);
     const uint64_t id = nextBodyId_++;
-    auto* body = new Rigidbody2D(*this, id, world_->CreateBody(&def));
-    bodies_.emplace(id, std::unique_ptr<Rigidbody2D>(body));
-    liveBodies_.insert(body);
+    Rigidbody2D* body = bodies_.Insert(std::unique_ptr<Rigidbody2D>(
+        new Rigidbody2D(*this, id, bodies_.NextHandle(), world_->CreateBody(&def))));
     body->SetBodyType(type);
     return body;
 }
@@ -101,15 +112,14 @@ b2Body* PhysicsWorld::CreateStaticHost(glm::vec2 position, float radians) {
 }
 
 template <typename T>
-T* PhysicsWorld::CreateCollider(Rigidbody2D* body) {
-    if (body != nullptr && !liveBodies_.contains(body)) {
+T* PhysicsWorld::CreateCollider(BodyHandle bodyHandle) {
+    Rigidbody2D* body = GetBody(bodyHandle);
+    if (!bodyHandle.IsNone() && body == nullptr) {
         engine::Debug::LogError("PhysicsWorld: cannot attach a collider to a body that is not alive in this world.");
         return nullptr;
     }
     const uint64_t id = nextColliderId_++;
-    auto* collider = new T(*this, id);
-    colliders_.emplace(id, std::unique_ptr<Collider2D>(collider));
-    liveColliders_.insert(collider);
+    T* collider = colliders_.Insert(std::unique_ptr<T>(new T(*this, id, colliders_.NextHandle())));
     if (body != nullptr) {
         collider->body_ = body;
         body->colliders_.push_back(collider);
@@ -120,12 +130,13 @@ T* PhysicsWorld::CreateCollider(Rigidbody2D* body) {
     return collider;
 }
 
-CircleCollider2D* PhysicsWorld::CreateCircleCollider(Rigidbody2D* body) { return CreateCollider<CircleCollider2D>(body); }
+CircleCollider2D* PhysicsWorld::CreateCircleCollider(BodyHandle body) { return CreateCollider<CircleCollider2D>(body); }
 
-BoxCollider2D* PhysicsWorld::CreateBoxCollider(Rigidbody2D* body) { return CreateCollider<BoxCollider2D>(body); }
+BoxCollider2D* PhysicsWorld::CreateBoxCollider(BodyHandle body) { return CreateCollider<BoxCollider2D>(body); }
 
-bool PhysicsWorld::DestroyBody(Rigidbody2D* body) {
-    if (body == nullptr || !liveBodies_.contains(body)) {
+bool PhysicsWorld::DestroyBody(BodyHandle handle) {
+    Rigidbody2D* body = GetBody(handle);
+    if (body == nullptr) {
         engine::Debug::LogError("PhysicsWorld: DestroyBody of a body that is not alive in this world.");
         return false;
     }
@@ -140,15 +151,13 @@ bool PhysicsWorld::DestroyBody(Rigidbody2D* body) {
     world_->DestroyBody(body->body_);
     body->body_ = nullptr;
     body->colliders_.clear();
-    liveBodies_.erase(body);
-    const auto it = bodies_.find(body->id());
-    retiredBodies_.push_back(std::move(it->second));
-    bodies_.erase(it);
+    bodies_.Erase(handle);
     return true;
 }
 
-bool PhysicsWorld::DestroyCollider(Collider2D* collider) {
-    if (collider == nullptr || !liveColliders_.contains(collider)) {
+bool PhysicsWorld::DestroyCollider(ColliderHandle handle) {
+    Collider2D* collider = GetCollider(handle);
+    if (collider == nullptr) {
         engine::Debug::LogError("PhysicsWorld: DestroyCollider of a collider that is not alive in this world.");
         return false;
     }
@@ -161,21 +170,8 @@ bool PhysicsWorld::DestroyCollider(Collider2D* collider) {
     }
     collider->body_ = nullptr;
     collider->staticBody_ = nullptr;
-    liveColliders_.erase(collider);
-    const auto it = colliders_.find(collider->id());
-    retiredColliders_.push_back(std::move(it->second));
-    colliders_.erase(it);
+    colliders_.Erase(handle);
     return true;
-}
-
-Rigidbody2D* PhysicsWorld::FindBody(uint64_t id) const {
-    const auto it = bodies_.find(id);
-    return it == bodies_.end() ? nullptr : it->second.get();
-}
-
-Collider2D* PhysicsWorld::FindCollider(uint64_t id) const {
-    const auto it = colliders_.find(id);
-    return it == colliders_.end() ? nullptr : it->second.get();
 }
 
 void PhysicsWorld::QueueMove(Rigidbody2D& body) { pendingMoves_.push_back(&body); }
@@ -217,15 +213,16 @@ bool PhysicsWorld::Simulate(float step) {
     return true;
 }
 
-int PhysicsWorld::OverlapCollider(const Collider2D& collider, const ContactFilter2D& filter,
+int PhysicsWorld::OverlapCollider(ColliderHandle handle, const ContactFilter2D& filter,
                                   std::vector<Collider2D*>& results) const {
     results.clear();
-    if (!liveColliders_.contains(&collider)) {
+    const Collider2D* collider = GetCollider(handle);
+    if (collider == nullptr) {
         engine::Debug::LogError("PhysicsWorld: OverlapCollider with a collider that is not alive in this world.");
         return 0;
     }
-    if (!collider.isActive()) return 0;
-    const b2Fixture& query = *collider.fixture_;
+    if (!collider->isActive()) return 0;
+    const b2Fixture& query = *collider->fixture_;
     b2AABB box;
     query.GetShape()->ComputeAABB(&box, query.GetBody()->GetTransform(), 0);
     OverlapGatherer gatherer(query, filter, results);

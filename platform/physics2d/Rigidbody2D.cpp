@@ -31,8 +31,8 @@ bool RefuseNonFinite(glm::vec2 v, const char* what) {
 
 }  // namespace
 
-Rigidbody2D::Rigidbody2D(PhysicsWorld& world, uint64_t id, b2Body* body)
-    : world_(world), id_(id), body_(body) {
+Rigidbody2D::Rigidbody2D(PhysicsWorld& world, uint64_t id, BodyHandle handle, b2Body* body)
+    : world_(world), id_(id), handle_(handle), body_(body) {
     ApplyMass();
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/physics2d/PhysicsHandle.h"
+
 class b2Body;
 
 namespace physics2d {
@@ -15,9 +17,9 @@ class PhysicsWorld;
 // The engine's body types, with its numbering.
 enum class RigidbodyType2D : int { Dynamic = 0, Kinematic = 1, Static = 2 };
 
-// A body of a PhysicsWorld. The world owns it; the pointer stays valid until
-// PhysicsWorld::DestroyBody or the world's end. Angles are degrees. Non-finite input is
-// refused with an error and changes nothing.
+// A body of a PhysicsWorld. The world owns it and frees it on PhysicsWorld::DestroyBody or at
+// its end: keep handle(), not the pointer. Angles are degrees. Non-finite input is refused
+// with an error and changes nothing.
 class Rigidbody2D {
 public:
     Rigidbody2D(const Rigidbody2D&) = delete;
@@ -26,6 +28,7 @@ public:
 
     // Creation id, unique within the world, never reused.
     [[nodiscard]] uint64_t id() const { return id_; }
+    [[nodiscard]] BodyHandle handle() const { return handle_; }
     [[nodiscard]] PhysicsWorld& world() const { return world_; }
 
     [[nodiscard]] RigidbodyType2D bodyType() const;
@@ -70,12 +73,13 @@ private:
     friend class PhysicsWorld;
     friend class Collider2D;
 
-    Rigidbody2D(PhysicsWorld& world, uint64_t id, b2Body* body);
+    Rigidbody2D(PhysicsWorld& world, uint64_t id, BodyHandle handle, b2Body* body);
     // Mass overrides Box2D's density mass; the centre and inertia keep the colliders' shape.
     void ApplyMass();
 
     PhysicsWorld& world_;
     uint64_t id_;
+    BodyHandle handle_;
     b2Body* body_;
     float mass_ = 1.0f;
     bool hasPendingMove_ = false;

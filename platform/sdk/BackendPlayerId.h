@@ -5,7 +5,9 @@
 
 namespace sdk {
 
-// The signed-in player's id as the backend SDK holds it after sign-in ("" before).
+// The signed-in player's id as the backend SDK holds it after sign-in ("" before), readable
+// from any thread. The SDK's sign-in sets it (playfab::PlayFabClientAPI); forgetting the
+// credentials clears it.
 class BackendPlayerId {
 public:
     BackendPlayerId() = delete;

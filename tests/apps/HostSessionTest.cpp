@@ -10,6 +10,7 @@
 #include "apps/SheetReport.h"
 #include "platform/assets/ContentCatalog.h"
 #include "platform/assets/Sha256.h"
+#include "support/TempFolder.h"
 
 namespace Project {
 namespace {
@@ -24,14 +25,6 @@ struct HostRun {
 
 class HostSessionTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() / ("host-session-test-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root);
-    }
-    void TearDown() override { fs::remove_all(root); }
-
     HostRun Run(const fs::path& content, const fs::path& module) {
         HostSession::Options options;
         options.contentFolder = content;
@@ -58,7 +51,8 @@ protected:
         return content;
     }
 
-    fs::path root;
+    testsupport::TempFolder temp{"host-session-test"};
+    fs::path root = temp.path();
 };
 
 TEST_F(HostSessionTest, SampleContentRunsSheetsModuleAndDriver) {
@@ -73,6 +67,8 @@ TEST_F(HostSessionTest, SampleContentRunsSheetsModuleAndDriver) {
     EXPECT_NE(run.out.find(fileReport.str()), std::string::npos) << run.out;
 
     EXPECT_NE(run.out.find("\"Hotfix, Version=1.0.0.0\" verified"), std::string::npos);
+    EXPECT_NE(run.out.find("1 player event recorded; received: POST /Client/LoginWithCustomID x1 POST /Client/WritePlayerEvent x1"),
+              std::string::npos);
     EXPECT_NE(run.out.find("SetSheet(sheet)"), std::string::npos);  // the module's "parameter" receiver
     const auto after = run.out.find("driver journal after the frames:");
     ASSERT_NE(after, std::string::npos);

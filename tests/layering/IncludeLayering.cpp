@@ -19,6 +19,7 @@ const std::vector<std::string> kPlatformFolders = {
     "platform/statemachine", "platform/physics2d", "platform/assets", "platform/net",
     "platform/ui",       "platform/audio",  "platform/render",    "platform/animation",
     "platform/effects",  "platform/input",  "platform/tween",     "platform/sdk",
+    "platform/text",
 };
 
 bool IsSourceFile(const fs::path& path) {
@@ -119,7 +120,7 @@ IncludeLayering IncludeLayering::Project() {
     everything.push_back("apps");
     rows.push_back({"apps", everything});
 
-    return IncludeLayering(rows, {{"tests/support", {kAnyPlatform}}, {"tests/layering", {}}}, {"tests/support"});
+    return IncludeLayering(rows, {{"tests/support", {kAnyPlatform}}, {"tests/layering", {"tests/support"}}}, {"tests/support"});
 }
 
 std::string IncludeLayering::FolderOf(const std::string& relativePath) const {

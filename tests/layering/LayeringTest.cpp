@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "IncludeLayering.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -79,19 +78,10 @@ TEST(LayeringTest, TableOrdersTheFolders) {
 // what only looks like an include is not.
 class CheckerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() / ("layering-" + std::to_string(::getpid()));
-        fs::remove_all(root);
-    }
-    void TearDown() override { fs::remove_all(root); }
+    void Write(const std::string& path, const std::string& text) { testsupport::WriteFile(root / path, text); }
+    std::vector<Violation> Check() { return IncludeLayering::Project().Check(root.path()); }
 
-    void Write(const std::string& path, const std::string& text) {
-        fs::create_directories((root / path).parent_path());
-        std::ofstream(root / path) << text;
-    }
-    std::vector<Violation> Check() { return IncludeLayering::Project().Check(root); }
-
-    fs::path root;
+    testsupport::TempFolder root{"layering"};
 };
 
 TEST_F(CheckerTest, ReportsWrongWayIncludesOnly) {

@@ -29,10 +29,3 @@ void Category::Elf::Reflect(engine::TypeBuilder<Elf>& type) {
 }
 
 }  // namespace Project::BattleModule
-
-ENGINE_REGISTER_TYPE(Project::BattleModule::Category)
-ENGINE_REGISTER_TYPE(Project::BattleModule::Category::Character)
-ENGINE_REGISTER_TYPE(Project::BattleModule::Category::Hero)
-ENGINE_REGISTER_TYPE(Project::BattleModule::Category::Troop)
-ENGINE_REGISTER_TYPE(Project::BattleModule::Category::WorldBoss)
-ENGINE_REGISTER_TYPE(Project::BattleModule::Category::Elf)

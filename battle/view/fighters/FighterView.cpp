@@ -18,6 +18,7 @@
 #include "platform/behavior/BehaviorTree.h"
 #include "platform/behavior/HasReceivedEvent.h"
 #include "platform/behavior/SharedVariables.h"
+#include "platform/core/FloatToInt.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
@@ -32,14 +33,6 @@ using BehaviourTasks::SharedFighterVariable;
 bool IsActionMotion(CharacterMotion motion) {
     const int m = static_cast<int>(motion);
     return m >= static_cast<int>(CharacterMotion::Attack) && m <= static_cast<int>(CharacterMotion::Skill_04);
-}
-
-// Toward zero; NaN gives 0 and values beyond the int range the nearest bound.
-int32_t TruncateToInt(float value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
-    if (value <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
 }
 
 // The tree's variable of that name and kind, created when the name is free; null when the
@@ -91,6 +84,11 @@ void FighterView::SetParty(Party party) {
 }
 
 IBattleWorld* FighterView::GetBattleWorld() const { return dynamic_cast<IBattleWorld*>(battleWorld.get()); }
+
+SharedData* FighterView::GetSharedData() const {
+    IBattleWorld* world = GetBattleWorld();
+    return world ? world->GetSharedData() : nullptr;
+}
 
 // --- Loading ---------------------------------------------------------------------------------
 
@@ -223,10 +221,11 @@ void FighterView::SwitchMotion(CharacterMotion motion) {
 }
 
 float FighterView::getModuleShouldPlaySpeed() const {
+    SharedData* const shared = GetSharedData();
     if (fighterMotion_ != CharacterMotion::Attack) return moduleSpeed;
     float factor = 1.0f;
-    if (sharedData && sharedData->BuffIncreaseAttackSpeedPool && sharedData->BuffIncreaseAttackSpeedPool->Has(fighterEntity_)) {
-        const auto& buff = sharedData->BuffIncreaseAttackSpeedPool->Get(fighterEntity_);
+    if (shared && shared->BuffIncreaseAttackSpeedPool && shared->BuffIncreaseAttackSpeedPool->Has(fighterEntity_)) {
+        const auto& buff = shared->BuffIncreaseAttackSpeedPool->Get(fighterEntity_);
         factor = 1.0f + buff.resultIncrease_inner + buff.resultIncrease_outer;
     }
     if (auto* world = GetBattleWorld())
@@ -352,16 +351,17 @@ void FighterView::trySetFighterBehaviourEntity(int entityId) {
 
 void FighterView::setFighterBehaviour(bt::BehaviorTree* fighterBehavior, bt::BehaviorTree* templateBehavior,
                                       bt::BehaviorTree* sourceBehavior) {
+    SharedData* const shared = GetSharedData();
     fighterBehavior_ = fighterBehavior;
     templateBehavior_ = templateBehavior;
     sourceBehavior_ = sourceBehavior;
     if (!fighterBehavior) return;
     const engine::Ref<bt::BehaviorTree> key(fighterBehavior);
-    if (sharedData && sharedData->TreeHasReceivedEventCaches.contains(key)) {
-        nodeHasReceivedEventCaches_ = sharedData->TreeHasReceivedEventCaches.at(key);
+    if (shared && shared->TreeHasReceivedEventCaches.contains(key)) {
+        nodeHasReceivedEventCaches_ = shared->TreeHasReceivedEventCaches.at(key);
     } else {
         nodeHasReceivedEventCaches_ = fighterBehavior->FindTasks<bt::HasReceivedEvent>();
-        if (sharedData) sharedData->TreeHasReceivedEventCaches.set(key, nodeHasReceivedEventCaches_);
+        if (shared) shared->TreeHasReceivedEventCaches.set(key, nodeHasReceivedEventCaches_);
     }
     if (auto world = EnsureVariable<bt::ObjectKind>(*fighterBehavior, "world"))
         world->Set(engine::ObjectToValue(battleWorld.get()));
@@ -379,14 +379,15 @@ void FighterView::EnableFighterBehaviour() {
 }
 
 bool FighterView::tryEnableBehavior() {
+    SharedData* const shared = GetSharedData();
     auto* tree = fighterBehavior_.get();
     if (!tree || !behaviorEnabled) return false;
     bool deliveryAllowed = false;
-    if (sharedData) {
-        deliveryAllowed = (sharedData->TagProjectilePool && sharedData->TagProjectilePool->Has(fighterEntity_)) ||
-                          (sharedData->TagMinionPool && sharedData->TagMinionPool->Has(fighterEntity_));
+    if (shared) {
+        deliveryAllowed = (shared->TagProjectilePool && shared->TagProjectilePool->Has(fighterEntity_)) ||
+                          (shared->TagMinionPool && shared->TagMinionPool->Has(fighterEntity_));
         if (auto death = EnsureVariable<bt::IntKind>(*tree, "death")) {
-            auto* values = sharedData->FighterValuePool;
+            auto* values = shared->FighterValuePool;
             death->Set(values && values->Has(fighterEntity_) ? values->Get(fighterEntity_).deathCount : 0);
         }
     }
@@ -398,6 +399,7 @@ bool FighterView::tryEnableBehavior() {
 }
 
 void FighterView::FillScopedVariable(bt::SharedVariable& variable, bool deliveryAllowed) {
+    SharedData* const shared = GetSharedData();
     const std::string& name = variable.Name();
     const std::size_t at = name.find('@');
     if (at == std::string::npos) return;
@@ -408,7 +410,7 @@ void FighterView::FillScopedVariable(bt::SharedVariable& variable, bool delivery
     const bool isString = IsKind(variable, bt::VariableKinds::Of<bt::StringKind>());
 
     if (scope == "skill_01" || scope == "skill_02" || scope == "skill_03" || scope == "skill_04") {
-        auto* skills = sharedData ? sharedData->SkillPropertyPool : nullptr;
+        auto* skills = shared ? shared->SkillPropertyPool : nullptr;
         if (!skills || !skills->Has(fighterEntity_)) return;
         const SkillProperty& skill = skills->Get(fighterEntity_);
         const Morvant::Utility::ExcelSheet::Row* rows[] = {skill.skill_1, skill.skill_2, skill.skill_3, skill.skill_4};
@@ -416,11 +418,11 @@ void FighterView::FillScopedVariable(bt::SharedVariable& variable, bool delivery
         if (!row) return;
         const bool cooldown = column == "cooldown";
         float additionCooldown = 0.0f;
-        if (cooldown && sharedData->FighterPropertyPool && sharedData->FighterPropertyPool->Has(fighterEntity_))
-            additionCooldown = sharedData->FighterPropertyPool->Get(fighterEntity_).additionCooldown;
+        if (cooldown && shared->FighterPropertyPool && shared->FighterPropertyPool->Has(fighterEntity_))
+            additionCooldown = shared->FighterPropertyPool->Get(fighterEntity_).additionCooldown;
         if (isInt) {
             int32_t v = row->GetInt(column);
-            if (cooldown && v != 0) v -= TruncateToInt(additionCooldown * static_cast<float>(v));
+            if (cooldown && v != 0) v -= engine::TruncateToInt(additionCooldown * static_cast<float>(v));
             static_cast<bt::TypedVariable<bt::IntKind>&>(variable).Set(v);
         } else if (isFloat) {
             float v = row->GetFloat(column);
@@ -433,7 +435,7 @@ void FighterView::FillScopedVariable(bt::SharedVariable& variable, bool delivery
     }
 
     if (scope == "fighter") {
-        auto* properties = sharedData ? sharedData->FighterPropertyPool : nullptr;
+        auto* properties = shared ? shared->FighterPropertyPool : nullptr;
         if (!properties || !properties->Has(fighterEntity_)) return;
         const FighterProperty& p = properties->Get(fighterEntity_);
         IBattleWorld* world = GetBattleWorld();
@@ -475,11 +477,12 @@ void FighterView::FillScopedVariable(bt::SharedVariable& variable, bool delivery
 }
 
 bt::BehaviorTree* FighterView::FindDeliverySource() const {
+    SharedData* const shared = GetSharedData();
     if (auto* source = sourceBehavior_.get()) return source;
-    if (!sharedData || !sharedData->FighterSourcePool || !sharedData->FighterSourcePool->Has(fighterEntity_)) return nullptr;
-    const int creator = sharedData->FighterSourcePool->Get(fighterEntity_).source;
-    if (!sharedData->FighterTransformPool || !sharedData->FighterTransformPool->Has(creator)) return nullptr;
-    auto* view = sharedData->FighterTransformPool->Get(creator).view.get();
+    if (!shared || !shared->FighterSourcePool || !shared->FighterSourcePool->Has(fighterEntity_)) return nullptr;
+    const int creator = shared->FighterSourcePool->Get(fighterEntity_).source;
+    if (!shared->FighterTransformPool || !shared->FighterTransformPool->Has(creator)) return nullptr;
+    auto* view = shared->FighterTransformPool->Get(creator).view.get();
     return view ? view->GetBehaviorTree() : nullptr;
 }
 
@@ -587,22 +590,23 @@ FighterView::ReleasedVisuals FighterView::ClearVisualize() {
 }
 
 void FighterView::CaculateGlobalEffect() {
-    if (!sharedData || !sharedData->FighterPropertyPool || !sharedData->FighterPropertyPool->Has(fighterEntity_)) return;
-    const FighterProperty& p = sharedData->FighterPropertyPool->Get(fighterEntity_);
+    SharedData* const shared = GetSharedData();
+    if (!shared || !shared->FighterPropertyPool || !shared->FighterPropertyPool->Has(fighterEntity_)) return;
+    const FighterProperty& p = shared->FighterPropertyPool->Get(fighterEntity_);
     const bool opponents = p.characterId == "200202";
     const bool allies = p.characterId == "200203";
     if ((!opponents && !allies) || p.skill_3_Level < 1) return;
-    auto* skills = sharedData->SkillPropertyPool;
+    auto* skills = shared->SkillPropertyPool;
     if (!skills || !skills->Has(fighterEntity_) || !skills->Get(fighterEntity_).skill_3) return;
     const float reduction = skills->Get(fighterEntity_).skill_3->GetFloat("cooldown_reduction");
     const Party party = allies ? fighterParty_ : (fighterParty_ == Party::Player ? Party::Enemy : Party::Player);
-    sharedData->GlobalCooldownReduction[party] += reduction;
+    shared->GlobalCooldownReduction[party] += reduction;
 }
 
 void FighterView::convertSetVariable(bt::SharedVariable* variable, float value) {
     if (!variable) return;
     if (IsKind(*variable, bt::VariableKinds::Of<bt::IntKind>()))
-        static_cast<bt::TypedVariable<bt::IntKind>&>(*variable).Set(TruncateToInt(value));
+        static_cast<bt::TypedVariable<bt::IntKind>&>(*variable).Set(engine::TruncateToInt(value));
     else if (IsKind(*variable, bt::VariableKinds::Of<bt::FloatKind>()))
         static_cast<bt::TypedVariable<bt::FloatKind>&>(*variable).Set(value);
     else if (IsKind(*variable, bt::VariableKinds::Of<bt::StringKind>()))

@@ -69,7 +69,6 @@ public:
     engine::Ref<FighterViewPool> fighterPool;
     // The BattleWorld component (an IBattleWorld); engine null once destroyed.
     engine::Ref<engine::Object> battleWorld;
-    SharedData* sharedData = nullptr;
     // Set at construction and never cleared: the collider switches below then always turn
     // their collider off (the push tasks switch the push collider directly).
     bool isForceDisableColliders = true;
@@ -119,6 +118,9 @@ public:
     void SetParty(Party party);
     // The bound battle world, or null.
     [[nodiscard]] IBattleWorld* GetBattleWorld() const;
+    // The bound battle world's shared data, read through the world's reference (it belongs to
+    // the world), so null once the world is gone.
+    [[nodiscard]] SharedData* GetSharedData() const;
 
     // --- Loading --------------------------------------------------------------------------
     void LoadAsCharacter(const std::string& characterId);

@@ -6,6 +6,7 @@
 #include "battle/core/IBattleWorldListener.h"
 #include "battle/core/SharedData.h"
 #include "battle/core/SharedFighter.h"
+#include "battle/view/BattleViewTypes.h"
 #include "battle/view/fighters/FighterView.h"
 #include "battle/view/fighters/IBattleWorld.h"
 #include "battle/view/model/CharacterPlayer.h"
@@ -14,6 +15,7 @@
 #include "foundation/text/FormatError.h"
 #include "foundation/text/StringFormat.h"
 #include "platform/behavior/BehaviorTree.h"
+#include "platform/core/AsciiText.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -35,12 +37,6 @@ void ParentAndReset(engine::GameObject* go, engine::Transform* parent) {
     ResetLocal(go->transform());
 }
 
-std::string LowerInvariant(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 template <class T>
 T* PopLive(std::vector<engine::Ref<T>>& stack) {
     while (!stack.empty()) {
@@ -55,17 +51,17 @@ T* PopLive(std::vector<engine::Ref<T>>& stack) {
 
 FighterViewPool::FighterViewPool() {
     BehaviourTasks::RegisterVariableKinds();
-    auto& registry = engine::TypeRegistry::BuiltIn();
-    registry.Register<physics2d::Rigidbody2DComponent>();
-    registry.Register<physics2d::CircleCollider2DComponent>();
+    RegisterBattleViewTypes();
 }
 
 FighterViewPool::~FighterViewPool() = default;
 
 void FighterViewPool::Inject(SharedData* data, engine::Object* world) {
-    sharedData = data;
+    sharedData_ = data;
     battleWorld = world;
 }
+
+SharedData* FighterViewPool::GetSharedData() const { return battleWorld ? sharedData_ : nullptr; }
 
 engine::Transform* FighterViewPool::transformCached() {
     if (!transformCached_) transformCached_ = transform();
@@ -113,8 +109,6 @@ FighterView* FighterViewPool::createFighter() {
     view->isUsing = false;
     view->fighterPool = this;
     view->battleWorld = battleWorld;
-    view->sharedData = sharedData;
-    if (auto* world = dynamic_cast<IBattleWorld*>(battleWorld.get())) view->sharedData = world->GetSharedData();
 
     engine::GameObject* direction = engine::GameObject::Create("Direction", go->transform());
     ResetLocal(direction->transform());
@@ -358,10 +352,11 @@ engine::GameObject* FighterViewPool::AllocateCharacter(engine::Transform* parent
     ParentAndReset(go, parent);
 
     std::string address;
-    if (sharedData && sharedData->battleWorldListener) {
+    SharedData* const shared = GetSharedData();
+    if (shared && shared->battleWorldListener) {
         try {
-            address = LowerInvariant(Morvant::Utility::StringFormat::Format(
-                sharedData->battleWorldListener->GetCollectionTemplatePath(characterId), characterId));
+            address = engine::ToLowerAscii(Morvant::Utility::StringFormat::Format(
+                shared->battleWorldListener->GetCollectionTemplatePath(characterId), characterId));
         } catch (const Morvant::Utility::FormatError& error) {
             engine::Debug::LogError(std::string("FighterViewPool: bad collection path format: ") + error.what());
             return go;
@@ -513,5 +508,3 @@ void FighterViewPool::Reflect(engine::TypeBuilder<FighterViewPool>& type) { type
 }  // namespace Project::BattleModule
 
 // Collection templates carry it; registered with the pool that loads them.
-ENGINE_REGISTER_TYPE(Project::BattleModule::CharacterCollection)
-ENGINE_REGISTER_TYPE(Project::BattleModule::CharacterCollection::ProjectileData)

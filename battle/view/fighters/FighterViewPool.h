@@ -62,14 +62,15 @@ public:
     // The hit collider (by physics collider id) of every view ever made -> its view.
     engine::OrderedMap<uint64_t, engine::Ref<FighterView>> hitColliderRelations;
     engine::Ref<engine::Object> battleWorld;
-    SharedData* sharedData = nullptr;
     float globalSpeed = 1.0f;
 
     FighterViewPool();
     ~FighterViewPool() override;
 
-    // `battleWorld` is the BattleWorld component (an IBattleWorld).
+    // `battleWorld` is the BattleWorld component (an IBattleWorld) that owns `sharedData`.
     void Inject(SharedData* sharedData, engine::Object* battleWorld);
+    // The injected shared data while its battle world lives, else null.
+    [[nodiscard]] SharedData* GetSharedData() const;
     FighterView* Allocate();
     // Nothing for a view that is not in use.
     void Recycle(FighterView* fighter, bool playDeathMotion);
@@ -144,6 +145,8 @@ private:
         engine::Ref<engine::GameObject> instance;
     };
     engine::OrderedMap<std::string, LoadedCollection> loadedCollections_;
+    // Owned by the battle world; read only through GetSharedData, which checks the world lives.
+    SharedData* sharedData_ = nullptr;
 };
 
 }  // namespace Project::BattleModule

@@ -512,8 +512,3 @@ void CharacterModel::Reflect(engine::TypeBuilder<CharacterModel>& type) {
 }  // namespace Project::BattleModule
 
 // Model templates carry these; registering here links them wherever models are used.
-ENGINE_REGISTER_TYPE(anim::SpriteRenderer)
-ENGINE_REGISTER_TYPE(anim::Animation)
-ENGINE_REGISTER_TYPE(Project::BattleModule::CharacterModel::Link)
-ENGINE_REGISTER_TYPE(Project::BattleModule::CharacterModel::Activation)
-ENGINE_REGISTER_TYPE(Project::BattleModule::CharacterModel)

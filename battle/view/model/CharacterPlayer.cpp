@@ -2,8 +2,10 @@
 
 #include <exception>
 
+#include "battle/view/BattleViewTypes.h"
 #include "foundation/assets/AssetManager.h"
 #include "foundation/text/StringFormat.h"
+#include "platform/core/AsciiText.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectTemplate.h"
@@ -23,12 +25,6 @@ struct PlayerStatics {
 PlayerStatics& Statics() {
     static PlayerStatics statics;
     return statics;
-}
-
-std::string ToLowerInvariant(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
 }
 
 bool IsOncePlayed(CharacterMotion motion) {
@@ -55,6 +51,7 @@ void CharacterPlayer::LoadModelAsyncWithLabel(const std::string& characterModelI
         return;
     }
     Dispose();
+    RegisterBattleViewTypes();  // the model templates name the presentation's components
     characterModelId_ = characterModelId;
     PlayerStatics& statics = Statics();
     loadingThreadId_ = statics.nextTicket++;
@@ -66,7 +63,7 @@ void CharacterPlayer::LoadModelAsyncWithLabel(const std::string& characterModelI
     }
     std::string address;
     try {
-        address = ToLowerInvariant(Morvant::Utility::StringFormat::Format(statics.config->GetModelAssetPath(characterModelId),
+        address = engine::ToLowerAscii(Morvant::Utility::StringFormat::Format(statics.config->GetModelAssetPath(characterModelId),
                                                                           characterModelId));
     } catch (const std::exception& e) {
         engine::Debug::LogError("CharacterPlayer: bad model address for " + characterModelId + ": " + e.what());
@@ -286,5 +283,3 @@ void CharacterPlayer::Reflect(engine::TypeBuilder<CharacterPlayer>& type) {
 }
 
 }  // namespace Project::BattleModule
-
-ENGINE_REGISTER_TYPE(Project::BattleModule::CharacterPlayer)

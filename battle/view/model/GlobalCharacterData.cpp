@@ -49,6 +49,3 @@ void GlobalCharacterData::Reflect(engine::TypeBuilder<GlobalCharacterData>& type
 }
 
 }  // namespace Project::BattleModule
-
-ENGINE_REGISTER_TYPE(Project::BattleModule::GlobalCharacterData::Pair)
-ENGINE_REGISTER_TYPE(Project::BattleModule::GlobalCharacterData)

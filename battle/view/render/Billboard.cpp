@@ -30,5 +30,3 @@ void Billboard::OnDisable() {
 void Billboard::Reflect(engine::TypeBuilder<Billboard>& type) { type.Name("Project.Billboard"); }
 
 }  // namespace Project
-
-ENGINE_REGISTER_TYPE(Project::Billboard)

@@ -61,5 +61,3 @@ void BillboardManager::LateUpdate() {
 void BillboardManager::Reflect(engine::TypeBuilder<BillboardManager>& type) { type.Name("Project.BillboardManager"); }
 
 }  // namespace Project
-
-ENGINE_REGISTER_TYPE(Project::BillboardManager)

@@ -35,5 +35,3 @@ void CharacterDisplayForUI::Reflect(engine::TypeBuilder<CharacterDisplayForUI>& 
 }
 
 }  // namespace Project
-
-ENGINE_REGISTER_TYPE(Project::CharacterDisplayForUI)

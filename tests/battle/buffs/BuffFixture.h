@@ -55,7 +55,7 @@ protected:
         for (int position = 1; position <= kListLength; ++position) systems->Add(SystemAt(position));
         systems->Init();
         // Set-up fills the context's pools after every Init, as the battle world does.
-        Project::BattleModule::testing::FillSharedPools(*shared, world);
+        battletest::FillSharedPools(*shared, world);
     }
     void TearDown() override {
         world.DelAllEntities();

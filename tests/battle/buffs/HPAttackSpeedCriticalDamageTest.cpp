@@ -80,7 +80,7 @@ protected:
         FighterFixture::SetUp();
         battle->speedMin = 0.5f;
         battle->speedMax = 1.5f;
-        Project::BattleModule::testing::FillSharedPools(battle->shared, battle->ecs);
+        battletest::FillSharedPools(battle->shared, battle->ecs);
         // The list shares the fake world's context without owning it.
         systems = std::make_unique<ecs::Systems>(battle->ecs, std::shared_ptr<SharedData>(&battle->shared, [](SharedData*) {}));
         systems->Add(std::make_unique<AddBuffIncreaseAttackSpeedSystem>());

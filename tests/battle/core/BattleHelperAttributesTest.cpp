@@ -11,8 +11,8 @@
 namespace Project::BattleModule {
 namespace {
 
-using testing::BattleContextTest;
-using testing::MakeSheet;
+using battletest::BattleContextTest;
+using battletest::MakeSheet;
 
 constexpr const char* kParameterSheet = R"({"sheet":"parameter","ids":["move_speed_min","move_speed_max"],
     "keys":[{"key":"value_float","type":"float"}],"datas":[["0.2"],["2"]]})";

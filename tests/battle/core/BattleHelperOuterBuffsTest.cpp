@@ -14,8 +14,8 @@
 namespace Project::BattleModule {
 namespace {
 
-using testing::BattleContextTest;
-using testing::MakeSheet;
+using battletest::BattleContextTest;
+using battletest::MakeSheet;
 using Def = OuterBuffDefinition;
 
 constexpr const char* kPropertySheet = R"({"sheet":"property_addition",
@@ -76,7 +76,7 @@ TEST(ParsePropertyAdditionTest, WithoutRowListEverythingIsZeroAndTheBuffListEmpt
 }
 
 TEST(ParsePropertyAdditionTest, ReadsTheSampleSheet) {
-    const auto sheet = MakeSheet(testing::ReadSampleFile("sheets/property_addition.json"));
+    const auto sheet = MakeSheet(battletest::ReadSampleFile("sheets/property_addition.json"));
     const std::vector<std::string> ids{"101", "102", "103", "104", "201", "202", "301", "302"};
     const ParseResult r = Parse(sheet.get(), &ids, "1002");
     EXPECT_FLOAT_EQ(r.hp, 150.0f);
@@ -437,8 +437,8 @@ TEST_F(OuterBuffTest, FighterWithoutBuffListOrSheetGetsNothing) {
 }
 
 TEST_F(OuterBuffTest, SampleDefinitionsAndSheetMakeTheirRequests) {
-    shared.outerBuffDefinitions = Def::ParseDefinitions(testing::ReadSampleFile("outer_buffs.json"));
-    shared.propertyAdditionSheet = MakeSheet(testing::ReadSampleFile("sheets/property_addition.json"));
+    shared.outerBuffDefinitions = Def::ParseDefinitions(battletest::ReadSampleFile("outer_buffs.json"));
+    shared.propertyAdditionSheet = MakeSheet(battletest::ReadSampleFile("sheets/property_addition.json"));
     StringList& buffs = *shared.FighterPropertyPool->Get(fighter).propAdd_buffs;
     buffs = {"301", "302", "101"};
     BattleHelper::ApplyOuterBuffToFighter(shared, world, fighter);

@@ -1,11 +1,9 @@
 #include <cmath>
-#include <cstdint>
 #include <limits>
 
 #include <gtest/gtest.h>
 
 #include "battle/core/BattleMath.h"
-#include "battle/core/FloatToInt.h"
 
 namespace Project::BattleModule {
 namespace {
@@ -34,17 +32,6 @@ TEST(BattleMathTest, ClampIsDefinedWhenTheBoundsCross) {
     EXPECT_EQ(BattleMath::Clamp(-1.0f, 0.0f, -5.0f), 0.0f);
     EXPECT_EQ(BattleMath::Clamp(3.0f, 0.0f, -5.0f), -5.0f);
     EXPECT_TRUE(std::isnan(BattleMath::Clamp(kNaN, 0.0f, 1.0f)));
-}
-
-TEST(BattleMathTest, TruncationSaturatesForEveryWidth) {
-    EXPECT_EQ(TruncateToInt(7.9f), 7);
-    EXPECT_EQ(TruncateToInt(-1.5f), -1);
-    EXPECT_EQ(TruncateToInt(kNaN), 0);
-    EXPECT_EQ(TruncateToInt(3e9f), std::numeric_limits<int>::max());
-    EXPECT_EQ(TruncateToInt(-3e9f), std::numeric_limits<int>::min());
-    EXPECT_EQ(TruncateToInt64(3e9f), int64_t{3000000000});
-    EXPECT_EQ(TruncateToInt64(std::numeric_limits<float>::infinity()), std::numeric_limits<int64_t>::max());
-    EXPECT_EQ(TruncateToInt64(-1e19f), std::numeric_limits<int64_t>::min());
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ static_assert(std::is_same_v<decltype(AddBuffDamageClamp::variableMin), Variable
 static_assert(std::is_same_v<decltype(BuffDamageClampData::constantMax), float>);
 static_assert(std::is_empty_v<BuffDamageClampInvalidData> && std::is_empty_v<RemoveBuffFlag>);
 
-TEST(BuffKinds, RequestsStartZeroedAndHoldTheirFieldsInPartOrder) {
+TEST(BuffKinds, RequestsStartZeroedAndHoldTheirFieldsInDeclaredOrder) {
     // Aggregate initialisation follows field order: a reordered field fails to compile or to match.
     const AddBuffIncreaseATK stat{3, 1.5f, "rage", 0.2f, 0.1f};
     EXPECT_EQ(stat.targetEntity, 3);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/core/ContainerPools.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ecs/World.h"
@@ -14,6 +15,22 @@ protected:
     void SetUp() override { ResetAllContainerPoolsForTests(); }
     void TearDown() override { ResetAllContainerPoolsForTests(); }
 };
+
+// A world that ends while fighters still hold pooled containers gives them back to their pools.
+TEST_F(FighterComponentsTest, EndingWorldReturnsTheFightersContainers) {
+    {
+        ecs::World world;
+        for (int i = 0; i < 3; ++i) {
+            const int fighter = world.NewEntity();
+            FighterProperty& property = world.GetPool<FighterProperty>().Add(fighter);
+            property.propAdd_buffs = StringListPool::Allocate();
+            property.propAdd_buffs->push_back("buff");
+            world.GetPool<LoopEffectCaches>().Add(fighter).Add(40 + i);
+        }
+    }
+    EXPECT_EQ(StringListPool::PooledCount(), 3u);
+    EXPECT_EQ(IntListPool::PooledCount(), 3u);
+}
 
 TEST_F(FighterComponentsTest, MonitorAddValueSumsAndOrsFlagsButKeepsStatisticsId) {
     FighterMonitor total;

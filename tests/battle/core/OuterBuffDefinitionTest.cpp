@@ -16,7 +16,7 @@ std::string Document(const std::string& definitions) {
 }
 
 TEST(OuterBuffDefinitionTest, ReadsTheSampleDefinitions) {
-    const Def::DefinitionMap map = Def::ParseDefinitions(testing::ReadSampleFile("outer_buffs.json"));
+    const Def::DefinitionMap map = Def::ParseDefinitions(battletest::ReadSampleFile("outer_buffs.json"));
     ASSERT_EQ(map.size(), 2u);
     const auto& speed = map.at("attack_speed_up");
     EXPECT_EQ(speed->action, OuterBuff::AddBuffIncreaseAttackSpeedAction);

@@ -89,7 +89,7 @@ protected:
     void SetUp() override {
         fvtest::FighterFixture::SetUp();
         ResetAllContainerPoolsForTests();
-        Project::BattleModule::testing::FillSharedPools(shared(), ecs());
+        battletest::FillSharedPools(shared(), ecs());
         BattleHelper::moveSpeedMin = -1.0f;
         BattleHelper::moveSpeedMax = -1.0f;
         engine::Random::InitState(engine::Random::kDefaultSeed);
@@ -114,7 +114,7 @@ protected:
 
     // The "parameter" sheet rows the hit reads.
     void SetParameters(float dodgeMax, float mitigationMax) {
-        shared().parameterSheet = Project::BattleModule::testing::MakeSheet(
+        shared().parameterSheet = battletest::MakeSheet(
             R"({"sheet":"parameter","ids":["dodge_probability_max","mitigation_max"],)"
             R"("keys":[{"key":"value_float","type":"float"}],"datas":[[")" +
             std::to_string(dodgeMax) + R"("],[")" + std::to_string(mitigationMax) + R"("]]})");

@@ -82,27 +82,30 @@ TEST(BattleBindingTest, SetUpKeepsTheWorldRereadsTheEntityAndRebindsAfterDestruc
     BindingProbe probe;
     probe.SetOwner(tree);
     EXPECT_EQ(probe.entity, -1);  // never set up
-    EXPECT_EQ(probe.world, nullptr);
+    EXPECT_EQ(probe.world(), nullptr);
 
     auto* first = engine::GameObject::Create("Battle 1")->AddComponent<fvtest::FakeBattleWorld>();
     tree->GetVariable<bt::ObjectKind>("world")->Set(engine::ObjectToValue(first));
     probe.OnAwake();
-    EXPECT_EQ(probe.world, &first->ecs);
-    EXPECT_EQ(probe.sharedData, &first->shared);
+    EXPECT_EQ(probe.world(), &first->ecs);
+    EXPECT_EQ(probe.sharedData(), &first->shared);
     EXPECT_EQ(probe.entity, 3);
 
     tree->GetVariable<bt::IntKind>("entity")->Set(8);
     probe.OnAwake();
-    EXPECT_EQ(probe.world, &first->ecs);
+    EXPECT_EQ(probe.world(), &first->ecs);
     EXPECT_EQ(probe.entity, 8);
 
     // A destroyed battle world reads as none; the next set-up binds the new one.
     engine::Object::DestroyImmediate(first->gameObject());
+    EXPECT_EQ(probe.world(), nullptr);
+    EXPECT_EQ(probe.sharedData(), nullptr);
+    EXPECT_EQ(probe.OnUpdate(), bt::TaskStatus::Success) << "no cached pool of the gone world is read";
     auto* second = engine::GameObject::Create("Battle 2")->AddComponent<fvtest::FakeBattleWorld>();
     tree->GetVariable<bt::ObjectKind>("world")->Set(engine::ObjectToValue(second));
     probe.OnAwake();
-    EXPECT_EQ(probe.world, &second->ecs);
-    EXPECT_EQ(probe.sharedData, &second->shared);
+    EXPECT_EQ(probe.world(), &second->ecs);
+    EXPECT_EQ(probe.sharedData(), &second->shared);
     engine::Application::Reset();
 }
 

@@ -1,18 +1,16 @@
 #include "foundation/assets/AssetManager.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-
-#include "platform/assets/AssetTestSupport.h"
 #include "foundation/hotfix/HotUpdateManager.h"
+#include "platform/assets/AssetTestSupport.h"
 #include "platform/assets/SpriteAtlas.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Errors.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Task.h"
+#include "support/LocalPorts.h"
 
-namespace assets::testing {
+namespace assettest {
 namespace {
 
 using Project::AssetManager;
@@ -23,18 +21,7 @@ T Await(engine::Task<T>& task) {
     if constexpr (!std::is_void_v<T>) return task.Result();
 }
 
-// A port nobody listens on: bound, then released.
-int RefusedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
+using testsupport::RefusedPort;
 
 // A built-in local catalog, and a remote catalog served under /1.0.3 whose base is RuntimePath.
 class AssetManagerTest : public AssetTest {
@@ -340,7 +327,7 @@ TEST_F(AssetManagerTest, MetadataImagesLoadThroughTheServiceByDefault) {
     int loaded = 0;
     std::string failure;
     auto task = Project::HotUpdateManager::Instance()->LoadMetadataForAOTAssembly(
-        [&] { ++loaded; }, [&](std::exception_ptr error) { failure = ExceptionMessage(error); });
+        [&] { ++loaded; }, [&](std::exception_ptr error) { failure = engine::ExceptionMessage(error); });
     Await(task);
     EXPECT_EQ(loaded, 0);
     EXPECT_NE(failure.find("hotfix/strippedaot/system.bytes"), std::string::npos) << failure;
@@ -349,10 +336,10 @@ TEST_F(AssetManagerTest, MetadataImagesLoadThroughTheServiceByDefault) {
     RegisterLocal("aot2", {{Entry("hotfix/strippedaot/system.bytes", "system.bytes", system), system}});
     failure.clear();
     auto again = Project::HotUpdateManager::Instance()->LoadMetadataForAOTAssembly(
-        [&] { ++loaded; }, [&](std::exception_ptr error) { failure = ExceptionMessage(error); });
+        [&] { ++loaded; }, [&](std::exception_ptr error) { failure = engine::ExceptionMessage(error); });
     Await(again);
     EXPECT_EQ(loaded, 1) << failure;
 }
 
 }  // namespace
-}  // namespace assets::testing
+}  // namespace assettest

@@ -10,6 +10,7 @@
 #include "foundation/boot/BootBehaviour.h"
 #include "foundation/boot/DebugConsole.h"
 #include "platform/assets/Addressables.h"
+#include "platform/assets/AssetTestSupport.h"
 #include "platform/assets/ContentCatalog.h"
 #include "platform/assets/Sha256.h"
 #include "platform/assets/SpriteAtlasManager.h"
@@ -26,44 +27,23 @@ namespace {
 using Project::BootBehaviour;
 
 // A local content folder with two templates, the asset service reading it as its built-in catalog.
-class BootBehaviourTest : public ::testing::Test {
+class BootBehaviourTest : public assettest::AssetTest {
 protected:
     void SetUp() override {
-        engine::Application::Reset();
-        engine::MainThreadQueue::SetMainThread();
-        assets::Addressables::Reset();
-        assets::SpriteAtlasManager::Reset();
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("boot-test-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        engine::Application::SetPersistentDataPath((folder_ / "persistent").string());
+        AssetTest::SetUp();
         assets::ContentCatalog catalog;
         catalog.id = "boot";
         Add(catalog, "ui/panel.prefab", R"({"name":"Panel","transform":{"position":[1,2,3],"euler":[10,20,30],"scale":[2,2,2]}})");
         Add(catalog, "ui/hidden.prefab", R"({"name":"Hidden","active":true,"transform":{"position":[4,5,6]}})");
-        Write(folder_ / "content" / "catalog.json", catalog.ToJson());
-        assets::AddressablesSettings settings;
-        settings.cacheFolder = folder_ / "cache";
+        assettest::WriteFile(folder_ / "content" / "catalog.json", catalog.ToJson());
+        assets::AddressablesSettings settings = assets::Addressables::settings();
         settings.builtInCatalogPath = folder_ / "content" / "catalog.json";
         assets::Addressables::Configure(settings);
     }
-    void TearDown() override {
-        engine::Application::Reset();
-        engine::MainThreadQueue::Clear();
-        assets::Addressables::Reset();
-        assets::SpriteAtlasManager::Reset();
-        std::filesystem::remove_all(folder_);
-    }
 
-    static void Write(const std::filesystem::path& path, const std::string& bytes) {
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
     void Add(assets::ContentCatalog& catalog, const std::string& address, const std::string& json) {
-        Write(folder_ / "content" / address, json);
-        catalog.entries.push_back({address, assets::AssetKind::ObjectTemplate, address, assets::Sha256::Hex(json),
-                                   static_cast<std::int64_t>(json.size()), {}});
+        assettest::WriteFile(folder_ / "content" / address, json);
+        catalog.entries.push_back(assettest::Entry(address, address, json, assets::AssetKind::ObjectTemplate));
     }
 
     static std::shared_ptr<BootBehaviour::DynamicLoading> Entry(std::string id, engine::Transform* parent, bool active) {
@@ -81,8 +61,6 @@ protected:
         EXPECT_EQ(t->localScale(), glm::vec3(1.0f));
     }
 
-    std::filesystem::path folder_;
-    engine::LogCapture log;
 };
 
 TEST_F(BootBehaviourTest, PlacesEveryLoadedTemplateAndRemovesItself) {

@@ -17,7 +17,7 @@ using Project::HotfixHelper;
 
 // Built-in types, one of them with a name the sample module defines too.
 struct BuiltInParameterSheet {
-    static inline int calls = 0;
+    static inline std::atomic<int> calls{0};  // sheet receivers are called from workers
     static void Reflect(engine::TypeBuilder<BuiltInParameterSheet>& type) {
         type.Name("Project.Sheet.parameter").StaticMethod("SetSheet", [](auto) {
             ++calls;

@@ -13,13 +13,14 @@
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/module/CodeModule.h"
+#include "support/Files.h"
 
 namespace moduletest {
 
 inline std::vector<std::uint8_t> ReadBytes(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in) << "missing " << path;
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes = testsupport::ReadBytes(path);
+    EXPECT_FALSE(bytes.empty()) << "missing " << path;
+    return bytes;
 }
 
 // The sample module signed with the build's key, and signed with another key.

@@ -108,7 +108,7 @@ TEST_F(LogManagerTest, LoggersKeepTheirFactoryAfterItIsReleased) {
 
     ASSERT_FALSE(watch.expired());  // the logger holds its factory
     engine::LogCapture capture;
-    Testing::StandardOutputCapture out;
+    logtest::StandardOutputCapture out;
     log->Warn("dropped by the old factory's level");
     log->Error("still to the engine log");
     EXPECT_EQ(capture.Lines().size(), 1u);

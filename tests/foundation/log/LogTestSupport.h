@@ -5,7 +5,9 @@
 
 #include "foundation/log/StandardOutput.h"
 
-namespace Morvant::Log::Testing {
+namespace logtest {
+
+using Morvant::Log::StandardOutput;
 
 // Collects the lines written to standard output while it lives.
 class StandardOutputCapture {
@@ -23,4 +25,4 @@ private:
     StandardOutput::Writer previous_;
 };
 
-}  // namespace Morvant::Log::Testing
+}  // namespace logtest

@@ -15,7 +15,7 @@
 namespace Morvant::Log {
 namespace {
 
-using Testing::StandardOutputCapture;
+using logtest::StandardOutputCapture;
 
 // The message part of a line "yyyy-MM-dd HH:mm:ss.fff [WORD] name - message".
 struct ParsedLine {

@@ -124,7 +124,9 @@ TEST_F(LoadExcelHelperTest, NeverMoreParsesAtOnceThanTheCap) {
         int seen = most.load();
         while (now > seen && !most.compare_exchange_weak(seen, now)) {
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // Each parse waits for a second one to be running, however slowly the workers start.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (most.load() < 2 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
         LoadExcelHelper::Append(m, text, name);
         --running;
     });
@@ -133,6 +135,40 @@ TEST_F(LoadExcelHelperTest, NeverMoreParsesAtOnceThanTheCap) {
     EXPECT_GE(most.load(), 2);  // the parses do run side by side
     EXPECT_EQ(manager->allDataSheets().size(), 16u);
     EXPECT_EQ(run.completions, 1);
+}
+
+// The progress callback runs outside the loader's lock: while it waits, the other parse tasks
+// end and start the next ones. Reports still come one at a time and in order.
+TEST_F(LoadExcelHelperTest, ProgressCallbackDoesNotHoldUpTheParses) {
+    std::atomic<int> started{0};
+    helper.SetSheetStep([&](Project::ExcelSheetManager& m, std::string_view text, const std::string& name) {
+        ++started;
+        LoadExcelHelper::Append(m, text, name);
+    });
+    std::vector<float> progress;
+    std::atomic<int> inside{0};
+    bool overlapped = false;
+    bool lastStartedDuringTheFirstReport = false;
+    auto task = helper.PrasePreloadListAsync(manager, List(3), 1, [&](float p) {
+        if (inside.fetch_add(1) != 0) overlapped = true;
+        if (progress.empty()) {
+            // Parses one at a time: the third starts only once the second has ended.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (started.load() < 3 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+            lastStartedDuringTheFirstReport = started.load() == 3;
+        }
+        progress.push_back(p);
+        --inside;
+    });
+    ASSERT_TRUE(engine::RunUntilComplete(task));
+    EXPECT_TRUE(lastStartedDuringTheFirstReport);
+    EXPECT_FALSE(overlapped);
+    ASSERT_EQ(progress.size(), 4u);
+    EXPECT_FLOAT_EQ(progress[0], 1.0f / 3);
+    EXPECT_FLOAT_EQ(progress[1], 2.0f / 3);
+    EXPECT_FLOAT_EQ(progress[2], 1.0f);
+    EXPECT_FLOAT_EQ(progress[3], 1.0f);
+    EXPECT_EQ(manager->allDataSheets().size(), 3u);
 }
 
 TEST_F(LoadExcelHelperTest, FailedSheetsAreLoggedListedAndTheOthersFiled) {

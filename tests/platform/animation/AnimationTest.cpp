@@ -30,8 +30,6 @@ public:
 
 }  // namespace animtest
 
-ENGINE_REGISTER_TYPE(animtest::EventReceiver)
-
 namespace {
 
 using anim::Animation;

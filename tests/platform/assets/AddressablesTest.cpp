@@ -8,7 +8,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Task.h"
 
-namespace assets::testing {
+namespace assettest {
 namespace {
 
 TEST(AssetPathTest, SafeRelativePaths) {
@@ -136,7 +136,7 @@ TEST_F(AssetTest, MissingAndEscapingKeysFail) {
     Register(linked, folder_ / "linked" / "catalog.json");
     auto escaped = Addressables::LoadAssetAsync("s");
     EXPECT_EQ(escaped.Status(), AsyncOperationStatus::Failed);
-    EXPECT_NE(ExceptionMessage(escaped.OperationException()).find("outside the content base"), std::string::npos);
+    EXPECT_NE(engine::ExceptionMessage(escaped.OperationException()).find("outside the content base"), std::string::npos);
 }
 
 TEST_F(AssetTest, LocalBundleWhoseBytesChangedIsRefused) {
@@ -144,7 +144,7 @@ TEST_F(AssetTest, LocalBundleWhoseBytesChangedIsRefused) {
     WriteFile(folder_ / "local" / "a.txt", "tampered");
     auto handle = Addressables::LoadAssetAsync("a.txt");
     EXPECT_EQ(handle.Status(), AsyncOperationStatus::Failed);
-    EXPECT_NE(ExceptionMessage(handle.OperationException()).find("hash does not match"), std::string::npos);
+    EXPECT_NE(engine::ExceptionMessage(handle.OperationException()).find("hash does not match"), std::string::npos);
 }
 
 // A catalog whose bundles are on the local HTTP server under /1.0.3.
@@ -174,7 +174,7 @@ TEST_F(RemoteAssetTest, DownloadFillsTheCacheWithProgress) {
     EXPECT_FALSE(download.IsDone());
     EXPECT_EQ(download.GetDownloadStatus().TotalBytes, 300 * 1024 + 4);
     download.WaitForCompletion();
-    ASSERT_EQ(download.Status(), AsyncOperationStatus::Succeeded) << ExceptionMessage(download.OperationException());
+    ASSERT_EQ(download.Status(), AsyncOperationStatus::Succeeded) << engine::ExceptionMessage(download.OperationException());
     const DownloadStatus status = download.GetDownloadStatus();
     EXPECT_EQ(status.DownloadedBytes, status.TotalBytes);
     EXPECT_TRUE(status.IsDone);
@@ -206,7 +206,7 @@ TEST_F(RemoteAssetTest, MismatchedDownloadIsRefusedAndTheCacheKept) {
     auto download = Addressables::DownloadDependenciesAsync("patch/b.txt");
     download.WaitForCompletion();
     EXPECT_EQ(download.Status(), AsyncOperationStatus::Failed);
-    EXPECT_NE(ExceptionMessage(download.OperationException()).find("hash does not match"), std::string::npos);
+    EXPECT_NE(engine::ExceptionMessage(download.OperationException()).find("hash does not match"), std::string::npos);
     EXPECT_EQ(Addressables::Cache().GetCachedVersions("patch/b.txt"), std::vector<std::string>{Sha256::Hex("old")});
     EXPECT_EQ(ReadFile(*old), "old");
     std::vector<std::string> leftovers;
@@ -249,7 +249,7 @@ TEST_F(RemoteAssetTest, UpperCaseSchemesAreRemote) {
     EXPECT_EQ(Addressables::GetDownloadSizeAsync("patch/b.txt").Result(), 4);
     auto load = Addressables::LoadAssetAsync<TextAsset>("patch/b.txt");
     load.WaitForCompletion();
-    ASSERT_EQ(load.Status(), AsyncOperationStatus::Succeeded) << ExceptionMessage(load.OperationException());
+    ASSERT_EQ(load.Status(), AsyncOperationStatus::Succeeded) << engine::ExceptionMessage(load.OperationException());
     EXPECT_EQ(load.Result()->text(), "bbbb");
 }
 
@@ -275,7 +275,7 @@ TEST_F(AssetTest, NetworkCatalogsReadNoLocalFolder) {
         // The same catalog shipped with the application reads its folder.
         Addressables::LoadContentCatalogAsync(folder_ / "saved" / "catalog.json", true);
         auto local = Addressables::LoadAssetAsync<TextAsset>("s");
-        ASSERT_EQ(local.Status(), AsyncOperationStatus::Succeeded) << ExceptionMessage(local.OperationException());
+        ASSERT_EQ(local.Status(), AsyncOperationStatus::Succeeded) << engine::ExceptionMessage(local.OperationException());
         EXPECT_EQ(local.Result()->text(), "secret");
         Addressables::Release(local);
         Addressables::UnloadUnusedAssets();
@@ -290,8 +290,8 @@ TEST_F(AssetTest, RefusedBuiltInCatalogLeavesTheSystemUninitialised) {
     Addressables::Configure(settings);
     auto refused = Addressables::InitializeAsync();
     EXPECT_EQ(refused.Status(), AsyncOperationStatus::Failed);
-    EXPECT_NE(ExceptionMessage(refused.OperationException()).find("\"size\" is not a byte count"), std::string::npos)
-        << ExceptionMessage(refused.OperationException());
+    EXPECT_NE(engine::ExceptionMessage(refused.OperationException()).find("\"size\" is not a byte count"), std::string::npos)
+        << engine::ExceptionMessage(refused.OperationException());
     EXPECT_FALSE(Addressables::IsInitialized());
     Addressables::Release(refused);
 
@@ -324,7 +324,7 @@ TEST_F(RemoteAssetTest, CleaningRemovesPartialDownloadsLeftByAnInterruptedRun) {
     EXPECT_TRUE(std::filesystem::exists(kept));
     EXPECT_TRUE(std::filesystem::exists(other));
     running.WaitForCompletion();
-    EXPECT_EQ(running.Status(), AsyncOperationStatus::Succeeded) << ExceptionMessage(running.OperationException());
+    EXPECT_EQ(running.Status(), AsyncOperationStatus::Succeeded) << engine::ExceptionMessage(running.OperationException());
     EXPECT_TRUE(cache.IsCached("patch/a.txt", Sha256::Hex(std::string(300 * 1024, 'a'))));
 }
 
@@ -336,7 +336,7 @@ TEST_F(RemoteAssetTest, MissingBundleOnTheServerFails) {
     auto load = Addressables::LoadAssetAsync("patch/gone.txt");
     load.WaitForCompletion();
     EXPECT_EQ(load.Status(), AsyncOperationStatus::Failed);
-    EXPECT_NE(ExceptionMessage(load.OperationException()).find("cannot be downloaded"), std::string::npos);
+    EXPECT_NE(engine::ExceptionMessage(load.OperationException()).find("cannot be downloaded"), std::string::npos);
 }
 
 TEST_F(AssetTest, BundleCacheVersionsAndCleaning) {
@@ -348,6 +348,11 @@ TEST_F(AssetTest, BundleCacheVersionsAndCleaning) {
     EXPECT_FALSE(cache.PathOf("x", "nothex"));
     EXPECT_EQ(cache.GetCachedVersions("dir/x").size(), 3u);
     EXPECT_EQ(cache.spaceOccupied(), 4);
+    cache.SetMaximumAvailableStorageSpace(10);
+    EXPECT_EQ(cache.spaceFree(), 6);
+    cache.SetMaximumAvailableStorageSpace(3);
+    EXPECT_EQ(cache.spaceFree(), 0);
+    cache.SetMaximumAvailableStorageSpace(4ll << 30);
 
     EXPECT_TRUE(cache.ClearOtherCachedVersions("dir/x", two));
     EXPECT_EQ(cache.GetCachedVersions("dir/x"), std::vector<std::string>{two});
@@ -389,7 +394,7 @@ TEST_F(AssetTest, ScenesLoadAndUnload) {
     const std::string scene = R"({"objects": [{"name": "Root"}]})";
     RegisterLocal("local", {{Entry("scenes/battle.scene", "scenes/battle.scene", scene, AssetKind::Scene), scene}});
     auto load = Addressables::LoadSceneAsync("scenes/battle.scene", engine::LoadSceneMode::Additive, true);
-    ASSERT_EQ(load.Status(), AsyncOperationStatus::Succeeded) << ExceptionMessage(load.OperationException());
+    ASSERT_EQ(load.Status(), AsyncOperationStatus::Succeeded) << engine::ExceptionMessage(load.OperationException());
     engine::Scene* loaded = load.Result().scene;
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(engine::SceneManager::GetActiveScene(), loaded);
@@ -439,4 +444,4 @@ TEST(SampleCatalogTest, MatchesTheSampleFiles) {
 }
 
 }  // namespace
-}  // namespace assets::testing
+}  // namespace assettest

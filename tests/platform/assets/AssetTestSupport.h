@@ -20,18 +20,24 @@
 #include "platform/assets/Sha256.h"
 #include "platform/assets/SpriteAtlasManager.h"
 #include "platform/core/Application.h"
+#include "platform/core/Errors.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Time.h"
 #include "platform/net/WebRequestDriver.h"
+#include "support/Files.h"
+#include "support/FrameLoopTest.h"
+#include "support/LocalServer.h"
+#include "support/TempFolder.h"
 
-namespace assets::testing {
+namespace assettest {
+
+using namespace assets;
 
 // Files served on 127.0.0.1 by path ("/1.0.3/hero.json"), with a count of requests per path.
 class ContentServer {
 public:
     ContentServer() {
-        server_.set_keep_alive_max_count(1);
-        server_.Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
+        local_.server().Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
             std::lock_guard lock(mutex_);
             ++hits_[request.path];
             const auto found = files_.find(request.path);
@@ -41,12 +47,7 @@ public:
             }
             response.set_content(found->second, "application/octet-stream");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-    }
-    ~ContentServer() {
-        server_.stop();
-        thread_.join();
+        local_.Start();
     }
     void Serve(const std::string& path, std::string body) {
         std::lock_guard lock(mutex_);
@@ -56,15 +57,13 @@ public:
         std::lock_guard lock(mutex_);
         return hits_[path];
     }
-    std::string Url(const std::string& path = "") const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Url(const std::string& path = "") const { return local_.Url(path); }
 
 private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
     std::mutex mutex_;
     std::map<std::string, std::string> files_;
     std::map<std::string, int> hits_;
+    testsupport::LocalServer<> local_;  // last: stops before the tables go
 };
 
 inline CatalogEntry Entry(const std::string& address, const std::string& file, const std::string& bytes,
@@ -72,30 +71,17 @@ inline CatalogEntry Entry(const std::string& address, const std::string& file, c
     return CatalogEntry{address, type, file, Sha256::Hex(bytes), static_cast<std::int64_t>(bytes.size()), std::move(labels)};
 }
 
-inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-inline std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 // A fresh asset system per test: its own folder, cache and persistent data folder.
-class AssetTest : public ::testing::Test {
+class AssetTest : public testsupport::FrameLoopTest {
 protected:
     void SetUp() override {
+        FrameLoopTest::SetUp();
         engine::Application::Reset();
-        engine::MainThreadQueue::SetMainThread();
-        engine::MainThreadQueue::Clear();
-        engine::Time::Reset();
         Addressables::Reset();
         SpriteAtlasManager::Reset();
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("assets-test-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_ / "persistent");
         engine::Application::SetPersistentDataPath((folder_ / "persistent").string());
         AddressablesSettings settings;
@@ -104,18 +90,17 @@ protected:
     }
     void TearDown() override {
         engine::Application::Reset();
-        engine::MainThreadQueue::Clear();
         Addressables::Reset();
         SpriteAtlasManager::Reset();
         RuntimeProperties::Clear();
-        std::filesystem::remove_all(folder_);
+        FrameLoopTest::TearDown();
     }
 
     // Writes a catalog file and registers it.
     Addressables::LocatorPtr Register(const ContentCatalog& catalog, const std::filesystem::path& path) {
         WriteFile(path, catalog.ToJson());
         auto handle = Addressables::LoadContentCatalogAsync(path);
-        EXPECT_EQ(handle.Status(), AsyncOperationStatus::Succeeded) << ExceptionMessage(handle.OperationException());
+        EXPECT_EQ(handle.Status(), AsyncOperationStatus::Succeeded) << engine::ExceptionMessage(handle.OperationException());
         auto locator = handle.Result();
         Addressables::Release(handle);
         return locator;
@@ -132,7 +117,9 @@ protected:
         return Register(catalog, folder_ / id / "catalog.json");
     }
 
-    std::filesystem::path folder_;
+    // The test's folder (persistent data, cache, content), fresh for each test.
+    testsupport::TempFolder temp_{"assets-test"};
+    std::filesystem::path folder_ = temp_.path();
 };
 
-}  // namespace assets::testing
+}  // namespace assettest

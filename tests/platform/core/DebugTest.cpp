@@ -66,9 +66,15 @@ TEST(DebugTest, SinksMayLogAndRemoveThemselves) {
 TEST(DebugTest, CapturesEndSafelyWhileOtherThreadsLog) {
     LogCapture quiet;
     std::atomic<bool> stop{false};
+    std::atomic<bool> logged{false};
     std::thread worker([&] {
-        while (!stop) Debug::LogWarning("busy");
+        while (!stop) {
+            Debug::LogWarning("busy");
+            logged = true;
+        }
     });
+    // The worker logs at least once, however late it starts, before captures come and go.
+    while (!logged) std::this_thread::yield();
     for (int i = 0; i < 200; ++i) {
         auto capture = std::make_unique<LogCapture>();
         std::this_thread::yield();

@@ -9,26 +9,13 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/Time.h"
+#include "support/FrameLoopTest.h"
 
 namespace engine {
 namespace {
 
-class MainThreadQueueTest : public ::testing::Test {
+class MainThreadQueueTest : public testsupport::FrameLoopTest {
 protected:
-    void SetUp() override {
-        MainThreadQueue::SetMainThread();
-        MainThreadQueue::Clear();
-        Time::Reset();
-    }
-    void TearDown() override {
-        MainThreadQueue::Clear();
-        Time::Reset();
-    }
-    static void Frame(float delta = 0.1f) {
-        Time::BeginFrame(delta);
-        MainThreadQueue::Drain();
-    }
-    LogCapture log;
     std::vector<std::string> ran;
 };
 

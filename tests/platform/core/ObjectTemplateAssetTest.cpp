@@ -30,8 +30,6 @@ public:
 
 }  // namespace templatetest
 
-ENGINE_REGISTER_TYPE(templatetest::AssetHolder)
-
 namespace {
 
 using templatetest::AssetHolder;
@@ -45,6 +43,7 @@ class ObjectTemplateAssetTest : public coretest::EngineTest {
 protected:
     void SetUp() override {
         coretest::EngineTest::SetUp();
+        TypeRegistry::BuiltIn().Register<AssetHolder>();
         ObjectTemplate::SetAssetResolver([this](std::string_view address) -> std::shared_ptr<ObjectTemplate> {
             ++calls[std::string(address)];
             if (address == "broken") throw std::runtime_error("bundle unreadable");

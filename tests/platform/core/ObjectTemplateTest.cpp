@@ -10,8 +10,6 @@
 using namespace engine;
 using scenetest::Mover;
 
-ENGINE_REGISTER_TYPE(scenetest::Mover)
-
 namespace {
 
 const char* kTemplate = R"({
@@ -26,7 +24,13 @@ const char* kTemplate = R"({
   ]
 })";
 
-class ObjectTemplateTest : public coretest::EngineTest {};
+class ObjectTemplateTest : public coretest::EngineTest {
+protected:
+    void SetUp() override {
+        coretest::EngineTest::SetUp();
+        TypeRegistry::BuiltIn().Register<Mover>();
+    }
+};
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/Debug.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -23,19 +24,12 @@ namespace fs = std::filesystem;
 class PlayerPrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static std::atomic<int> counter{0};
-        folder = fs::temp_directory_path() /
-                 ("playerprefs-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(folder);
         path = (folder / "nested" / PlayerPrefs::kFileName).string();
         ASSERT_TRUE(PlayerPrefs::Open(path));  // creates the missing folders
     }
-    void TearDown() override {
-        PlayerPrefs::Close();
-        fs::remove_all(folder);
-    }
+    void TearDown() override { PlayerPrefs::Close(); }
     LogCapture log;
-    fs::path folder;
+    testsupport::TempFolder folder{"playerprefs-test"};
     std::string path;
 };
 

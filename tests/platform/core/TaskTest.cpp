@@ -11,26 +11,17 @@
 #include "platform/core/Debug.h"
 #include "platform/core/ThreadPool.h"
 #include "platform/core/Time.h"
+#include "support/FrameLoopTest.h"
 
 namespace engine {
 namespace {
 
-class TaskTest : public ::testing::Test {
+class TaskTest : public testsupport::FrameLoopTest {
 protected:
-    void SetUp() override {
-        MainThreadQueue::SetMainThread();
-        MainThreadQueue::Clear();
-        Time::Reset();
-    }
     void TearDown() override {
         EXPECT_EQ(MainThreadQueue::PendingCount(), 0u) << "a test left a task suspended";
-        Time::Reset();
+        FrameLoopTest::TearDown();
     }
-    static void Frame(float delta = 0.1f) {
-        Time::BeginFrame(delta);
-        MainThreadQueue::Drain();
-    }
-    LogCapture log;
 };
 
 // Counts live instances, to see coroutine frames destroyed exactly once.

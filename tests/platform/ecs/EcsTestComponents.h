@@ -5,7 +5,7 @@
 
 #include "platform/ecs/Filter.h"
 
-namespace ecs_test {
+namespace ecstest {
 
 struct Position {
     float x = 0;
@@ -40,4 +40,4 @@ inline std::vector<int> Collect(const ecs::Filter& filter) {
     return entities;
 }
 
-}  // namespace ecs_test
+}  // namespace ecstest

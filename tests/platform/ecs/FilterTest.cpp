@@ -7,7 +7,7 @@
 #include "platform/ecs/EcsError.h"
 #include "platform/ecs/World.h"
 
-using namespace ecs_test;
+using namespace ecstest;
 using Ids = std::vector<int>;
 
 namespace {

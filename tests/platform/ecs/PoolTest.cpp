@@ -7,7 +7,7 @@
 #include "platform/ecs/EcsError.h"
 #include "platform/ecs/World.h"
 
-using namespace ecs_test;
+using namespace ecstest;
 
 TEST(PoolTest, OnePoolPerTypePerWorld) {
     ecs::World world;

@@ -6,7 +6,7 @@
 #include "platform/ecs/EcsError.h"
 #include "platform/ecs/World.h"
 
-using namespace ecs_test;
+using namespace ecstest;
 
 namespace {
 
@@ -104,6 +104,23 @@ TEST(WorldTest, DelEntityResetsEveryComponentAndIgnoresDeadIds) {
     // An entity that never got a component is deleted too.
     world.DelEntity(second);
     EXPECT_FALSE(world.IsAlive(second));
+}
+
+// Ending the world runs the hook of each live component once; removed ones were reset already.
+TEST(WorldTest, EndingResetsTheLiveComponents) {
+    int resetsBefore = 0;
+    {
+        ecs::World world;
+        int entities[3];
+        for (int& entity : entities) {
+            entity = world.NewEntity();
+            world.GetPool<Header>().Add(entity);
+            world.GetPool<Named>().Add(entity);
+        }
+        world.DelEntity(entities[1]);
+        resetsBefore = Header::resets;
+    }
+    EXPECT_EQ(Header::resets, resetsBefore + 2);
 }
 
 TEST(WorldTest, DelAllEntitiesDeletesInAscendingIdOrder) {

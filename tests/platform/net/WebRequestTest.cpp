@@ -22,6 +22,11 @@
 #include "platform/core/Task.h"
 #include "platform/core/Time.h"
 #include "platform/net/WebRequestDriver.h"
+#include "support/Files.h"
+#include "support/FrameLoopTest.h"
+#include "support/LocalPorts.h"
+#include "support/LocalServer.h"
+#include "support/TempFolder.h"
 
 namespace net {
 namespace {
@@ -34,41 +39,16 @@ std::string Pattern(std::size_t size) {
     return data;
 }
 
-// A port nobody listens on: bound, then released.
-int RefusedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
+using testsupport::ReadFile;
+using testsupport::RefusedPort;
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class WebRequestTest : public ::testing::Test {
+class WebRequestTest : public testsupport::FrameLoopTest {
 protected:
     static constexpr std::size_t kBigSize = 256 * 1024;
 
     void SetUp() override {
-        engine::MainThreadQueue::SetMainThread();
-        engine::MainThreadQueue::Clear();
-        engine::Time::Reset();
+        FrameLoopTest::SetUp();
         WebRequestDriver::Instance().SetSettings({});
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("net-test-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-
         server_.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
             res.set_header("X-Test", "yes");
             res.set_content("hello", "text/plain");
@@ -97,6 +77,11 @@ protected:
                                      [this](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
                                          const std::size_t chunk = std::min<std::size_t>(length, 16 * 1024);
                                          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                                         // Halfway, a test may hold the rest until it has seen partial progress.
+                                         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                                         while (offset >= kBigSize / 2 && holdHalfway_ && !partialSeen_ && !stopping_ &&
+                                                std::chrono::steady_clock::now() < deadline)
+                                             std::this_thread::sleep_for(std::chrono::milliseconds(1));
                                          sink.write(big_.data() + offset, chunk);
                                          return !stopping_.load();
                                      });
@@ -112,21 +97,15 @@ protected:
                                                  return !stopping_.load();
                                              });
         });
-        server_.set_keep_alive_max_count(1);  // no idle connections to wait for when stopping
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        ASSERT_GT(port_, 0);
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        local_.Start();
+        port_ = local_.port();
     }
 
     void TearDown() override {
         stopping_ = true;
-        server_.stop();
-        thread_.join();
-        std::filesystem::remove_all(folder_);
+        local_.Stop();
         EXPECT_EQ(WebRequestDriver::Instance().ActiveCount(), 0u);
-        engine::MainThreadQueue::Clear();
-        engine::Time::Reset();
+        FrameLoopTest::TearDown();
     }
 
     std::string Url(const std::string& path) const {
@@ -138,11 +117,12 @@ protected:
 
     const std::string big_ = Pattern(kBigSize);
     std::atomic<bool> stopping_{false};
-    httplib::Server server_;
-    std::thread thread_;
+    std::atomic<bool> holdHalfway_{false};
+    std::atomic<bool> partialSeen_{false};
+    testsupport::LocalServer<> local_;
+    httplib::Server& server_ = local_.server();
     int port_ = 0;
-    std::filesystem::path folder_;
-    engine::LogCapture log_;
+    testsupport::TempFolder folder_{"net-test"};
 };
 
 TEST_F(WebRequestTest, GetReceivesBodyStatusAndHeaders) {
@@ -240,7 +220,7 @@ TEST_F(WebRequestTest, ReplyOverTheLimitIsADataProcessingError) {
             EXPECT_EQ(response.result, Result::DataProcessingError) << path << " " << response.error;
             EXPECT_NE(response.error.find("10000"), std::string::npos) << response.error;
             EXPECT_LE(response.downloadHandler.data.size(), 10000u);
-            EXPECT_TRUE(std::filesystem::is_empty(folder_)) << path << ": partial file left";
+            EXPECT_TRUE(std::filesystem::is_empty(folder_.path())) << path << ": partial file left";
         }
     }
 }
@@ -258,11 +238,14 @@ TEST_F(WebRequestTest, DownloadsToFileWithProgressFromTheFrameLoop) {
     WebRequest request = WebRequest::Get(Url("/big"));
     request.SetDownloadFile(target.string());
     int calls = 0;
+    holdHalfway_ = true;  // the frames see the download half done, however slow the machine
     request.Send([&](const WebResponse&) { ++calls; });
 
     std::vector<float> progress;
     ASSERT_TRUE(RunFrames([&] {
-        progress.push_back(request.downloadProgress());
+        const float p = request.downloadProgress();
+        progress.push_back(p);
+        if (p > 0.0f && p < 1.0f) partialSeen_ = true;
         return request.isDone();
     }));
     EXPECT_EQ(calls, 1);
@@ -273,7 +256,7 @@ TEST_F(WebRequestTest, DownloadsToFileWithProgressFromTheFrameLoop) {
     EXPECT_FLOAT_EQ(request.downloadProgress(), 1.0f);
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_TRUE(std::any_of(progress.begin(), progress.end(), [](float p) { return p > 0.0f && p < 1.0f; }));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1) << "temporary file left";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()), {}), 1) << "temporary file left";
 }
 
 TEST_F(WebRequestTest, FailedDownloadKeepsTheExistingFile) {
@@ -285,7 +268,7 @@ TEST_F(WebRequestTest, FailedDownloadKeepsTheExistingFile) {
         const WebResponse& response = request.SendBlocking();
         EXPECT_NE(response.result, Result::Success) << url;
         EXPECT_EQ(ReadFile(target), "previous") << url;
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1) << url;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()), {}), 1) << url;
     }
     WebRequest missing = WebRequest::Get(Url("/missing"));
     missing.SetDownloadFile(target.string());

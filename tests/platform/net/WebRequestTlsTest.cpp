@@ -6,8 +6,6 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -18,6 +16,8 @@
 #include "platform/core/Debug.h"
 #include "platform/net/WebRequest.h"
 #include "platform/net/WebRequestDriver.h"
+#include "support/LocalServer.h"
+#include "support/TempFolder.h"
 
 namespace net {
 namespace {
@@ -57,23 +57,18 @@ TEST(WebRequestTlsTest, UntrustedCertificateIsRefused) {
     std::unique_ptr<EVP_PKEY, KeyDeleter> key(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256"));
     ASSERT_TRUE(key);
     auto cert = SelfSigned(key.get());
-    httplib::SSLServer server(cert.get(), key.get());
-    ASSERT_TRUE(server.is_valid());
-    bool served = false;
-    server.Get("/hello", [&served](const httplib::Request&, httplib::Response& res) {
+    testsupport::LocalServer<httplib::SSLServer> local(cert.get(), key.get());
+    ASSERT_TRUE(local.server().is_valid());
+    std::atomic<bool> served{false};
+    local.server().Get("/hello", [&served](const httplib::Request&, httplib::Response& res) {
         served = true;
         res.set_content("hello", "text/plain");
     });
-    server.set_keep_alive_max_count(1);
-    const int port = server.bind_to_any_port("127.0.0.1");
-    ASSERT_GT(port, 0);
-    std::thread thread([&server] { server.listen_after_bind(); });
-    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    local.Start();
 
-    WebRequest request = WebRequest::Get("https://127.0.0.1:" + std::to_string(port) + "/hello");
+    WebRequest request = WebRequest::Get(local.Url("/hello", "https"));
     const WebResponse& response = request.SendBlocking(20.0);
-    server.stop();
-    thread.join();
+    local.Stop();
 
     EXPECT_EQ(response.result, WebRequestResult::ConnectionError);
     EXPECT_EQ(response.error, "Unable to complete SSL connection");
@@ -113,40 +108,36 @@ TEST(WebRequestTlsTest, HttpsDownloadRedirectedToHttpIsRefused) {
     const TrustOnly trust(Pem(cert.get()));
 
     // The plain server counts every request that reaches it.
-    httplib::Server plain;
+    testsupport::LocalServer<> plain;
     std::atomic<int> plainHits{0};
-    plain.Get("/bundle", [&plainHits](const httplib::Request&, httplib::Response& res) {
+    plain.server().Get("/bundle", [&plainHits](const httplib::Request&, httplib::Response& res) {
         ++plainHits;
         res.set_content("plain", "application/octet-stream");
     });
-    const int plainPort = plain.bind_to_any_port("127.0.0.1");
-    ASSERT_GT(plainPort, 0);
-    std::thread plainThread([&plain] { plain.listen_after_bind(); });
-
-    httplib::SSLServer secure(cert.get(), key.get());
-    ASSERT_TRUE(secure.is_valid());
-    const int securePort = secure.bind_to_any_port("127.0.0.1");
-    ASSERT_GT(securePort, 0);
-    const std::string secureBase = "https://127.0.0.1:" + std::to_string(securePort);
-    secure.Get("/bundle", [](const httplib::Request&, httplib::Response& res) { res.set_content("secure", "application/octet-stream"); });
-    secure.Get("/to-https", [&secureBase](const httplib::Request&, httplib::Response& res) { res.set_redirect(secureBase + "/bundle"); });
-    secure.Get("/to-http", [plainPort](const httplib::Request&, httplib::Response& res) {
-        res.set_redirect("http://127.0.0.1:" + std::to_string(plainPort) + "/bundle");
+    testsupport::LocalServer<httplib::SSLServer> secure(cert.get(), key.get());
+    ASSERT_TRUE(secure.server().is_valid());
+    secure.server().Get("/bundle", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("secure", "application/octet-stream");
     });
-    std::thread secureThread([&secure] { secure.listen_after_bind(); });
-    while (!secure.is_running() || !plain.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    secure.server().Get("/to-https", [&secure](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(secure.Url("/bundle", "https"));
+    });
+    secure.server().Get("/to-http", [&plain](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(plain.Url("/bundle"));
+    });
+    plain.Start();
+    secure.Start();
 
-    const auto folder = std::filesystem::temp_directory_path() / ("tls-redirect-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const testsupport::TempFolder folder("tls-redirect");
     struct Case {
         std::string url;
         bool served;
     };
     const Case cases[] = {
-        {secureBase + "/bundle", true},     // the certificate is trusted here
-        {secureBase + "/to-https", true},   // https to https is followed
-        {secureBase + "/to-http", false},   // https to http is refused
-        {"HTTPS" + secureBase.substr(5) + "/to-http", false},
+        {secure.Url("/bundle", "https"), true},    // the certificate is trusted here
+        {secure.Url("/to-https", "https"), true},  // https to https is followed
+        {secure.Url("/to-http", "https"), false},  // https to http is refused
+        {secure.Url("/to-http", "HTTPS"), false},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -165,11 +156,8 @@ TEST(WebRequestTlsTest, HttpsDownloadRedirectedToHttpIsRefused) {
             EXPECT_FALSE(std::filesystem::exists(file));
         }
     }
-    secure.stop();
-    plain.stop();
-    secureThread.join();
-    plainThread.join();
-    std::filesystem::remove_all(folder);
+    secure.Stop();
+    plain.Stop();
     EXPECT_EQ(plainHits.load(), 0);
 }
 

@@ -33,7 +33,7 @@ protected:
 
     int Found(const Collider2D& query) {
         std::vector<Collider2D*> results;
-        return world.OverlapCollider(query, ContactFilter2D::NoFilter(), results);
+        return world.OverlapCollider(query.handle(), ContactFilter2D::NoFilter(), results);
     }
 
     engine::LogCapture log;
@@ -70,15 +70,44 @@ TEST_F(Physics2DComponentsTest, DestroyedComponentsLeaveNothingInTheWorld) {
     for (const bool active : {true, false}) {
         SCOPED_TRACE(active ? "active" : "never active");
         Rigidbody2DComponent* body = MakeBody({0.0f, 0.0f}, active);
-        const uint64_t bodyId = body->body()->id();
+        const BodyHandle handle = body->body()->handle();
         engine::Ref<engine::GameObject> go(body->gameObject());
         engine::Object::Destroy(go.get());
         engine::Application::RunFrame(0.02f);
         EXPECT_FALSE(go);
-        EXPECT_EQ(world.FindBody(bodyId), nullptr);
+        EXPECT_EQ(world.GetBody(handle), nullptr);
         EXPECT_EQ(world.bodyCount(), 0u);
         EXPECT_EQ(world.colliderCount(), 0u);
     }
+}
+
+}  // namespace
+}  // namespace physics2d
+
+namespace physics2d {
+namespace {
+
+// A world that ends before the components attached to it leaves them without physics objects;
+// they go quietly afterwards.
+TEST(Physics2DComponentsWorldTest, ComponentsOutlivingTheirWorldHoldNothing) {
+    engine::Application::Reset();
+    engine::LogCapture log;
+    auto world = std::make_unique<PhysicsWorld>();
+    auto* go = engine::GameObject::Create("body");
+    auto* body = go->AddComponent<Rigidbody2DComponent>();
+    auto* circle = go->AddComponent<CircleCollider2DComponent>();
+    body->Attach(*world);
+    ASSERT_NE(body->body(), nullptr);
+    ASSERT_NE(circle->collider(), nullptr);
+
+    world.reset();
+    EXPECT_EQ(body->body(), nullptr);
+    EXPECT_EQ(circle->collider(), nullptr);
+    body->MovePosition({1.0f, 1.0f});
+    go->SetActive(false);
+    engine::Object::DestroyImmediate(go);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0u);
+    engine::Application::Reset();
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ protected:
 
     Colliders Overlaps(const Collider2D& query, const ContactFilter2D& filter = ContactFilter2D::NoFilter()) {
         Colliders results{nullptr};  // a stale entry that the query must clear
-        const int count = world.OverlapCollider(query, filter, results);
+        const int count = world.OverlapCollider(query.handle(), filter, results);
         EXPECT_EQ(count, static_cast<int>(results.size()));
         return results;
     }
@@ -45,8 +45,8 @@ TEST_F(PhysicsWorldTest, TriggersAreFoundOnlyWhenTheFilterIncludesThem) {
 
 TEST_F(PhysicsWorldTest, FindsOverlapsOnlyNeverSelfNorSameBody) {
     Rigidbody2D* body = world.CreateBody(RigidbodyType2D::Dynamic, {0, 0});
-    CircleCollider2D* push = world.CreateCircleCollider(body);
-    CircleCollider2D* hit = world.CreateCircleCollider(body);
+    CircleCollider2D* push = world.CreateCircleCollider(body->handle());
+    CircleCollider2D* hit = world.CreateCircleCollider(body->handle());
     CircleCollider2D* near = StaticCircle({0.9f, 0}, 0.5f);
     StaticCircle({0.45f, 0.45f}, 0.05f);  // inside push's AABB but not its circle
     StaticCircle({3, 0}, 0.5f);
@@ -68,7 +68,7 @@ TEST_F(PhysicsWorldTest, DisabledCollidersAndUnsimulatedBodiesAreNeverFound) {
     CircleCollider2D* query = StaticCircle({0, 0}, 1.0f, true);
     CircleCollider2D* other = StaticCircle({0.5f, 0}, 0.5f);
     Rigidbody2D* body = world.CreateBody(RigidbodyType2D::Dynamic, {-0.5f, 0});
-    CircleCollider2D* onBody = world.CreateCircleCollider(body);
+    CircleCollider2D* onBody = world.CreateCircleCollider(body->handle());
 
     other->SetEnabled(false);
     body->SetSimulated(false);
@@ -135,20 +135,20 @@ TEST_F(PhysicsWorldTest, LayerMaskFiltersResults) {
 TEST_F(PhysicsWorldTest, DestroyedCollidersAreGoneForGood) {
     CircleCollider2D* query = StaticCircle({0, 0}, 1.0f, true);
     Rigidbody2D* body = world.CreateBody(RigidbodyType2D::Dynamic, {0.5f, 0});
-    CircleCollider2D* onBody = world.CreateCircleCollider(body);
-    CircleCollider2D* standalone = StaticCircle({-0.5f, 0}, 0.5f);
-    const uint64_t onBodyId = onBody->id();
+    const ColliderHandle onBody = world.CreateCircleCollider(body->handle())->handle();
+    const ColliderHandle standalone = StaticCircle({-0.5f, 0}, 0.5f)->handle();
+    const uint64_t onBodyId = world.GetCollider(onBody)->id();
 
     EXPECT_TRUE(world.DestroyCollider(onBody));
     EXPECT_TRUE(world.DestroyCollider(standalone));
     EXPECT_TRUE(body->colliders().empty());
-    EXPECT_EQ(world.FindCollider(onBodyId), nullptr);
+    EXPECT_EQ(world.GetCollider(onBody), nullptr);
     EXPECT_TRUE(Overlaps(*query).empty());
     world.Simulate(0.1f);
     EXPECT_TRUE(Overlaps(*query).empty());
 
-    EXPECT_FALSE(world.DestroyCollider(onBody));  // stale pointer: refused, never read
-    EXPECT_FALSE(world.DestroyCollider(nullptr));
+    EXPECT_FALSE(world.DestroyCollider(onBody));  // stale handle: refused
+    EXPECT_FALSE(world.DestroyCollider(ColliderHandle{}));
     EXPECT_EQ(log.Count(engine::LogType::Error), 2u);
     EXPECT_EQ(world.colliderCount(), 1u);
     EXPECT_EQ(world.CreateCircleCollider()->id(), onBodyId + 2);  // ids are never reused
@@ -157,39 +157,42 @@ TEST_F(PhysicsWorldTest, DestroyedCollidersAreGoneForGood) {
 TEST_F(PhysicsWorldTest, DestroyedBodyLeavesItsCollidersStaticInPlace) {
     CircleCollider2D* query = StaticCircle({0, 0}, 1.0f, true);
     Rigidbody2D* body = world.CreateBody(RigidbodyType2D::Dynamic, {5, 0});
-    CircleCollider2D* onBody = world.CreateCircleCollider(body);
-    const uint64_t bodyId = body->id();
+    const BodyHandle handle = body->handle();
+    CircleCollider2D* onBody = world.CreateCircleCollider(handle);
     body->SetPosition({1.2f, 0});
     body->MovePosition({9, 9});
 
-    ASSERT_TRUE(world.DestroyBody(body));
-    EXPECT_EQ(world.FindBody(bodyId), nullptr);
+    ASSERT_TRUE(world.DestroyBody(handle));
+    EXPECT_EQ(world.GetBody(handle), nullptr);
     EXPECT_EQ(onBody->attachedRigidbody(), nullptr);
     EXPECT_EQ(Overlaps(*query), (Colliders{onBody}));
     world.Simulate(0.1f);  // the dropped move is not applied to anything
     EXPECT_NEAR(onBody->position().x, 1.2f, 1e-4f);
 
-    EXPECT_FALSE(world.DestroyBody(body));
-    EXPECT_EQ(world.CreateCircleCollider(body), nullptr);
+    EXPECT_FALSE(world.DestroyBody(handle));
+    EXPECT_EQ(world.CreateCircleCollider(handle), nullptr);
     EXPECT_EQ(log.Count(engine::LogType::Error), 2u);
 }
 
-TEST_F(PhysicsWorldTest, CollidersOfAnotherWorldAreRefused) {
+TEST_F(PhysicsWorldTest, HandlesOfAnotherWorldAreRefused) {
     PhysicsWorld other;
-    CircleCollider2D* foreign = other.CreateCircleCollider();
-    StaticCircle({0, 0}, 1.0f);
+    const ColliderHandle foreign = other.CreateCircleCollider()->handle();
+    StaticCircle({0, 0}, 1.0f);  // the same slot in this world
+    world.CreateBody();
     Colliders results;
-    EXPECT_EQ(world.OverlapCollider(*foreign, ContactFilter2D::NoFilter(), results), 0);
+    EXPECT_EQ(world.GetCollider(foreign), nullptr);
+    EXPECT_EQ(world.OverlapCollider(foreign, ContactFilter2D::NoFilter(), results), 0);
     EXPECT_FALSE(world.DestroyCollider(foreign));
-    EXPECT_EQ(world.CreateCircleCollider(other.CreateBody()), nullptr);
+    EXPECT_EQ(world.CreateCircleCollider(other.CreateBody()->handle()), nullptr);
     EXPECT_EQ(log.Count(engine::LogType::Error), 3u);
+    EXPECT_EQ(world.colliderCount(), 1u);
 }
 
 TEST_F(PhysicsWorldTest, BodiesPushEachOtherApart) {
     Rigidbody2D* a = world.CreateBody(RigidbodyType2D::Dynamic, {0, 0});
     Rigidbody2D* b = world.CreateBody(RigidbodyType2D::Dynamic, {0.6f, 0});
-    world.CreateCircleCollider(a);
-    world.CreateCircleCollider(b);
+    world.CreateCircleCollider(a->handle());
+    world.CreateCircleCollider(b->handle());
     for (int i = 0; i < 20; ++i) world.Simulate(0.05f);
     EXPECT_LT(a->position().x, 0.0f);
     EXPECT_GT(b->position().x, 0.6f);
@@ -198,9 +201,9 @@ TEST_F(PhysicsWorldTest, BodiesPushEachOtherApart) {
 TEST_F(PhysicsWorldTest, TriggersDoNotPushUntilTheyStopBeingTriggers) {
     Rigidbody2D* a = world.CreateBody(RigidbodyType2D::Dynamic, {0, 0});
     Rigidbody2D* b = world.CreateBody(RigidbodyType2D::Dynamic, {0.6f, 0});
-    CircleCollider2D* trigger = world.CreateCircleCollider(a);
+    CircleCollider2D* trigger = world.CreateCircleCollider(a->handle());
     trigger->SetIsTrigger(true);
-    world.CreateCircleCollider(b);
+    world.CreateCircleCollider(b->handle());
     for (int i = 0; i < 5; ++i) world.Simulate(0.05f);
     EXPECT_FLOAT_EQ(a->position().x, 0.0f);
     EXPECT_FLOAT_EQ(b->position().x, 0.6f);
@@ -214,8 +217,8 @@ TEST_F(PhysicsWorldTest, TriggersDoNotPushUntilTheyStopBeingTriggers) {
 TEST_F(PhysicsWorldTest, GrowingColliderPushesBodiesThatFellAsleep) {
     Rigidbody2D* a = world.CreateBody(RigidbodyType2D::Dynamic, {0, 0});
     Rigidbody2D* b = world.CreateBody(RigidbodyType2D::Dynamic, {2, 0});
-    CircleCollider2D* grower = world.CreateCircleCollider(a);
-    world.CreateCircleCollider(b);
+    CircleCollider2D* grower = world.CreateCircleCollider(a->handle());
+    world.CreateCircleCollider(b->handle());
     for (int i = 0; i < 40; ++i) world.Simulate(0.05f);  // long enough for Box2D to sleep
 
     grower->SetRadius(1.8f);
@@ -229,23 +232,29 @@ TEST_F(PhysicsWorldTest, GrowingColliderPushesBodiesThatFellAsleep) {
 namespace physics2d {
 namespace {
 
-// A stale pointer stays refused after new objects are made: their memory is never the old one's.
-TEST_F(PhysicsWorldTest, StalePointersAreRefusedAfterNewObjectsAreMade) {
+// Destroyed objects are freed and their slots reused, yet a stale handle never reaches the
+// slot's new object.
+TEST_F(PhysicsWorldTest, StaleHandlesAreRefusedWhenSlotsAreReused) {
     for (int round = 0; round < 8; ++round) {
-        Rigidbody2D* old = world.CreateBody();
-        CircleCollider2D* oldCircle = world.CreateCircleCollider(old);
+        const BodyHandle old = world.CreateBody()->handle();
+        const ColliderHandle oldCircle = world.CreateCircleCollider(old)->handle();
         ASSERT_TRUE(world.DestroyCollider(oldCircle));
         ASSERT_TRUE(world.DestroyBody(old));
         Rigidbody2D* fresh = world.CreateBody();
-        CircleCollider2D* freshCircle = world.CreateCircleCollider(fresh);
+        CircleCollider2D* freshCircle = world.CreateCircleCollider(fresh->handle());
+        EXPECT_EQ(fresh->handle().index, old.index) << "the freed slot is reused";
+        EXPECT_EQ(freshCircle->handle().index, oldCircle.index);
 
+        EXPECT_EQ(world.GetBody(old), nullptr);
+        EXPECT_EQ(world.GetCollider(oldCircle), nullptr);
         EXPECT_FALSE(world.DestroyCollider(oldCircle));
         EXPECT_FALSE(world.DestroyBody(old));
         EXPECT_EQ(world.CreateCircleCollider(old), nullptr);
-        EXPECT_EQ(world.FindBody(fresh->id()), fresh);
-        EXPECT_EQ(world.FindCollider(freshCircle->id()), freshCircle);
-        ASSERT_TRUE(world.DestroyBody(fresh));
-        ASSERT_TRUE(world.DestroyCollider(freshCircle));
+        EXPECT_EQ(world.GetBody(fresh->handle()), fresh);
+        EXPECT_EQ(world.GetCollider<CircleCollider2D>(freshCircle->handle()), freshCircle);
+        EXPECT_EQ(world.GetCollider<BoxCollider2D>(freshCircle->handle()), nullptr);
+        ASSERT_TRUE(world.DestroyBody(fresh->handle()));
+        ASSERT_TRUE(world.DestroyCollider(freshCircle->handle()));
     }
     EXPECT_EQ(world.bodyCount(), 0u);
     EXPECT_EQ(world.colliderCount(), 0u);

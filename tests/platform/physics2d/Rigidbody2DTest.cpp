@@ -21,7 +21,7 @@ class Rigidbody2DTest : public ::testing::Test {
 protected:
     Rigidbody2D* CircleBody(RigidbodyType2D type, glm::vec2 position, float radius = 0.5f) {
         Rigidbody2D* body = world.CreateBody(type, position);
-        world.CreateCircleCollider(body)->SetRadius(radius);
+        world.CreateCircleCollider(body->handle())->SetRadius(radius);
         return body;
     }
 
@@ -132,7 +132,7 @@ TEST_F(Rigidbody2DTest, AddForceAcceleratesForOneStepByExplicitMass) {
     world.Simulate(0.1f);  // forces are cleared after the step
     ExpectNear(small->velocity(), {0.2f, -0.1f});
 
-    world.CreateCircleCollider(small)->SetRadius(5.0f);  // a new collider keeps the mass
+    world.CreateCircleCollider(small->handle())->SetRadius(5.0f);  // a new collider keeps the mass
     EXPECT_FLOAT_EQ(small->mass(), 2.0f);
     small->AddForce({2, 0});
     world.Simulate(0.1f);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/view/fighters/Category.h"
+#include "battle/view/BattleViewTypes.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace Project::BattleModule {
@@ -35,6 +36,7 @@ TEST(CategoryTest, MarkersAreToldApartByClass) {
 }
 
 TEST(CategoryTest, RegisteredByFullNameWithTheirBases) {
+    RegisterBattleViewTypes();
     auto& registry = engine::TypeRegistry::BuiltIn();
     const engine::TypeInfo* boss = registry.Find("Project.BattleModule.Category+WorldBoss");
     ASSERT_NE(boss, nullptr);

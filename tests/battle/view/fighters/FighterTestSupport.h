@@ -72,13 +72,6 @@ constexpr const char* kPushTemplate = R"({"name": "Push",
   "children": [{"name": "Hit", "components": [{"type": "physics2d.CircleCollider2D",
                 "fields": {"radius": 0.4, "isTrigger": true}}]}]})";
 
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Model ids name files of the sample content; loads complete at once unless deferred.
 class SampleCharacterConfig final : public ICharacterConfig {
 public:

@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "FighterTestSupport.h"
@@ -9,6 +7,8 @@
 #include "platform/assets/ContentCatalog.h"
 #include "platform/assets/Sha256.h"
 #include "platform/core/Debug.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
 
 namespace fvtest {
 namespace {
@@ -30,43 +30,49 @@ public:
     std::shared_ptr<Morvant::Utility::ExcelSheet> GetCharacterSheet(const std::string&) override { return nullptr; }
 };
 
-// Without an injected loader the pool loads collection templates through the asset service,
-// from a local catalog written for the test.
-class FighterViewPoolAssetsTest : public FighterFixture {
+// Fighters whose pool loads through the asset service, with a cache folder of the test's own.
+class AssetServiceFixture : public FighterFixture {
 protected:
     void SetUp() override {
         FighterFixture::SetUp();
-        folder = std::filesystem::temp_directory_path() / ("fighter-pool-assets-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder / "content");
         assets::Addressables::Reset();
         assets::AddressablesSettings settings;
         settings.cacheFolder = folder / "cache";
         assets::Addressables::Configure(settings);
-
-        const std::string collection =
-            R"({"name": "Collection", "components": [{"type": "Project.BattleModule.CharacterCollection"}]})";
-        std::ofstream(folder / "content" / "1001.json") << collection;
-        assets::ContentCatalog catalog;
-        catalog.id = "local";
-        catalog.entries.push_back({"collections/1001.json", assets::AssetKind::ObjectTemplate, "1001.json",
-                                   assets::Sha256::Hex(collection), static_cast<int64_t>(collection.size()), {}});
-        std::ofstream(folder / "content" / "catalog.json") << catalog.ToJson();
-        auto handle = assets::Addressables::LoadContentCatalogAsync(folder / "content" / "catalog.json");
-        ASSERT_EQ(handle.Status(), assets::AsyncOperationStatus::Succeeded);
-        assets::Addressables::Release(handle);
         battle->shared.battleWorldListener = std::make_shared<PathListener>();
     }
     void TearDown() override {
         FighterFixture::TearDown();
         assets::Addressables::Reset();
-        std::filesystem::remove_all(folder);
+    }
+    static void RegisterCatalog(const std::filesystem::path& path) {
+        auto handle = assets::Addressables::LoadContentCatalogAsync(path);
+        ASSERT_EQ(handle.Status(), assets::AsyncOperationStatus::Succeeded);
+        assets::Addressables::Release(handle);
+    }
+    testsupport::TempFolder folder{"fighter-pool-assets"};
+};
+
+// Without an injected loader the pool loads collection templates through the asset service,
+// from a local catalog written for the test.
+class FighterViewPoolAssetsTest : public AssetServiceFixture {
+protected:
+    void SetUp() override {
+        AssetServiceFixture::SetUp();
+        const std::string collection =
+            R"({"name": "Collection", "components": [{"type": "Project.BattleModule.CharacterCollection"}]})";
+        testsupport::WriteFile(folder / "content" / "1001.json", collection);
+        assets::ContentCatalog catalog;
+        catalog.id = "local";
+        catalog.entries.push_back({"collections/1001.json", assets::AssetKind::ObjectTemplate, "1001.json",
+                                   assets::Sha256::Hex(collection), static_cast<int64_t>(collection.size()), {}});
+        testsupport::WriteFile(folder / "content" / "catalog.json", catalog.ToJson());
+        RegisterCatalog(folder / "content" / "catalog.json");
     }
     CharacterCollection* LoadedCollection() {
         auto found = pool->gameObject()->GetComponentsInChildren<CharacterCollection>(true);
         return found.size() == 1 ? found[0] : nullptr;
     }
-    std::filesystem::path folder;
 };
 
 TEST_F(FighterViewPoolAssetsTest, CollectionsLoadByLowerCasedAddressAndAreKept) {
@@ -104,28 +110,12 @@ TEST_F(FighterViewPoolAssetsTest, CollectionsLoadByLowerCasedAddressAndAreKept) 
 
 // The sample content's collection names its behaviour template by address; loading the
 // collection through the asset service loads that template with it.
-class SampleCollectionTest : public FighterFixture {
+class SampleCollectionTest : public AssetServiceFixture {
 protected:
     void SetUp() override {
-        FighterFixture::SetUp();
-        cache = std::filesystem::temp_directory_path() / ("fighter-pool-sample-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(cache);
-        assets::Addressables::Reset();
-        assets::AddressablesSettings settings;
-        settings.cacheFolder = cache;
-        assets::Addressables::Configure(settings);
-        auto handle = assets::Addressables::LoadContentCatalogAsync(std::filesystem::path(BG_SOURCE_DIR) / "content" /
-                                                                    "sample" / "catalog.json");
-        ASSERT_EQ(handle.Status(), assets::AsyncOperationStatus::Succeeded);
-        assets::Addressables::Release(handle);
-        battle->shared.battleWorldListener = std::make_shared<PathListener>();
+        AssetServiceFixture::SetUp();
+        RegisterCatalog(testsupport::SourcePath("content/sample/catalog.json"));
     }
-    void TearDown() override {
-        FighterFixture::TearDown();
-        assets::Addressables::Reset();
-        std::filesystem::remove_all(cache);
-    }
-    std::filesystem::path cache;
 };
 
 TEST_F(SampleCollectionTest, CharacterGetsTheTreeItsCollectionNames) {

@@ -29,6 +29,17 @@ protected:
     std::vector<Fired> fired;
 };
 
+// The views and the pool reach the shared data through the battle world that owns it.
+TEST_F(FighterViewTest, SharedDataGoesWithItsBattleWorld) {
+    int entity = -1;
+    FighterView* view = NewView(entity);
+    EXPECT_EQ(view->GetSharedData(), &battle->shared);
+    EXPECT_EQ(pool->GetSharedData(), &battle->shared);
+    engine::Object::DestroyImmediate(battle);
+    EXPECT_EQ(view->GetSharedData(), nullptr);
+    EXPECT_EQ(pool->GetSharedData(), nullptr);
+}
+
 TEST_F(FighterViewTest, MotionEventsFireAtTheModelsEventTimes) {
     // Sample model 1001: attack lasts 0.8 s with an event at 0.4; skill_02 has events 0.3 and 0.9.
     FighterView* view = ModelView("1001");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/view/model/CharacterPlayer.h"
+#include "battle/view/BattleViewTypes.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectTemplate.h"
@@ -38,6 +39,7 @@ public:
 class CharacterPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        RegisterBattleViewTypes();
         modelTemplate = engine::ObjectTemplate::FromJson(kModel);
         config = std::make_shared<FakeConfig>();
         CharacterPlayer::SetCharacterConfig(config);

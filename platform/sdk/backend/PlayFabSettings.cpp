@@ -1,0 +1,42 @@
+#include "platform/sdk/backend/PlayFabSettings.h"
+
+#include "platform/core/TypeRegistry.h"
+#include "platform/sdk/BackendPlayerId.h"
+#include "platform/sdk/backend/LocalSettingsFile.h"
+#ifdef BG_ADMIN_API
+#include "platform/sdk/admin/PlayFabAdminAPI.h"
+#endif
+
+namespace playfab {
+
+PlayFabApiSettings& PlayFabSettings::staticSettings() {
+    static PlayFabApiSettings settings;
+    return settings;
+}
+
+PlayFabAuthenticationContext& PlayFabSettings::staticPlayer() {
+    static PlayFabAuthenticationContext player;
+    return player;
+}
+
+typedjson::JsonFormatterResolver& PlayFabSettings::serializer() { return typedjson::JsonFormatterResolver::Default(); }
+
+std::string PlayFabSettings::LocalApiServer() {
+    if (!staticSettings().LocalApiServer.empty()) return staticSettings().LocalApiServer;
+    return LocalSettingsFile::Read().value_or(std::string());
+}
+
+bool PlayFabSettings::AdminApiPresent() {
+#ifdef BG_ADMIN_API
+    RegisterAdminApi();
+#endif
+    return engine::TypeRegistry::BuiltIn().Find("PlayFab.PlayFabAdminAPI") != nullptr;
+}
+
+void PlayFabSettings::Reset() {
+    staticSettings() = PlayFabApiSettings{};
+    staticPlayer().ForgetAllCredentials();
+    sdk::BackendPlayerId::Set({});
+}
+
+}  // namespace playfab
