@@ -10,8 +10,10 @@
 #include <thread>
 #include <vector>
 
+#include "apps/EffectReport.h"
 #include "apps/HostBackend.h"
 #include "apps/SheetReport.h"
+#include "battle/view/BattleViewTypes.h"
 #include "foundation/FoundationTypes.h"
 #include "foundation/assets/AssetManager.h"
 #include "foundation/hotfix/HotUpdateManager.h"
@@ -27,13 +29,17 @@
 #include "platform/core/Errors.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/MainThreadQueue.h"
+#include "platform/core/ObjectTemplate.h"
 #include "services/ApplicationInsights.h"
+#include "ui/CanvasCoordinator.h"
+#include "ui/UiShellTypes.h"
 
 namespace Project {
 
 namespace {
 
 constexpr const char* kSheetLabel = "sheets";
+constexpr const char* kEffectLabel = "effects";
 constexpr const char* kCatalogFile = "catalog.json";
 
 bool ReadBytes(const std::filesystem::path& file, std::vector<std::uint8_t>& bytes) {
@@ -66,6 +72,8 @@ int HostSession::Run() {
     if (!OpenContent()) return 1;
     if (!LaunchModule()) return 1;
     if (!LoadSheets()) return 1;
+    if (!PlayEffects()) return 1;
+    if (!RunBattle()) return 1;
     RunDriverFrames();
     return 0;
 }
@@ -74,7 +82,10 @@ void HostSession::StartPlatform() {
     engine::MainThreadQueue::SetMainThread();
     ApplicationInsights::InstallFoundationSink();
     PlayFabManager::InstallFoundationPlayerId();
+    CanvasCoordinator::InstallFoundationScreenFitRate();
     RegisterFoundationTypes();
+    BattleModule::RegisterBattleViewTypes();
+    RegisterUiShellTypes();
     engine::Application::SetIsEditor(false);
     std::error_code ignored;
     std::filesystem::create_directories(options_.dataFolder, ignored);
@@ -188,6 +199,26 @@ bool HostSession::LoadSheets() {
          << " parses at once)\n";
     for (const auto& [fileName, sheet] : sheets) WriteSheetLine(out_, *sheet, fileName);
     return true;
+}
+
+bool HostSession::PlayEffects() {
+    std::string loadError;
+    auto load = AssetManager::Instance()->LoadAssetsAsync<engine::ObjectTemplate>(
+        kEffectLabel, {}, {}, [&loadError](const std::exception_ptr& error) { loadError = error ? engine::ExceptionMessage(error) : "unknown error"; });
+    if (!RunFramesUntil([&] { return load.IsCompleted(); })) {
+        err_ << "host: loading the effects timed out\n";
+        return false;
+    }
+    const auto templates = std::move(load).Result();
+    if (!loadError.empty()) {
+        err_ << "host: cannot load the effects: " << loadError << '\n';
+        return false;
+    }
+    if (templates.empty()) {
+        out_ << "effects: none in the content\n";
+        return true;
+    }
+    return ReportEffects(templates, [this](const std::function<bool()>& done) { return RunFramesUntil(done); }, out_, err_);
 }
 
 void HostSession::RunDriverFrames() {

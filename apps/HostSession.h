@@ -9,7 +9,8 @@
 namespace Project {
 
 // The headless host's run, step by step: the platform layer, the signed hot-update module with
-// its driver, the content's sheets (asset service + parallel sheet loading), then frames.
+// its driver, the content's sheets (asset service + parallel sheet loading), its effects, then
+// frames.
 // Every step writes what it did to `out` and a failure, naming the file, to `err`.
 class HostSession {
 public:
@@ -39,6 +40,10 @@ public:
     bool LaunchModule();
     // After OpenContent: the sheets through the asset service and the parallel sheet loader.
     bool LoadSheets();
+    // After OpenContent: plays the content's effect templates (label "effects") once each.
+    bool PlayEffects();
+    // After LoadSheets: the sample battle scene, set up and run for a few frames.
+    bool RunBattle();
     void RunDriverFrames();
 
 private:

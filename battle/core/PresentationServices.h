@@ -7,8 +7,11 @@
 
 namespace engine {
 class Transform;
-class RectTransform;
 }  // namespace engine
+
+namespace ui {
+class RectTransform;
+}  // namespace ui
 
 namespace Project::BattleModule {
 class FighterView;

@@ -17,10 +17,18 @@
 #include "platform/physics2d/PhysicsHandle.h"
 
 namespace engine {
-class Camera;
 class GameObject;
 class ObjectTemplate;
 }  // namespace engine
+
+namespace render {
+class Camera;
+}  // namespace render
+
+namespace physics2d {
+class CircleCollider2D;
+class BoxCollider2D;
+}  // namespace physics2d
 
 namespace bt {
 class BehaviorTree;
@@ -29,8 +37,11 @@ class HasReceivedEvent;
 
 namespace Morvant::Utility {
 class ExcelSheet;
-class ExcelSheetManager;
 }  // namespace Morvant::Utility
+
+namespace Project {
+class ExcelSheetManager;
+}  // namespace Project
 
 namespace Project::BattleModule {
 
@@ -56,10 +67,10 @@ public:
 
     // Services of the battle.
     std::shared_ptr<IPlayerConfig> playerConfig;
-    engine::Ref<engine::Camera> worldCamera;
+    engine::Ref<render::Camera> worldCamera;
     engine::Ref<FighterViewPool> fighterViewPool;
     std::shared_ptr<EffectManager> effectManager;
-    engine::Ref<Morvant::Utility::ExcelSheetManager> excelSheetManager;
+    engine::Ref<ExcelSheetManager> excelSheetManager;
     // Empty while no terrain is loaded; tracing uses path finding only while it is set.
     engine::Ref<TerrainMap> terrainMap;
 

@@ -1,22 +1,43 @@
 #include "battle/view/BattleViewTypes.h"
 
+#include "battle/view/effects/EffectManager.h"
+#include "battle/view/effects/EffectModule.h"
+#include "battle/view/effects/EffectUpdater.h"
+#include "battle/view/effects/LoopBehaviour.h"
+#include "battle/view/effects/LoopBehaviourData.h"
+#include "battle/view/effects/LoopClip.h"
+#include "battle/view/effects/LoopTrack.h"
+#include "battle/view/effects/MainParticleSystemController.h"
+#include "battle/view/fighters/BattleWorldHUD.h"
 #include "battle/view/fighters/Category.h"
 #include "battle/view/fighters/CharacterCollection.h"
 #include "battle/view/model/CharacterModel.h"
 #include "battle/view/model/CharacterPlayer.h"
 #include "battle/view/model/GlobalCharacterData.h"
+#include "battle/view/model/SkinReference.h"
 #include "battle/view/render/Billboard.h"
 #include "battle/view/render/BillboardManager.h"
 #include "battle/view/render/CharacterDisplayForUI.h"
+#include "foundation/FoundationTypes.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/effects/EffectTypes.h"
 #include "platform/physics2d/Physics2DTypes.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/statemachine/StateMachineTypes.h"
+#include "platform/ui/UiTypes.h"
 
 namespace Project::BattleModule {
 
 void RegisterBattleViewTypes() {
+    RegisterFoundationTypes();  // the HUD and the views name object references
     anim::RegisterAnimationTypes();
     physics2d::RegisterPhysics2DTypes();
+    // Effect templates and the HUD name the types of the effect, render, UI and state-machine layers.
+    fx::RegisterEffectTypes();
+    render::RegisterRenderTypes();
+    ui::RegisterUiTypes();
+    fsm::RegisterStateMachineTypes();
     auto& registry = engine::TypeRegistry::BuiltIn();
     registry.Register<Category>();
     registry.Register<Category::Character>();
@@ -35,6 +56,18 @@ void RegisterBattleViewTypes() {
     registry.Register<Billboard>();
     registry.Register<BillboardManager>();
     registry.Register<CharacterDisplayForUI>();
+    registry.Register<SkinReference>();
+    registry.Register<SkinReference::Setting>();
+    registry.Register<LoopBehaviour>();
+    registry.Register<LoopBehaviourData>();
+    registry.Register<LoopClip>();
+    registry.Register<LoopTrack>();
+    registry.Register<MainParticleSystemController>();
+    registry.Register<MainParticleSystemController::SubParticleSystemStopListener>();
+    registry.Register<EffectModule>();
+    registry.Register<EffectModule::Controllable>();
+    registry.Register<EffectManager::EffectUpdater>();
+    registry.Register<BattleWorldHUD>();
 }
 
 }  // namespace Project::BattleModule

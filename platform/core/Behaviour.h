@@ -27,6 +27,9 @@ public:
     virtual void OnApplicationPause(bool paused) { (void)paused; }
     virtual void OnApplicationFocus(bool hasFocus) { (void)hasFocus; }
     virtual void OnApplicationQuit() {}
+    // After the transform of this object or of an ancestor got another parent (active and
+    // enabled behaviours only).
+    virtual void OnTransformParentChanged() {}
 
 protected:
     Behaviour() = default;

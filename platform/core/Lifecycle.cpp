@@ -275,6 +275,15 @@ void Lifecycle::SendQuit() {
     });
 }
 
+void Lifecycle::SendParentChanged(GameObject* object) {
+    if (State().wakeSuspension > 0) return;  // objects being built are placed, not moved
+    for (const auto& ref : SubtreeBehaviours(object)) {
+        Behaviour* b = ref.get();
+        if (b && b->awoken_ && b->enableSent_ && b->gameObject()->activeInHierarchy())
+            Invoke(b, "OnTransformParentChanged", [b] { b->OnTransformParentChanged(); });
+    }
+}
+
 void Lifecycle::ScheduleDestroy(Object* object) {
     if (!object || !object->IsAlive() || object->destroyPending_) return;
     object->destroyPending_ = true;

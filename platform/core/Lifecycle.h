@@ -39,6 +39,8 @@ public:
     static void SendPause(bool paused);
     static void SendFocus(bool hasFocus);
     static void SendQuit();
+    // OnTransformParentChanged to the active and enabled behaviours of a re-parented subtree.
+    static void SendParentChanged(GameObject* object);
 
     // Destruction.
     static void ScheduleDestroy(Object* object);

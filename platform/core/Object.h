@@ -54,6 +54,12 @@ public:
     // A new instance of the template under `parent` (the active scene's root when null),
     // with the template's local position, rotation, scale and active state.
     static GameObject* Instantiate(const ObjectTemplate& original, Transform* parent = nullptr);
+    // A copy of a scene object with its children under `parent` (the active scene's root when
+    // null), named with "(Clone)" appended, with the original's local placement and active
+    // states. Components are copied through their registered serialized fields (an
+    // unregistered component is left out with a warning); references to objects inside the
+    // original name their copies. The copies get Awake/OnEnable once every field is set.
+    static GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
 
 protected:
     explicit Object(std::string name = {});

@@ -10,6 +10,7 @@
 #include "platform/core/JsonDepth.h"
 #include "platform/core/Lifecycle.h"
 #include "platform/core/ObjectTemplate.h"
+#include "platform/core/Prefabs.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
@@ -479,11 +480,23 @@ std::vector<GameObject*> ObjectDocument::Build(Transform* parent, Scene* scene, 
     };
     AssetResolver resolveAsset = [&](const json& reference, const FieldType& type, const std::string& where) -> Value {
         const std::string address = ReadAssetAddress(reference, where);
-        if (type.cppType != std::type_index(typeid(ObjectTemplate)) && type.cppType != std::type_index(typeid(Object)))
-            Fail(where, "an asset reference fits only a template field");
+        const bool templateField =
+            type.cppType == std::type_index(typeid(ObjectTemplate)) || type.cppType == std::type_index(typeid(Object));
+        // A scene-object or component field names the template's prefab (or its component).
+        const TypeInfo* componentType = FindType(registry_, type.cppType);
+        if (componentType && !componentType->isComponent) componentType = nullptr;
+        const bool prefabField = type.cppType == std::type_index(typeid(GameObject)) || componentType;
+        if (!templateField && !prefabField)
+            Fail(where, "an asset reference fits only a template, scene-object or registered component field");
         auto found = assets_.find(address);
         if (found == assets_.end()) found = assets_.emplace(address, LoadAsset(address, where)).first;
-        return ObjectToValue(found->second.get());
+        if (templateField) return ObjectToValue(found->second.get());
+        if (dryRun) return Value();
+        GameObject* prefab = Prefabs::Of(*found->second);
+        if (!componentType) return ObjectToValue(prefab);
+        Component* c = FindComponentOfType(prefab, registry_, componentType->fullName);
+        if (!c) Fail(where, "asset \"" + address + "\" has no component '" + componentType->fullName + "' at its root");
+        return ObjectToValue(c);
     };
     Converter converter(registry_, resolve, resolveAsset);
 

@@ -24,7 +24,9 @@ class TypeRegistry;
 // template is written {"ref": "Child/Grandchild"} (a path of names below the root; "" is the
 // root), optionally with "component": "Full.Type.Name"; instances refer to their own objects.
 // A field of template type may name another template asset instead: {"asset": "address"}.
-// It is loaded through the asset resolver when the document is read and kept alive by it.
+// It is loaded through the asset resolver when the document is read and kept alive by it. In
+// a scene-object or component field the same names that template's prefab (see Prefabs), or
+// the prefab's root component of the field's type.
 class ObjectTemplate final : public Object {
 public:
     // Loads the template at an address; null (or an exception) when there is none.

@@ -62,6 +62,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     const bool isActive = go->activeInHierarchy();
     if (wasActive != isActive) Lifecycle::OnActivationChanged(go, isActive);
+    Lifecycle::SendParentChanged(go);
 }
 
 Transform* Transform::root() const {

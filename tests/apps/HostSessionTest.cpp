@@ -66,6 +66,12 @@ TEST_F(HostSessionTest, SampleContentRunsSheetsModuleAndDriver) {
     ASSERT_EQ(ReportSheets(sample, fileReport, ignored), 0);
     EXPECT_NE(run.out.find(fileReport.str()), std::string::npos) << run.out;
 
+    // Every sample effect plays through the effect manager and comes back to its pool.
+    EXPECT_NE(run.out.find("effects: 3 templates played through the effect manager"), std::string::npos) << run.out;
+    for (const char* line : {"aura_01 (timeline): held until soft-stopped at 1.00 s, stopped and back in its pool at",
+                             "bolt_01 (line): stopped and back in its pool at", "hit_01 (particles): stopped and back in its pool at"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line;
+
     EXPECT_NE(run.out.find("\"Hotfix, Version=1.0.0.0\" verified"), std::string::npos);
     EXPECT_NE(run.out.find("1 player event recorded; received: POST /Client/LoginWithCustomID x1 POST /Client/WritePlayerEvent x1"),
               std::string::npos);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "battle/view/effects/EffectModule.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/Ref.h"
@@ -10,10 +11,10 @@
 
 namespace Project::BattleModule {
 
-class EffectModule;
-
 // The component of a character's collection template: its behaviour template and the effect
-// and projectile templates its skills use. The templates are assets the loader keeps alive.
+// and projectile templates its skills use. The templates are assets the loader keeps alive;
+// effect templates are named as assets ({"asset": "effects/hit_01.json"}) and stand for the
+// EffectModule of each template's prefab.
 class CharacterCollection : public engine::Behaviour {
 public:
     struct ProjectileData {
@@ -38,6 +39,7 @@ public:
     static void Reflect(engine::TypeBuilder<CharacterCollection>& type) {
         type.Name("Project.BattleModule.CharacterCollection");
         type.Field("characterAI", &CharacterCollection::characterAI);
+        type.Field("effects", &CharacterCollection::effects).Private();
         type.Field("Projectiles", &CharacterCollection::Projectiles);
     }
 

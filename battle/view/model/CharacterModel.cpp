@@ -294,6 +294,7 @@ void CharacterModel::enableLink(Link& link, bool on) {
     if (!link.runtimeTarget) {
         engine::GameObject* instance = link.targetTemplate->Instantiate(nullptr);
         link.runtimeTarget = instance->transform();
+        link.runtimeTargetEffect = instance->GetComponent<fx::ParticleSystem>();
     }
     engine::Transform* parent = (*link.linkParents)[currentMotion_].get();
     if (on && parent) {
@@ -312,8 +313,17 @@ void CharacterModel::enableLink(Link& link, bool on) {
 void CharacterModel::setRuntimeTargetActive(Link& link, bool active) {
     engine::Transform* target = link.runtimeTarget.get();
     if (!target) return;
-    // Attachments carry no particle system here, so hiding deactivates them.
-    target->gameObject()->SetActive(active);
+    fx::ParticleSystem* effect = link.runtimeTargetEffect.get();
+    if (active) {
+        target->gameObject()->SetActive(true);
+        if (effect && !effect->isEmitting()) effect->Play();
+    } else if (effect) {
+        // Stays active so that its live particles fade out.
+        target->SetParent(transform(), true);
+        effect->Stop();
+    } else {
+        target->gameObject()->SetActive(false);
+    }
     if (!target->parent()) target->SetParent(transform(), true);
 }
 

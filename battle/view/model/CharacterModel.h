@@ -23,6 +23,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/core/Value.h"
+#include "platform/effects/ParticleSystem.h"
 #include "platform/physics2d/Rigidbody2D.h"
 
 namespace Project::BattleModule {
@@ -48,6 +49,7 @@ public:
         engine::Ref<engine::Transform> idleParent, moveParent, victoryParent, deathParent, attackParent;
         engine::Ref<engine::Transform> skill_01Parent, skill_02Parent, skill_03Parent, skill_04Parent;
         engine::Ref<engine::Transform> runtimeTarget;
+        engine::Ref<fx::ParticleSystem> runtimeTargetEffect;  // the attachment's particle system, if any
         std::optional<std::array<engine::Ref<engine::Transform>, kMotionCount>> linkParents;
 
         static void Reflect(engine::TypeBuilder<Link>& type);

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/UIShellHooks.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Project {
 
@@ -23,12 +26,23 @@ void CharacterDisplayForUI::KeepWorldScaleOne(engine::Transform& target) {
 void CharacterDisplayForUI::updateTransform() {
     engine::Transform* target = worldTransform.get();
     if (!target) return;
-    // The camera parenting and the orthographic fit need the render layer's cameras.
+    // (The editor's not-editable marks have no headless counterpart.)
+    if (ui::RectTransform* rect = ui::RectTransform::Of(transform())) {
+        rect->SetAnchorMin({0.5f, 0.5f});
+        rect->SetAnchorMax({0.5f, 0.5f});
+    }
+    if (render::Camera* camera = renderTextureTargetCamera.get()) {
+        target->SetParent(camera->transform(), false);
+        target->SetLocalPosition(glm::vec3(0.0f));
+        target->SetLocalEulerAngles(glm::vec3(0.0f));
+        camera->SetOrthographicSize(FitOrthographicSize(UIShellHooks::GetScreenSizeFitRate()));
+    }
     KeepWorldScaleOne(*target);
 }
 
 void CharacterDisplayForUI::Reflect(engine::TypeBuilder<CharacterDisplayForUI>& type) {
     type.Name("Project.CharacterDisplayForUI");
+    type.Field("renderTextureTargetCamera", &CharacterDisplayForUI::renderTextureTargetCamera);
     type.Field("worldTransform", &CharacterDisplayForUI::worldTransform);
     type.Field("orthographicSizeFitMax", &CharacterDisplayForUI::orthographicSizeFitMax);
     type.Field("orthographicSizeFitMin", &CharacterDisplayForUI::orthographicSizeFitMin);

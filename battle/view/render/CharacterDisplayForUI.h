@@ -4,13 +4,16 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/render/Camera.h"
 
 namespace Project {
 
 // Shows a character's world object through a render-texture camera on a UI element: keeps the
 // object's world scale at 1 and fits the camera's orthographic size to the screen's aspect.
+// The screen-fit rate comes from the UI shell through UIShellHooks.
 class CharacterDisplayForUI : public engine::Behaviour {
 public:
+    engine::Ref<render::Camera> renderTextureTargetCamera;
     engine::Ref<engine::Transform> worldTransform;
     float orthographicSizeFitMax = 9.6f;  // at a 9:16 screen
     float orthographicSizeFitMin = 8.0f;  // at a 3:4 or wider screen

@@ -168,3 +168,32 @@ TEST_F(TransformTest, ConversionsUnderRotatedScaledParents) {
     EXPECT_NEAR(glm::dot(t->right(), glm::vec3(0, 1, 0)), 0.0f, 1e-4f);
     EXPECT_GT(glm::dot(t->up(), glm::vec3(0, 1, 0)), 0.0f);
 }
+
+namespace {
+
+class ParentWatcher : public Behaviour {
+public:
+    int changes = 0;
+    void OnTransformParentChanged() override { ++changes; }
+};
+
+}  // namespace
+
+TEST_F(TransformTest, ReparentingTellsTheActiveBehavioursOfTheSubtree) {
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B");
+    GameObject* child = GameObject::Create("Child", a->transform());
+    auto* onChild = child->AddComponent<ParentWatcher>();
+    auto* disabled = child->AddComponent<ParentWatcher>();
+    disabled->SetEnabled(false);
+    a->transform()->SetParent(b->transform());
+    EXPECT_EQ(onChild->changes, 1);  // an ancestor moved
+    EXPECT_EQ(disabled->changes, 0);
+    child->transform()->SetParent(b->transform());
+    child->transform()->SetParent(b->transform());  // the same parent: no change
+    EXPECT_EQ(onChild->changes, 2);
+    GameObject* hidden = GameObject::Create("Hidden");
+    hidden->SetActive(false);
+    child->transform()->SetParent(hidden->transform());  // inactive after the move: not told
+    EXPECT_EQ(onChild->changes, 2);
+}

@@ -144,5 +144,18 @@ TEST_F(SampleCollectionTest, CharacterGetsTheTreeItsCollectionNames) {
     EXPECT_NE(second->GetBehaviorTree(), tree);
 }
 
+TEST_F(SampleCollectionTest, TheCollectionsEffectListNamesTheSampleEffectTemplates) {
+    int entity = -1;
+    FighterView* view = NewView(entity);
+    view->LoadAsCharacter("1001");
+    std::vector<std::string> names;
+    for (const auto& effect : view->EffectDependencies()) names.push_back(effect ? effect->gameObject()->name() : "(none)");
+    EXPECT_EQ(names, (std::vector<std::string>{"hit_01", "aura_01", "bolt_01"}));
+    // Every reference to a template names the same prefab, which never wakes.
+    const auto& hit = view->EffectDependencies().front();
+    EXPECT_FALSE(hit->gameObject()->activeInHierarchy());
+    EXPECT_EQ(hit->controller, nullptr);
+}
+
 }  // namespace
 }  // namespace fvtest

@@ -181,6 +181,30 @@ TEST_F(SkeletalModelTest, LinkFollowsMotionParentsAndActivationsSwitchGroups) {
     EXPECT_FALSE(Child("Armor")->activeSelf());
 }
 
+TEST_F(SkeletalModelTest, ParticleAttachmentsFadeOutWhenHiddenAndPlayAgainWhenShown) {
+    auto attachment = engine::ObjectTemplate::FromJson(R"({"name": "Sparkle", "components": [{"type": "fx.ParticleSystem",
+      "fields": {"main": {"duration": 1, "loop": true, "startLifetime": 1, "playOnAwake": false}}}]})");
+    // The glow of the template was made on enable; a new attachment replaces it.
+    engine::Object::DestroyImmediate(model->linkSettings[0].runtimeTarget->gameObject());
+    model->linkSettings[0].targetTemplate = attachment.get();  // kept alive by the test
+    model->SetFacing(true);
+    fx::ParticleSystem* effect = model->linkSettings[0].runtimeTargetEffect.get();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_TRUE(effect->isEmitting());  // shown: started
+    effect->Advance(0.5f);
+
+    model->SwitchMotion(Motion::Move, false);  // hidden: still active, under the model, emitting no more
+    engine::Transform* sparkle = model->linkSettings[0].runtimeTarget.get();
+    EXPECT_TRUE(sparkle->gameObject()->activeSelf());
+    EXPECT_EQ(sparkle->parent(), root->transform());
+    EXPECT_FALSE(effect->isEmitting());
+    EXPECT_TRUE(effect->IsAlive());  // its particles fade out
+
+    model->SwitchMotion(Motion::Idle, false);
+    EXPECT_TRUE(effect->isEmitting());
+    EXPECT_EQ(sparkle->parent(), root->transform()->Find("Hand"));
+}
+
 // Legacy-clip models in both switch modes.
 class EngineModelTest : public ::testing::Test {
 protected:

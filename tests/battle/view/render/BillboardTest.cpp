@@ -3,8 +3,11 @@
 #include "battle/view/render/Billboard.h"
 #include "battle/view/render/BillboardManager.h"
 #include "battle/view/render/CharacterDisplayForUI.h"
+#include "foundation/UIShellHooks.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Project {
 namespace {
@@ -57,6 +60,40 @@ TEST(CharacterDisplayForUITest, FitsOrthographicSizeAndKeepsWorldScaleOne) {
     auto* shown = engine::GameObject::Create("Shown", parent)->transform();
     CharacterDisplayForUI::KeepWorldScaleOne(*shown);
     EXPECT_EQ(shown->localScale(), glm::vec3(0.5f));
+    engine::Application::Reset();
+}
+
+TEST(CharacterDisplayForUITest, HangsTheCharacterBeforeItsCameraAndFitsTheCameraThroughTheShellsRate) {
+    auto* cameraObject = engine::GameObject::Create("RenderCamera");
+    cameraObject->transform()->SetPosition({50, 0, -10});
+    cameraObject->transform()->SetLocalScale({2, 2, 2});
+    auto* camera = cameraObject->AddComponent<render::Camera>();
+    auto* character = engine::GameObject::Create("Character")->transform();
+    character->SetPosition({1, 2, 3});
+    auto* ui = engine::GameObject::Create("Display");
+    ui->SetActive(false);
+    auto* rect = ui->AddComponent<ui::RectTransform>();
+    auto* display = ui->AddComponent<CharacterDisplayForUI>();
+    display->renderTextureTargetCamera = camera;
+    display->worldTransform = character;
+
+    UIShellHooks::SetScreenSizeFitRate([] { return 0.5f; });
+    ui->SetActive(true);
+    engine::Application::RunFrame(0.016f);  // Start
+    EXPECT_EQ(character->parent(), cameraObject->transform());
+    EXPECT_EQ(character->localPosition(), glm::vec3(0.0f));
+    EXPECT_FLOAT_EQ(camera->orthographicSize(), 8.8f);
+    EXPECT_EQ(character->localScale(), glm::vec3(0.5f));  // world scale 1 under the camera's 2
+    EXPECT_EQ(rect->anchorMin(), glm::vec2(0.5f));
+    EXPECT_EQ(rect->anchorMax(), glm::vec2(0.5f));
+
+    // Without the shell's rate the display fits a 9:16 screen.
+    UIShellHooks::SetScreenSizeFitRate(nullptr);
+    auto* other = engine::GameObject::Create("Other")->AddComponent<CharacterDisplayForUI>();
+    other->renderTextureTargetCamera = camera;
+    other->worldTransform = engine::GameObject::Create("Second")->transform();
+    engine::Application::RunFrame(0.016f);
+    EXPECT_FLOAT_EQ(camera->orthographicSize(), 9.6f);
     engine::Application::Reset();
 }
 

@@ -1,0 +1,24 @@
+#include "foundation/UIShellHooks.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Project {
+namespace {
+
+UIShellHooks::ScreenSizeFitRate& Rate() {
+    static UIShellHooks::ScreenSizeFitRate rate;
+    return rate;
+}
+
+}  // namespace
+
+void UIShellHooks::SetScreenSizeFitRate(ScreenSizeFitRate rate) { Rate() = std::move(rate); }
+
+float UIShellHooks::GetScreenSizeFitRate() {
+    if (!Rate()) return 0.0f;
+    const float rate = Rate()();
+    return std::isnan(rate) ? 0.0f : std::clamp(rate, 0.0f, 1.0f);
+}
+
+}  // namespace Project

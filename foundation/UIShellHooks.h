@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+
+namespace Project {
+
+// What the UI shell offers the subsystems that cannot include it (the battle presentation).
+// The shell installs its hooks at start-up (the host does it). Main thread only.
+class UIShellHooks {
+public:
+    // The screen-shape measure: 0 at a 9:16 screen, 1 at 3:4 or wider.
+    using ScreenSizeFitRate = std::function<float()>;
+
+    UIShellHooks() = delete;
+
+    // CanvasCoordinator::GetScreenSizeFitRate of the shell; an empty function removes the hook.
+    static void SetScreenSizeFitRate(ScreenSizeFitRate rate);
+    // The installed measure clamped to [0, 1]; 0 while none is installed.
+    [[nodiscard]] static float GetScreenSizeFitRate();
+};
+
+}  // namespace Project

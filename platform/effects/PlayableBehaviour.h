@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/core/TypeBuilder.h"
+
+namespace fx {
+
+class Playable;
+
+// What an evaluation tells the playables it runs.
+struct FrameData {
+    // Director seconds since the last evaluation (0 for a manual evaluation).
+    double deltaTime = 0.0;
+    // The graph's speed.
+    double effectiveSpeed = 1.0;
+};
+
+// The game's logic inside a playable ("fx.PlayableBehaviour"), told when its playable is made
+// and destroyed, when it starts playing (the director's time enters its clip) and pauses (the
+// time leaves the clip, or the director pauses or stops), and before every evaluation while
+// it plays.
+class PlayableBehaviour {
+public:
+    virtual ~PlayableBehaviour() = default;
+
+    virtual void OnPlayableCreate(Playable& /*playable*/) {}
+    virtual void OnPlayableDestroy(Playable& /*playable*/) {}
+    virtual void OnBehaviourPlay(Playable& /*playable*/, const FrameData& /*info*/) {}
+    virtual void OnBehaviourPause(Playable& /*playable*/, const FrameData& /*info*/) {}
+    virtual void PrepareFrame(Playable& /*playable*/, const FrameData& /*info*/) {}
+
+    static void Reflect(engine::TypeBuilder<PlayableBehaviour>& b) { b.Name("fx.PlayableBehaviour"); }
+};
+
+}  // namespace fx

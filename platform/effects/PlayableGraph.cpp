@@ -1,0 +1,30 @@
+#include "platform/effects/PlayableGraph.h"
+
+#include "platform/core/TypeRegistry.h"
+namespace fx {
+
+Playable* Playable::GetInput(int index) const {
+    return index >= 0 && index < GetInputCount() ? inputs_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+PlayableGraph::~PlayableGraph() {
+    for (auto& p : playables_)
+        if (PlayableBehaviour* b = p->GetBehaviour()) b->OnPlayableDestroy(*p);
+}
+
+Playable* PlayableGraph::CreatePlayable(std::shared_ptr<PlayableBehaviour> behaviour) {
+    playables_.push_back(std::unique_ptr<Playable>(new Playable(*this, std::move(behaviour))));
+    Playable* p = playables_.back().get();
+    if (PlayableBehaviour* b = p->GetBehaviour()) b->OnPlayableCreate(*p);
+    return p;
+}
+
+void PlayableGraph::Connect(Playable* source, Playable* destination) {
+    if (source && destination) destination->inputs_.push_back(source);
+}
+
+Playable* PlayableGraph::GetRootPlayable(int index) const {
+    return index >= 0 && index < GetRootPlayableCount() ? roots_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+}  // namespace fx

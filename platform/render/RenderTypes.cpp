@@ -1,0 +1,18 @@
+#include "platform/render/RenderTypes.h"
+
+#include "platform/core/TypeRegistry.h"
+#include "platform/render/Camera.h"
+#include "platform/render/PipelineCameraData.h"
+#include "platform/render/Rect.h"
+#include "platform/render/RenderTexture.h"
+namespace render {
+
+void RegisterRenderTypes() {
+    auto& r = engine::TypeRegistry::BuiltIn();
+    r.Register<Rect>();
+    r.Register<RenderTexture>();
+    r.Register<Camera>();
+    r.Register<PipelineCameraData>();
+}
+
+}  // namespace render

@@ -1,0 +1,29 @@
+#include "ui/RectFixedArea.h"
+
+#include "platform/core/TypeRegistry.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/RectTransform.h"
+#include "ui/RectTransformExtensions.h"
+
+namespace Tessel {
+
+render::Rect RectFixedArea::GetRect(FixedAreaMode areaMode) {
+    if (areaMode == FixedAreaMode::Area) return render::Screen::safeArea();
+    return render::Rect{0.0f, 0.0f, static_cast<float>(render::Screen::width()), static_cast<float>(render::Screen::height())};
+}
+
+void RectFixedArea::ApplyArea(FixedAreaMode areaMode) {
+    area = GetRect(areaMode);
+    ApplyFixedArea(area);
+}
+
+void RectFixedArea::ApplyFixedArea(const render::Rect& fixedArea) {
+    if (ui::RectTransform* rect = ui::RectTransform::Of(transform())) RectTransformExtensions::FitScreenArea(*rect, fixedArea);
+}
+
+void RectFixedArea::Reflect(engine::TypeBuilder<RectFixedArea>& type) {
+    type.Name("Tessel.RectFixedArea");
+    type.Field("mode", &RectFixedArea::mode);
+}
+
+}  // namespace Tessel
