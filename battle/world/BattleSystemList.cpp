@@ -1,7 +1,9 @@
 #include "battle/world/BattleSystemList.h"
 
+#include <map>
 #include <memory>
 
+#include "battle/buffs/BuffSystemList.h"
 #include "battle/systems/BattleStatisticsSystem.h"
 #include "battle/systems/BuffDurationSystem.h"
 #include "battle/systems/CacheHPVariationSystem.h"
@@ -21,30 +23,41 @@
 
 namespace Project::BattleModule {
 
-// The comments give each system's run position. Positions not listed belong to systems still
-// to come: effect requests (1, 2, 111), movement (3 to 7, the attack-interval system taking
-// the attack-speed bounds), and the buff appliers and removers (9 to 18, 27 to 60, 62 to 105
-// but 61, and 107).
+namespace {
+
+template <class System>
+void Place(std::map<int, std::unique_ptr<ecs::ISystem>>& list, int position) {
+    list[position] = std::make_unique<System>();
+}
+
+}  // namespace
+
+// Positions not filled yet belong to systems still to come: effect requests (1, 2, 111) and
+// movement (3 to 7, the attack-interval system taking the attack-speed bounds).
 void BattleSystemList::Add(ecs::Systems& systems, const Settings& settings) {
     (void)settings.attackSpeedMin;
     (void)settings.attackSpeedMax;
-    systems.Add(std::make_unique<BuffDurationSystem>());            // 8
-    systems.Add(std::make_unique<RemoveInterveneSystem>());         // 19
-    systems.Add(std::make_unique<HealDamageSystem>());              // 20
-    systems.Add(std::make_unique<DealDamageSystem>());              // 21
-    systems.Add(std::make_unique<BattleStatisticsSystem>());        // 22
-    systems.Add(std::make_unique<CheckFighterDeathSystem>());       // 23
-    systems.Add(std::make_unique<ConsumeTicketKillCountSystem>());  // 24
-    systems.Add(std::make_unique<ChangePartySystem>());             // 25
-    systems.Add(std::make_unique<CacheHPVariationSystem>());        // 26
-    systems.Add(std::make_unique<WriteBuffDataStorageSystem>());    // 61
-    systems.Add(std::make_unique<UpdateBuffDataStorageSystem>());   // 106
-    systems.Add(std::make_unique<RemoveFighterSystem>());           // 108
-    systems.Add(std::make_unique<RemoveDeathNoteSystem>());         // 109
-    systems.Add(std::make_unique<UpdateHPVariationSystem>());       // 110
-    auto result = std::make_unique<CheckBattleResultSystem>();      // 112
+    std::map<int, std::unique_ptr<ecs::ISystem>> list;
+    Place<BuffDurationSystem>(list, 8);
+    Place<RemoveInterveneSystem>(list, 19);
+    Place<HealDamageSystem>(list, 20);
+    Place<DealDamageSystem>(list, 21);
+    Place<BattleStatisticsSystem>(list, 22);
+    Place<CheckFighterDeathSystem>(list, 23);
+    Place<ConsumeTicketKillCountSystem>(list, 24);
+    Place<ChangePartySystem>(list, 25);
+    Place<CacheHPVariationSystem>(list, 26);
+    Place<WriteBuffDataStorageSystem>(list, 61);
+    Place<UpdateBuffDataStorageSystem>(list, 106);
+    Place<RemoveFighterSystem>(list, 108);
+    Place<RemoveDeathNoteSystem>(list, 109);
+    Place<UpdateHPVariationSystem>(list, 110);
+    auto result = std::make_unique<CheckBattleResultSystem>();
     result->Inject(settings.onBattleEnd);
-    systems.Add(std::move(result));
+    list[112] = std::move(result);
+    // The buff appliers and removers fill 9 to 18, 27 to 60, 62 to 105 and 107.
+    for (const BuffSystemList::Entry& entry : BuffSystemList::Entries()) list[entry.runPosition] = entry.make();
+    for (auto& [position, system] : list) systems.Add(std::move(system));
 }
 
 }  // namespace Project::BattleModule
