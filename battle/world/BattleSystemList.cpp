@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "battle/buffs/BuffSystemList.h"
+#include "battle/systems/AttackIntervalSystem.h"
 #include "battle/systems/BattleStatisticsSystem.h"
 #include "battle/systems/BuffDurationSystem.h"
 #include "battle/systems/CacheHPVariationSystem.h"
@@ -13,9 +14,16 @@
 #include "battle/systems/ConsumeTicketKillCountSystem.h"
 #include "battle/systems/DealDamageSystem.h"
 #include "battle/systems/HealDamageSystem.h"
+#include "battle/systems/MoveSystem.h"
+#include "battle/systems/PlayEffectSystem.h"
+#include "battle/systems/PositionCellSystem.h"
 #include "battle/systems/RemoveDeathNoteSystem.h"
 #include "battle/systems/RemoveFighterSystem.h"
 #include "battle/systems/RemoveInterveneSystem.h"
+#include "battle/systems/SendTreeEventSystem.h"
+#include "battle/systems/StopEffectSystem.h"
+#include "battle/systems/SwitchOnceMotionSystem.h"
+#include "battle/systems/TracingSystem.h"
 #include "battle/systems/UpdateBuffDataStorageSystem.h"
 #include "battle/systems/UpdateHPVariationSystem.h"
 #include "battle/systems/WriteBuffDataStorageSystem.h"
@@ -32,12 +40,18 @@ void Place(std::map<int, std::unique_ptr<ecs::ISystem>>& list, int position) {
 
 }  // namespace
 
-// Positions not filled yet belong to systems still to come: effect requests (1, 2, 111) and
-// movement (3 to 7, the attack-interval system taking the attack-speed bounds).
+// Each system goes in at its run position; the buff library's table fills the rest.
 void BattleSystemList::Add(ecs::Systems& systems, const Settings& settings) {
-    (void)settings.attackSpeedMin;
-    (void)settings.attackSpeedMax;
     std::map<int, std::unique_ptr<ecs::ISystem>> list;
+    Place<PlayEffectSystem>(list, 1);
+    Place<StopEffectSystem>(list, 2);
+    auto attackInterval = std::make_unique<AttackIntervalSystem>();
+    attackInterval->Inject(settings.attackSpeedMin, settings.attackSpeedMax);
+    list[3] = std::move(attackInterval);
+    Place<TracingSystem>(list, 4);
+    Place<MoveSystem>(list, 5);
+    Place<PositionCellSystem>(list, 6);
+    Place<SwitchOnceMotionSystem>(list, 7);
     Place<BuffDurationSystem>(list, 8);
     Place<RemoveInterveneSystem>(list, 19);
     Place<HealDamageSystem>(list, 20);
@@ -52,6 +66,7 @@ void BattleSystemList::Add(ecs::Systems& systems, const Settings& settings) {
     Place<RemoveFighterSystem>(list, 108);
     Place<RemoveDeathNoteSystem>(list, 109);
     Place<UpdateHPVariationSystem>(list, 110);
+    Place<SendTreeEventSystem>(list, 111);
     auto result = std::make_unique<CheckBattleResultSystem>();
     result->Inject(settings.onBattleEnd);
     list[112] = std::move(result);
