@@ -30,7 +30,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/ObjectTemplate.h"
-#include "services/ApplicationInsights.h"
+#include "services/telemetry/ApplicationInsights.h"
 #include "ui/CanvasCoordinator.h"
 #include "ui/UiShellTypes.h"
 
