@@ -29,6 +29,17 @@ void CivilFromDays(std::int64_t days, int& year, int& month, int& day) {
     year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
 }
 
+// "name", "properties" and "measurements", the members most kinds open with.
+template <class Measurements>
+void WriteNamed(JsonText& out, const BaseTelemetry& record, const Measurements& measurements) {
+    out.Key("name");
+    out.String(record.Name);
+    out.Key("properties");
+    out.StringMap(record.Properties);
+    out.Key("measurements");
+    out.NumberMap(measurements);
+}
+
 }  // namespace
 
 TimeSpan TimeSpan::FromSeconds(double seconds) { return TimeSpan{static_cast<std::int64_t>(std::llround(seconds * kTicksPerSecond))}; }
@@ -99,12 +110,7 @@ std::optional<std::string> Envelope::ToPayload() {
 }
 
 void EventEnvelope::WriteBaseData(JsonText& out) const {
-    out.Key("name");
-    out.String(record_.Name);
-    out.Key("properties");
-    out.StringMap(record_.Properties);
-    out.Key("measurements");
-    out.NumberMap(record_.Metrics);
+    WriteNamed(out, record_, record_.Metrics);
 }
 
 void ExceptionEnvelope::WriteBaseData(JsonText& out) const {
@@ -161,12 +167,7 @@ void MetricEnvelope::WriteBaseData(JsonText& out) const {
 }
 
 void PageViewEnvelope::WriteBaseData(JsonText& out) const {
-    out.Key("name");
-    out.String(record_.Name);
-    out.Key("properties");
-    out.StringMap(record_.Properties);
-    out.Key("measurements");
-    out.NumberMap(record_.Measurements);
+    WriteNamed(out, record_, record_.Measurements);
     out.Key("id");
     out.String(record_.Id);
     out.Key("url");
@@ -179,12 +180,7 @@ RequestEnvelope::RequestEnvelope(const RequestTelemetry& record)
     : Envelope(std::string(kTypeName)), record_(record), id_(engine::Guid::NewGuid()) {}
 
 void RequestEnvelope::WriteBaseData(JsonText& out) const {
-    out.Key("name");
-    out.String(record_.Name);
-    out.Key("properties");
-    out.StringMap(record_.Properties);
-    out.Key("measurements");
-    out.NumberMap(record_.Measurements);
+    WriteNamed(out, record_, record_.Measurements);
     out.Key("id");
     out.String(std::string_view(id_));
     out.Key("url");
@@ -198,12 +194,7 @@ void RequestEnvelope::WriteBaseData(JsonText& out) const {
 }
 
 void TraceEnvelope::WriteBaseData(JsonText& out) const {
-    out.Key("name");
-    out.String(record_.Name);
-    out.Key("properties");
-    out.StringMap(record_.Properties);
-    out.Key("measurements");
-    out.NumberMap(record_.Measurements);
+    WriteNamed(out, record_, record_.Measurements);
     out.Key("message");
     out.String(record_.Message);
 }
