@@ -1,6 +1,7 @@
 // The outside services and the guest sign-in against the local backend on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "services/analytics/AnalyticsManager.h"
 #include "services/lifecycle/ApplicationLifeCycle.h"
 #include "services/telemetry/TelemetryClient.h"
+#include "support/AppFrames.h"
 
 namespace {
 
@@ -27,6 +29,9 @@ using namespace std::chrono;
 
 class ServicesBackendTest : public backendtest::BackendTest {
 protected:
+    // Whole frames: the services step from their components' updates.
+    static bool Pump(const std::function<bool()>& done) { return testsupport::RunAppFramesUntil(done, 0.05f); }
+
     void SetUp() override {
         BackendTest::SetUp();
         engine::PlayerPrefs::Open((folder_ / "prefs.sqlite").string());
@@ -184,6 +189,8 @@ protected:
 };
 
 TEST_F(AnalyticsBackendTest, PackagesStayWithinTheCapAndFlushWhileSignedIn) {
+    // Only the flush sends here: the frame sender waits out a long cooldown.
+    analytics->SetExecution(1000, 1000, 100, 60, 8192);
     for (const char* name : {"A", "B", "C"}) analytics->SendEvent(name, Sized(3000, name));
     engine::Application::SendPause(true);
     EXPECT_TRUE(Analytics().empty()) << "nobody signed in: nothing leaves";
@@ -192,13 +199,18 @@ TEST_F(AnalyticsBackendTest, PackagesStayWithinTheCapAndFlushWhileSignedIn) {
     (void)SignInGuest();
     engine::Application::SendPause(true);
     ASSERT_TRUE(Pump([&] { return Analytics().size() == 2; }));
-    const auto packages = Analytics();
-    EXPECT_EQ(packages[0].body["EventName#0"], "A");
-    EXPECT_EQ(packages[0].body["EventName#1"], "B");
-    EXPECT_EQ(packages[0].body["LatestCalls#1"], "0");
-    EXPECT_EQ(packages[0].body["BuffersLeft"], "1");
-    EXPECT_EQ(packages[1].body["EventName#0"], "C");
-    EXPECT_EQ(packages[1].body["BuffersLeft"], "0");
+    // The writes are not awaited, so they may arrive in either order.
+    auto packages = Analytics();
+    std::sort(packages.begin(), packages.end(), [](const auto& a, const auto& b) {
+        return a.body.value("BuffersLeft", "") > b.body.value("BuffersLeft", "");
+    });
+    EXPECT_EQ(packages[0].body.value("EventName#0", ""), "A");
+    EXPECT_EQ(packages[0].body.value("EventName#1", ""), "B");
+    EXPECT_EQ(packages[0].body.value("LatestCalls#1", ""), "0");
+    EXPECT_EQ(packages[0].body.value("BuffersLeft", ""), "1");
+    EXPECT_FALSE(packages[0].body.contains("EventName#2"));
+    EXPECT_EQ(packages[1].body.value("EventName#0", ""), "C");
+    EXPECT_EQ(packages[1].body.value("BuffersLeft", ""), "0");
     EXPECT_EQ(analytics->GetEventBufferCount(), 0);
 }
 
@@ -214,7 +226,7 @@ TEST_F(AnalyticsBackendTest, OversizedEventIsReplacedAndAFlushStopsAtThatPass) {
     EXPECT_TRUE(replacement.eventValues.contains("LatestCalls"));
     // The frame sender writes the replacement within a second.
     ASSERT_TRUE(Pump([&] { return Analytics().size() == 1; }));
-    EXPECT_EQ(Analytics()[0].body["Error#0"], "數據過大無法紀錄");
+    EXPECT_EQ(Analytics()[0].body.value("Error#0", ""), "數據過大無法紀錄");
 }
 
 TEST_F(AnalyticsBackendTest, QuitEventIsWrittenWhicheverQuitHandlerRunsFirst) {
@@ -222,8 +234,8 @@ TEST_F(AnalyticsBackendTest, QuitEventIsWrittenWhicheverQuitHandlerRunsFirst) {
     engine::GameObject::Create("LifeCycle")->AddComponent<Project::ApplicationLifeCycle>();
     engine::Application::Quit();
     ASSERT_TRUE(Pump([&] { return !Analytics().empty(); }));
-    EXPECT_EQ(Analytics().back().body["EventName#0"], "ApplicationQuit");
-    EXPECT_EQ(Analytics().back().body["UserID#0"], player);
+    EXPECT_EQ(Analytics().back().body.value("EventName#0", ""), "ApplicationQuit");
+    EXPECT_EQ(Analytics().back().body.value("UserID#0", ""), player);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "services/publisher/VQWrapper.h"
 #include "services/sdk/AtFirstSDKInitializeObject.h"
 #include "services/sdk/UAAnalytics.h"
+#include "support/AppFrames.h"
 
 using Com::Hollowmar::DataAcqu::VQDataAnalytics;
 using Com::Hollowmar::DataAcqu::VQWrapper;
@@ -65,7 +66,7 @@ protected:
         JavaBridge::Reset();
         engine::Application::Reset();
     }
-    static bool Pump(const std::function<bool()>& done) { return engine::RunFramesUntil(done, 0.1f, 10.0); }
+    static bool Pump(const std::function<bool()>& done) { return testsupport::RunAppFramesUntil(done); }
     static void RunFor(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds / 0.1 + 0.5); ++i) engine::Application::RunFrame(0.1f);
     }

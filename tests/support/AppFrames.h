@@ -1,0 +1,23 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "platform/core/Application.h"
+
+namespace testsupport {
+
+// Runs whole application frames (components' Start and Update, the main-thread queue, the end
+// of the frame) until done() holds; false after realTimeoutSeconds of wall time.
+inline bool RunAppFramesUntil(const std::function<bool()>& done, float frameStep = 0.1f, double realTimeoutSeconds = 10.0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realTimeoutSeconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        engine::Application::RunFrame(frameStep);
+        std::this_thread::yield();  // let workers make progress between frames
+    }
+    return true;
+}
+
+}  // namespace testsupport
