@@ -13,13 +13,10 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/MainThreadQueue.h"
 #include "platform/core/PngCodec.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
-#include "platform/sdk/ads/MaxSdk.h"
 #include "platform/sdk/analytics/Firebase.h"
-#include "platform/sdk/analytics/SingularSDK.h"
 #include "platform/sdk/bridge/AndroidJava.h"
 #include "platform/sdk/device/NativeShare.h"
 #include "platform/sdk/device/ReviewManager.h"
@@ -28,14 +25,11 @@
 #include "services/device/AndroidUtility.h"
 #include "services/device/AppReviewManager.h"
 #include "services/device/NativeShareManager.h"
-#include "services/publisher/VQDataAnalytics.h"
-#include "services/publisher/VQWrapper.h"
 #include "services/sdk/AtFirstSDKInitializeObject.h"
 #include "services/sdk/UAAnalytics.h"
+#include "SdkStandIns.h"
 #include "support/AppFrames.h"
 
-using Com::Hollowmar::DataAcqu::VQDataAnalytics;
-using Com::Hollowmar::DataAcqu::VQWrapper;
 using jni::JavaBridge;
 
 namespace {
@@ -43,31 +37,16 @@ namespace {
 class DeviceServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Application::Reset();
-        engine::MainThreadQueue::SetMainThread();
-        review::ReviewManager::Reset();
-        nativeshare::NativeShareComponent::shares().Clear();
-        JavaBridge::Reset();
-        firebase::FirebaseApp::Reset();
-        facebook::FB::Reset();
-        singular::SingularSDK::Reset();
-        maxsdk::MaxSdk::Reset();
-        VQWrapper::Reset();
-        VQDataAnalytics::Reset();
+        servicestest::ResetSdkStandIns();
         folder_ = std::filesystem::temp_directory_path() / ("device-services-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder_);
         engine::Application::SetPersistentDataPath(folder_.string());
     }
     void TearDown() override {
-        VQWrapper::Reset();
-        VQDataAnalytics::Reset();
-        JavaBridge::Reset();
-        engine::Application::Reset();
+        servicestest::ResetSdkStandIns();
         std::filesystem::remove_all(folder_);
     }
-    static void RunFor(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / 0.1 + 0.5); ++i) engine::Application::RunFrame(0.1f);
-    }
+    static void RunFor(double seconds) { testsupport::RunAppFramesFor(seconds); }
     std::filesystem::path folder_;
 };
 

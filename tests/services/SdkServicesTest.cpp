@@ -24,6 +24,7 @@
 #include "services/publisher/VQWrapper.h"
 #include "services/sdk/AtFirstSDKInitializeObject.h"
 #include "services/sdk/UAAnalytics.h"
+#include "SdkStandIns.h"
 #include "support/AppFrames.h"
 
 using Com::Hollowmar::DataAcqu::VQDataAnalytics;
@@ -35,16 +36,7 @@ namespace {
 class SdkServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Application::Reset();
-        engine::MainThreadQueue::SetMainThread();
-        firebase::FirebaseApp::Reset();
-        singular::SingularSDK::Reset();
-        facebook::FB::Reset();
-        maxsdk::MaxSdk::Reset();
-        notifications::AndroidNotificationCenter::Reset();
-        VQWrapper::Reset();
-        VQDataAnalytics::Reset();
-        JavaBridge::Reset();
+        servicestest::ResetSdkStandIns();
         JavaBridge::SetStaticField(std::string(JavaBridge::kPlayerClass), "currentActivity", JavaBridge::NewObject("android.app.Activity"));
         JavaBridge::DefineClass(std::string(VQWrapper::kEngineApiClass));
         JavaBridge::DefineClass("org.json.JSONObject");
@@ -61,15 +53,10 @@ protected:
     }
     void TearDown() override {
         Project::WallClock::Set({});
-        VQWrapper::Reset();
-        VQDataAnalytics::Reset();
-        JavaBridge::Reset();
-        engine::Application::Reset();
+        servicestest::ResetSdkStandIns();
     }
     static bool Pump(const std::function<bool()>& done) { return testsupport::RunAppFramesUntil(done); }
-    static void RunFor(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / 0.1 + 0.5); ++i) engine::Application::RunFrame(0.1f);
-    }
+    static void RunFor(double seconds) { testsupport::RunAppFramesFor(seconds); }
 
     engine::Value instance;
     std::vector<std::string> tracked;

@@ -20,4 +20,10 @@ inline bool RunAppFramesUntil(const std::function<bool()>& done, float frameStep
     return true;
 }
 
+// Runs whole application frames of frameStep for about `seconds` of game time.
+inline void RunAppFramesFor(double seconds, float frameStep = 0.1f) {
+    const int frames = static_cast<int>(seconds / frameStep + 0.5);
+    for (int i = 0; i < frames; ++i) engine::Application::RunFrame(frameStep);
+}
+
 }  // namespace testsupport
