@@ -11,6 +11,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/EndOfFrame.h"
+#include "platform/core/GuiPass.h"
 #include "platform/core/Lifecycle.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/ProfilerRecorder.h"
@@ -107,6 +108,7 @@ void Application::RunFrame(float dt) {
     Lifecycle::RunUpdates();
     Lifecycle::RunLateUpdates();
     MainThreadQueue::Drain();
+    GuiPass::Run();
     EndOfFrame::Run();
     Lifecycle::FlushDestroyed();
     const auto frameNs = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - frameStart);

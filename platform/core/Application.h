@@ -27,7 +27,7 @@ enum class LogMessageType { Error, Assert, Warning, Log, Exception };
 class Application {
 public:
     // One frame: Time::BeginFrame(dt); wake new components; Start; fixed steps; Update;
-    // LateUpdate; MainThreadQueue::Drain(); deferred destruction.
+    // LateUpdate; MainThreadQueue::Drain(); the GUI pass; end of frame; deferred destruction.
     static void RunFrame(float dt);
 
     // Application callbacks, sent to every awake behaviour on an active object.

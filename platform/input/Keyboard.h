@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace input {
 
@@ -16,6 +17,11 @@ public:
     [[nodiscard]] static bool GetKeyUp(KeyCode key);
     // The back key (Escape) released in this frame.
     [[nodiscard]] static bool backReleased() { return GetKeyUp(KeyCode::Escape); }
+
+    // The text typed in this frame (UTF-8); "\b" stands for a backspace, "\n" for return.
+    [[nodiscard]] static std::string inputString();
+    // Text typed now; it shows in the next frame, for that frame only.
+    static void Type(const std::string& text);
 
     static void PressKey(KeyCode key);
     static void ReleaseKey(KeyCode key);

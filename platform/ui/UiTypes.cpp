@@ -9,6 +9,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/FontAsset.h"
+#include "platform/ui/GUI.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RecyclingScroller.h"
@@ -40,6 +41,7 @@ void RegisterUiTypes() {
     r.Register<Scrollbar>();
     r.Register<ScrollerCellView>();
     r.Register<RecyclingScroller>();
+    GUI::InstallFramePass();
 }
 
 }  // namespace ui
