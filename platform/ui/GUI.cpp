@@ -308,7 +308,8 @@ glm::vec2 GUI::BeginScrollView(const render::Rect& position, glm::vec2 scroll, c
     const render::Rect visible{position.x, position.y, std::max(0.0f, position.width - (needV ? verticalBar : 0.0f)),
                                std::max(0.0f, position.height - (needH ? horizontalBar : 0.0f))};
     const glm::vec2 maxScroll(std::max(0.0f, view.width - visible.width), std::max(0.0f, view.height - visible.height));
-    scroll = {ClampScroll(scroll.x, maxScroll.x), ClampScroll(scroll.y, maxScroll.y)};
+    // The layout event knows no sizes yet (laid-out views get theirs after it): keep the position.
+    if (e.type != GUIEventType::Layout) scroll = {ClampScroll(scroll.x, maxScroll.x), ClampScroll(scroll.y, maxScroll.y)};
     if (e.type == GUIEventType::ScrollWheel && Hovered(position)) {
         scroll = {ClampScroll(scroll.x + e.delta.x * kScrollStep, maxScroll.x), ClampScroll(scroll.y + e.delta.y * kScrollStep, maxScroll.y)};
         e.Use();

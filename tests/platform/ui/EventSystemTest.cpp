@@ -11,6 +11,8 @@
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerEventData.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/ToggleGroup.h"
 
 namespace {
 
@@ -115,6 +117,43 @@ TEST_F(EventSystemTest, DragStartedOnAListTakesThePressFromTheButtonInside) {
     input::Mouse::ReleaseButton(0);
     Frame();
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(EventSystemTest, ClicksSwitchTogglesOfAGroupThatKeepsOneOn) {
+    auto* group = canvasRect->gameObject()->AddComponent<ui::ToggleGroup>();
+    std::vector<std::string> changes;
+    auto makeToggle = [&](const char* name, float x, bool on) {
+        ui::Image* image = MakeImage(name);
+        image->rectTransform()->SetAnchoredPosition({x, 0.0f});
+        auto* toggle = image->gameObject()->AddComponent<ui::Toggle>();
+        toggle->SetIsOnWithoutNotify(on);
+        toggle->SetGroup(group);
+        toggle->onValueChanged().AddListener([&changes, name](bool value) { changes.push_back(std::string(name) + (value ? " on" : " off")); });
+        return toggle;
+    };
+    ui::Toggle* left = makeToggle("Left", -300.0f, true);
+    ui::Toggle* right = makeToggle("Right", 300.0f, false);
+    auto tap = [](float x) {
+        input::Mouse::SetPosition({x, 960.0f});
+        input::Mouse::PressButton(0);
+        Frame();
+        input::Mouse::ReleaseButton(0);
+        Frame();
+    };
+    tap(840.0f);
+    EXPECT_TRUE(right->isOn());
+    EXPECT_FALSE(left->isOn());
+    // The group switches the others off before the clicked one reports.
+    EXPECT_EQ(changes, (std::vector<std::string>{"Left off", "Right on"}));
+    // The last one on stays on; a tap beside both changes nothing.
+    tap(840.0f);
+    tap(540.0f);
+    EXPECT_TRUE(right->isOn());
+    EXPECT_EQ(changes.size(), 2u);
+    group->SetAllowSwitchOff(true);
+    tap(840.0f);
+    EXPECT_FALSE(right->isOn());
+    EXPECT_FALSE(group->AnyTogglesOn());
 }
 
 TEST_F(EventSystemTest, HigherCanvasOrderAndLaterSiblingsAreHitFirst) {
