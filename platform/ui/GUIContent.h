@@ -13,8 +13,9 @@ struct GUIContent {
     std::string tooltip;
 
     GUIContent() = default;
-    GUIContent(std::string text) : text(std::move(text)) {}  // NOLINT: texts convert, as in the calls
-    GUIContent(const char* text) : text(text ? text : "") {}  // NOLINT
+    // Texts convert implicitly, so controls take a plain text where they take content.
+    GUIContent(std::string text) : text(std::move(text)) {}
+    GUIContent(const char* text) : text(text ? text : "") {}
     GUIContent(std::string text, render::TexturePtr image, std::string tooltip = {})
         : text(std::move(text)), image(std::move(image)), tooltip(std::move(tooltip)) {}
 };

@@ -1,6 +1,5 @@
 #include "platform/ui/GUILayout.h"
 
-#include <algorithm>
 #include <string>
 
 #include "platform/core/Debug.h"
@@ -14,27 +13,23 @@ namespace {
 
 using Kind = GUILayoutEntry::Kind;
 
+// No box, no padding, no margin; a group's stretch comes from its children.
+const GUIStyle& PlainGroup() {
+    static const GUIStyle plain;
+    return plain;
+}
+
 const GUIStyle& StyleNamed(std::string_view name) {
     if (const GUIStyle* style = GUI::skin().FindStyle(name)) return *style;
     if (const GUIEvent* e = GUIEvent::current(); e && e->type == GUIEventType::Layout)
         engine::Debug::LogError("Unable to find style '" + std::string(name) + "' in skin");
-    static const GUIStyle plain;
-    return plain;
+    return PlainGroup();
 }
 
 void BeginGroup(Kind kind, const GUIStyle& style, const GUILayoutOptions& options) {
     const render::Rect rect = GUILayoutUtility::BeginGroup(kind, style, options);
     // A styled group shows its style's background under its content.
     if (!style.name.empty()) GUI::Box(rect, GUIContent(), style);
-}
-
-const GUIStyle& PlainGroup() {
-    static const GUIStyle plain = [] {
-        GUIStyle s;
-        s.stretchWidth = false;
-        return s;
-    }();
-    return plain;
 }
 
 }  // namespace
