@@ -73,6 +73,7 @@ int HostSession::Run() {
     if (!LaunchModule()) return 1;
     if (!LoadSheets()) return 1;
     if (!PlayEffects()) return 1;
+    if (!RunBattle()) return 1;
     RunDriverFrames();
     return 0;
 }

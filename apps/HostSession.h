@@ -42,6 +42,8 @@ public:
     bool LoadSheets();
     // After OpenContent: plays the content's effect templates (label "effects") once each.
     bool PlayEffects();
+    // After LoadSheets: the sample battle scene, set up and run for a few frames.
+    bool RunBattle();
     void RunDriverFrames();
 
 private:

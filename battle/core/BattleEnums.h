@@ -18,6 +18,21 @@ enum class CharacterMotion : int {
 
 enum class Race : int { craft = 0, shadow = 1, brute = 2, wing = 3 };
 
+// A character's quality, named by the character sheet's "quality" column.
+enum class Quality : int {
+    common = 0,
+    normal = 1,
+    rare = 2,
+    rare_plus = 3,
+    elite = 4,
+    elite_plus = 5,
+    epic = 6,
+    epic_plus = 7,
+    legendary = 8,
+    legendary_plus = 9,
+    myth = 10,
+};
+
 }  // namespace Project
 
 namespace Project::BattleModule {

@@ -37,8 +37,11 @@ class HasReceivedEvent;
 
 namespace Morvant::Utility {
 class ExcelSheet;
-class ExcelSheetManager;
 }  // namespace Morvant::Utility
+
+namespace Project {
+class ExcelSheetManager;
+}  // namespace Project
 
 namespace Project::BattleModule {
 
@@ -67,7 +70,7 @@ public:
     engine::Ref<render::Camera> worldCamera;
     engine::Ref<FighterViewPool> fighterViewPool;
     std::shared_ptr<EffectManager> effectManager;
-    engine::Ref<Morvant::Utility::ExcelSheetManager> excelSheetManager;
+    engine::Ref<ExcelSheetManager> excelSheetManager;
     // Empty while no terrain is loaded; tracing uses path finding only while it is set.
     engine::Ref<TerrainMap> terrainMap;
 

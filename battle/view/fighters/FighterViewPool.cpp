@@ -503,7 +503,11 @@ bool FighterViewPool::IsPlayingDeath(const CharacterPlayer* player) const {
     return player && callbacksOnPlayingDeath.contains(engine::Ref<CharacterPlayer>(const_cast<CharacterPlayer*>(player)));
 }
 
-void FighterViewPool::Reflect(engine::TypeBuilder<FighterViewPool>& type) { type.Name("Project.BattleModule.FighterViewPool"); }
+void FighterViewPool::Reflect(engine::TypeBuilder<FighterViewPool>& type) {
+    type.Name("Project.BattleModule.FighterViewPool");
+    type.Field("characterRoot", &FighterViewPool::characterRoot);
+    type.Field("physicsRoot", &FighterViewPool::physicsRoot);
+}
 
 }  // namespace Project::BattleModule
 

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace Project::BattleModule {
+
+// Which fighters a search or cell query takes.
+enum class SearchCharacterOption : int { Troop = 0, Hero = 1, Both = 2 };
+// Party relative to the searching fighter's.
+enum class SearchPartyOption : int { Ally = 0, Opponent = 1, Both = 2 };
+enum class SearchPhaseSpace : int { Combat = 0, Affect = 1, All = 2 };
+// Race of the death notes a search keeps.
+enum class SearchRaceOption : int { Any = 0, Craft = 1, Shadow = 2, Brute = 3, Wing = 4 };
+
+}  // namespace Project::BattleModule
