@@ -9,5 +9,18 @@ enum class SearchPartyOption : int { Ally = 0, Opponent = 1, Both = 2 };
 enum class SearchPhaseSpace : int { Combat = 0, Affect = 1, All = 2 };
 // Race of the death notes a search keeps.
 enum class SearchRaceOption : int { Any = 0, Craft = 1, Shadow = 2, Brute = 3, Wing = 4 };
+// The rule by which one target is picked around the searching fighter.
+enum class SpecifyTarget : int {
+    None = 0,
+    Self = 1,
+    NearestOpponent = 2,
+    FarthestOpponent = 3,
+    NearestAlly = 4,
+    FarthestAlly = 5,
+    NearestXOpponent = 6,
+    FarthestXOpponent = 7,
+    NearestZOpponent = 8,
+    FarthestZOpponent = 9,
+};
 
 }  // namespace Project::BattleModule
