@@ -249,11 +249,6 @@ public:
     // The search axis of a rotateAngle in degrees: (sin θ, cos θ) in (x, z).
     [[nodiscard]] static glm::vec2 SearchAxis(float rotateAngle);
 
-    // Mark groups: a mark with any debuff bit is a debuff, else one with a buff bit a buff.
-    static inline int BuffMarks = static_cast<int>(BuffMarkStatus::BuffStatus);
-    static inline int DebuffMarks = static_cast<int>(BuffMarkStatus::DebuffSataus);
-    static BuffEffectType GetBuffMarkEffectType(int markValue);
-
     // Model ids: the character id, or "<character id>_<skin id>"; skin "1001" is the plain one.
     static std::string CombineModelId(const std::string& characterId, const std::string& skinId);
     // Splits at the first "_"; without one the skin id is empty.

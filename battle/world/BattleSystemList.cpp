@@ -1,7 +1,10 @@
 #include "battle/world/BattleSystemList.h"
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 
+#include "battle/buffs/BuffSystemList.h"
 #include "battle/systems/AttackIntervalSystem.h"
 #include "battle/systems/BattleStatisticsSystem.h"
 #include "battle/systems/BuffDurationSystem.h"
@@ -29,36 +32,76 @@
 
 namespace Project::BattleModule {
 
-// The comments give each system's run position. Positions not listed belong to systems still
-// to come: the buff appliers and removers (9 to 18, 27 to 60, 62 to 105 but 61, and 107).
+namespace {
+
+using Make = std::unique_ptr<ecs::ISystem> (*)(const BattleSystemList::Settings&);
+
+struct BattleEntry {
+    int runPosition;
+    Make make;
+};
+
+template <class System>
+std::unique_ptr<ecs::ISystem> MakeSystem(const BattleSystemList::Settings&) {
+    return std::make_unique<System>();
+}
+
+std::unique_ptr<ecs::ISystem> MakeAttackInterval(const BattleSystemList::Settings& settings) {
+    auto system = std::make_unique<AttackIntervalSystem>();
+    system->Inject(settings.attackSpeedMin, settings.attackSpeedMax);
+    return system;
+}
+
+std::unique_ptr<ecs::ISystem> MakeBattleResult(const BattleSystemList::Settings& settings) {
+    auto system = std::make_unique<CheckBattleResultSystem>();
+    system->Inject(settings.onBattleEnd);
+    return system;
+}
+
+// The battle's own systems at their places; the buff systems fill the places between.
+constexpr BattleEntry kBattleSystems[] = {
+    {1, &MakeSystem<PlayEffectSystem>},
+    {2, &MakeSystem<StopEffectSystem>},
+    {3, &MakeAttackInterval},
+    {4, &MakeSystem<TracingSystem>},
+    {5, &MakeSystem<MoveSystem>},
+    {6, &MakeSystem<PositionCellSystem>},
+    {7, &MakeSystem<SwitchOnceMotionSystem>},
+    {8, &MakeSystem<BuffDurationSystem>},
+    {19, &MakeSystem<RemoveInterveneSystem>},
+    {20, &MakeSystem<HealDamageSystem>},
+    {21, &MakeSystem<DealDamageSystem>},
+    {22, &MakeSystem<BattleStatisticsSystem>},
+    {23, &MakeSystem<CheckFighterDeathSystem>},
+    {24, &MakeSystem<ConsumeTicketKillCountSystem>},
+    {25, &MakeSystem<ChangePartySystem>},
+    {26, &MakeSystem<CacheHPVariationSystem>},
+    {61, &MakeSystem<WriteBuffDataStorageSystem>},
+    {106, &MakeSystem<UpdateBuffDataStorageSystem>},
+    {108, &MakeSystem<RemoveFighterSystem>},
+    {109, &MakeSystem<RemoveDeathNoteSystem>},
+    {110, &MakeSystem<UpdateHPVariationSystem>},
+    {111, &MakeSystem<SendTreeEventSystem>},
+    {112, &MakeBattleResult},
+};
+
+static_assert(std::size(kBattleSystems) + BuffSystemList::kSystemCount == BattleSystemList::kSystemCount);
+
+}  // namespace
+
 void BattleSystemList::Add(ecs::Systems& systems, const Settings& settings) {
-    systems.Add(std::make_unique<PlayEffectSystem>());              // 1
-    systems.Add(std::make_unique<StopEffectSystem>());              // 2
-    auto attackInterval = std::make_unique<AttackIntervalSystem>();  // 3
-    attackInterval->Inject(settings.attackSpeedMin, settings.attackSpeedMax);
-    systems.Add(std::move(attackInterval));
-    systems.Add(std::make_unique<TracingSystem>());                 // 4
-    systems.Add(std::make_unique<MoveSystem>());                    // 5
-    systems.Add(std::make_unique<PositionCellSystem>());            // 6
-    systems.Add(std::make_unique<SwitchOnceMotionSystem>());        // 7
-    systems.Add(std::make_unique<BuffDurationSystem>());            // 8
-    systems.Add(std::make_unique<RemoveInterveneSystem>());         // 19
-    systems.Add(std::make_unique<HealDamageSystem>());              // 20
-    systems.Add(std::make_unique<DealDamageSystem>());              // 21
-    systems.Add(std::make_unique<BattleStatisticsSystem>());        // 22
-    systems.Add(std::make_unique<CheckFighterDeathSystem>());       // 23
-    systems.Add(std::make_unique<ConsumeTicketKillCountSystem>());  // 24
-    systems.Add(std::make_unique<ChangePartySystem>());             // 25
-    systems.Add(std::make_unique<CacheHPVariationSystem>());        // 26
-    systems.Add(std::make_unique<WriteBuffDataStorageSystem>());    // 61
-    systems.Add(std::make_unique<UpdateBuffDataStorageSystem>());   // 106
-    systems.Add(std::make_unique<RemoveFighterSystem>());           // 108
-    systems.Add(std::make_unique<RemoveDeathNoteSystem>());         // 109
-    systems.Add(std::make_unique<UpdateHPVariationSystem>());       // 110
-    systems.Add(std::make_unique<SendTreeEventSystem>());           // 111
-    auto result = std::make_unique<CheckBattleResultSystem>();      // 112
-    result->Inject(settings.onBattleEnd);
-    systems.Add(std::move(result));
+    const auto& buffs = BuffSystemList::Entries();
+    auto battle = std::begin(kBattleSystems);
+    auto buff = buffs.begin();
+    for (int position = 1; position <= kSystemCount; ++position) {
+        if (battle != std::end(kBattleSystems) && battle->runPosition == position) {
+            systems.Add((battle++)->make(settings));
+        } else if (buff != buffs.end() && buff->runPosition == position) {
+            systems.Add((buff++)->make());
+        } else {
+            throw std::logic_error("battle system list: no system for run position " + std::to_string(position));
+        }
+    }
 }
 
 }  // namespace Project::BattleModule
