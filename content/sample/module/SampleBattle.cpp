@@ -1,6 +1,7 @@
 // The sample battle as the meta layer plays it: the battle scene, the world set up for the
 // stage's terrain, both armies from the sheet "army", the battle, and its result and
 // statistics. Driven from the module driver's frame hook, one stage per frame.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -42,9 +43,10 @@ constexpr const char* kPushTemplate = "prefabs/fighter_push.prefab";
 constexpr const char* kOuterBuffs = "outer_buffs.json";
 constexpr const char* kStageId = "1";
 constexpr int kFighterHitLayer = 8;
-// Formation: fighters per row, spacing across and between rows, the front row's distance.
+// Formation: fighters per row (more for large armies, which fill the field's width), the
+// field's half width, the spacing between rows and the front row's distance from the middle.
 constexpr int kRowLength = 6;
-constexpr float kSpacing = 5.0f;
+constexpr float kHalfWidth = 15.0f;
 constexpr float kRowSpacing = 3.0f;
 constexpr float kFrontRow = 15.0f;
 
@@ -175,6 +177,12 @@ private:
         const auto army = Sheet("army");
         if (!army) return Fail("the sheet \"army\" is missing");
         int placed[2] = {0, 0};
+        int largest[2] = {0, 0};
+        for (const std::string& id : army->GetIds()) {
+            if (army->GetString(id, "stage_id") != kStageId) continue;
+            largest[army->GetString(id, "side") == "player" ? 0 : 1] += std::max(0, army->GetInt(id, "count"));
+        }
+        rowLength_ = std::max(kRowLength, static_cast<int>(std::ceil(std::sqrt(std::max(largest[0], largest[1]) * 4.0))));
         for (const std::string& id : army->GetIds()) {
             if (army->GetString(id, "stage_id") != kStageId) continue;
             const std::string side = army->GetString(id, "side");
@@ -225,9 +233,10 @@ private:
             return Fail("character " + characterId + " cannot be created: " + e.what());
         }
         if (entity < 0 || !view) return Fail("character " + characterId + " was not created");
-        const int row = index / kRowLength;
-        const int column = index % kRowLength;
-        const float x = (static_cast<float>(column) - (kRowLength - 1) / 2.0f) * kSpacing;
+        const int row = index / rowLength_;
+        const int column = index % rowLength_;
+        const float spacing = 2.0f * kHalfWidth / static_cast<float>(rowLength_ - 1);
+        const float x = (static_cast<float>(column) - static_cast<float>(rowLength_ - 1) / 2.0f) * spacing;
         const float z = (kFrontRow + static_cast<float>(row) * kRowSpacing) * (player ? -1.0f : 1.0f);
         view->transformCached()->SetPosition({x, 0.0f, z});
         view->SyncPhysicPosition();
@@ -296,6 +305,7 @@ private:
     engine::Ref<BattleWorld> world_;
     std::string stageName_;
     float timeLimit_ = 0.0f;
+    int rowLength_ = kRowLength;
     int playerCount_ = 0;
     int enemyCount_ = 0;
     BattleJournal journal_;
