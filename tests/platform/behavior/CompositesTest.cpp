@@ -21,6 +21,10 @@ TEST_F(BehaviorTest, CompositesCombineTheirChildrensResults) {
     const std::string parallelFails = R"({"type": "bt.Parallel", "children": [)" + probe("P", "[3]") + "," + probe("Q", "[1]") + "]}";
     const std::string sequenceFails = R"({"type": "bt.Sequence", "children": [)" + probe("P", "[2]") + "," + probe("Q", "[1]") +
                                       "," + probe("R", "[2]") + "]}";
+    const std::string repeatTwice = R"({"type": "bt.Repeater", "fields": {"count": {"value": 2}, "repeatForever": {"value": false}},
+        "children": [)" + probe("P", "[1]") + "]}";
+    const std::string repeatUntilFailure = R"({"type": "bt.Repeater", "fields": {"endOnFailure": {"value": true}}, "children": [)" +
+                                           probe("P", "[2, 2, 1]") + "]}";
     const Case cases[] = {
         {selector.c_str(), 1, TaskStatus::Success, {"P.Update", "P.End", "Q.Update", "Q.End"}},
         {allFail.c_str(), 1, TaskStatus::Failure, {"P.Update", "P.End", "Q.Update", "Q.End"}},
@@ -30,6 +34,10 @@ TEST_F(BehaviorTest, CompositesCombineTheirChildrensResults) {
         {parallel.c_str(), 2, TaskStatus::Success, {"P.Update", "Q.Update", "Q.End", "P.Update", "P.End"}},
         // A failing child ends the others at once.
         {parallelFails.c_str(), 1, TaskStatus::Failure, {"P.Update", "Q.Update", "Q.End", "P.End"}},
+        // A repeater runs its child once per tick; a failure without endOnFailure still counts.
+        {repeatTwice.c_str(), 2, TaskStatus::Success, {"P.Update", "P.End", "P.Update", "P.End"}},
+        {repeatUntilFailure.c_str(), 3, TaskStatus::Failure,
+         {"P.Update", "P.End", "P.Update", "P.End", "P.Update", "P.End"}},
     };
     for (const Case& c : cases) {
         auto* tree = MakeTree(std::string(R"({"root": )") + c.root + "}");
