@@ -15,7 +15,9 @@
 #include "apps/EffectReport.h"
 #include "apps/HostBackend.h"
 #include "apps/SheetReport.h"
+#include "battle/tasks/BattleTaskTypes.h"
 #include "battle/view/BattleViewTypes.h"
+#include "battle/world/BattleWorldTypes.h"
 #include "foundation/FoundationTypes.h"
 #include "foundation/assets/AssetManager.h"
 #include "foundation/hotfix/HotUpdateManager.h"
@@ -87,6 +89,8 @@ void HostSession::StartPlatform() {
     CanvasCoordinator::InstallFoundationScreenFitRate();
     RegisterFoundationTypes();
     BattleModule::RegisterBattleViewTypes();
+    BattleModule::RegisterBattleWorldTypes();
+    BattleModule::BehaviourTasks::RegisterBattleTaskTypes();
     RegisterUiShellTypes();
     engine::Application::SetIsEditor(false);
     std::error_code ignored;
@@ -225,7 +229,7 @@ bool HostSession::PlayEffects() {
 
 void HostSession::RunDriverFrames() {
     if (!moduleLoaded_) return;
-    PrintDriverJournal("during loading");
+    PrintDriverJournal("through loading and the battle");
     HotfixHelper::Invoke(Morvant::LifeCycle::Driver::HOTFIX_DRIVER_NAME, "ClearJournal");
     for (int i = 0; i < options_.driverFrames; ++i) engine::Application::RunFrame(options_.frameDelta);
     engine::Application::SendPause(true);

@@ -10,6 +10,7 @@
 
 #include "apps/HostSession.h"
 #include "battle/core/BattleHelper.h"
+#include "battle/tasks/BattleTaskTypes.h"
 #include "battle/view/fighters/FighterView.h"
 #include "battle/view/model/CharacterPlayer.h"
 #include "battle/world/BattleWorld.h"
@@ -61,7 +62,6 @@ bool HostSession::RunBattle() {
         out_ << "battle: no module loaded, so no meta layer to fight the sample battle\n";
         return true;
     }
-    BattleModule::RegisterBattleWorldTypes();
     const auto wallStart = std::chrono::steady_clock::now();
     const engine::Value seed(static_cast<int32_t>(options_.seed));
     HotfixHelper::Invoke(kBattleType, "Begin", {}, std::span<const engine::Value>(&seed, 1));
