@@ -9,6 +9,7 @@
 #include "platform/assets/AssetPath.h"
 #include "platform/assets/ContentCatalog.h"
 #include "platform/assets/Sha256.h"
+#include "platform/assets/AudioClip.h"
 #include "platform/assets/SpriteAtlas.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/core/Application.h"
@@ -226,6 +227,7 @@ Addressables::ObjectPtr BuildAsset(const ResourceLocation& location, const std::
     switch (location.resourceType) {
         case AssetKind::TextAsset: return std::make_shared<TextAsset>(name, bytes);
         case AssetKind::SpriteAtlas: return SpriteAtlas::FromJson(name, bytes);
+        case AssetKind::AudioClip: return AudioClip::FromJson(name, bytes);
         case AssetKind::ObjectTemplate: return engine::ObjectTemplate::FromJson(bytes);
         default: break;
     }

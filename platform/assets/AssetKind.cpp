@@ -10,12 +10,14 @@ std::string_view AssetKindName(AssetKind kind) {
         case AssetKind::SpriteAtlas: return "SpriteAtlas";
         case AssetKind::Scene: return "Scene";
         case AssetKind::AssetBundle: return "AssetBundle";
+        case AssetKind::AudioClip: return "AudioClip";
     }
     return "Any";
 }
 
 std::optional<AssetKind> ParseAssetKind(std::string_view name) {
-    for (const AssetKind kind : {AssetKind::TextAsset, AssetKind::ObjectTemplate, AssetKind::SpriteAtlas, AssetKind::Scene})
+    for (const AssetKind kind : {AssetKind::TextAsset, AssetKind::ObjectTemplate, AssetKind::SpriteAtlas, AssetKind::Scene,
+                                 AssetKind::AudioClip})
         if (AssetKindName(kind) == name) return kind;
     return std::nullopt;
 }

@@ -11,6 +11,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/EndOfFrame.h"
+#include "platform/core/Routine.h"
 #include "platform/core/Lifecycle.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/ProfilerRecorder.h"
@@ -105,8 +106,10 @@ void Application::RunFrame(float dt) {
     Lifecycle::RunStarts();
     Lifecycle::RunFixedUpdates();
     Lifecycle::RunUpdates();
+    Routines::RunFrame();
     Lifecycle::RunLateUpdates();
     MainThreadQueue::Drain();
+    Routines::RunEndOfFrame();
     EndOfFrame::Run();
     Lifecycle::FlushDestroyed();
     const auto frameNs = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - frameStart);
@@ -281,6 +284,7 @@ std::string Application::workingDirectory() {
 void Application::Reset() {
     Lifecycle::ResetScenes();
     Lifecycle::ResetState();
+    Routines::Clear();
     MainThreadQueue::Clear();
     EndOfFrame::Clear();
     ProfilerCounters::Reset();

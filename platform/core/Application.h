@@ -27,7 +27,8 @@ enum class LogMessageType { Error, Assert, Warning, Log, Exception };
 class Application {
 public:
     // One frame: Time::BeginFrame(dt); wake new components; Start; fixed steps; Update;
-    // LateUpdate; MainThreadQueue::Drain(); deferred destruction.
+    // routines and delayed calls; LateUpdate; MainThreadQueue::Drain(); end-of-frame
+    // routines and jobs; deferred destruction.
     static void RunFrame(float dt);
 
     // Application callbacks, sent to every awake behaviour on an active object.

@@ -1,6 +1,7 @@
 #include "platform/effects/EffectTypes.h"
 
 #include "platform/core/TypeRegistry.h"
+#include "platform/effects/ExposedReference.h"
 #include "platform/effects/LineRenderer.h"
 #include "platform/effects/ParticleSystem.h"
 #include "platform/effects/PlayableAsset.h"
@@ -20,6 +21,8 @@ void RegisterEffectTypes() {
     r.Register<ParticleSystem>();
     r.Register<LineRenderer>();
     r.Register<TrailRenderer>();
+    r.Register<ExposedReference>();
+    r.Register<ExposedReferenceEntry>();
     r.Register<PlayableBehaviour>();
     r.Register<PlayableAsset>();
     r.Register<TimelineClip>();

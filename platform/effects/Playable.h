@@ -25,6 +25,9 @@ public:
         return dynamic_cast<T*>(behaviour_.get());
     }
     [[nodiscard]] double GetSpeed() const noexcept { return speed_; }
+    // Local time: for a clip's playable, the director's time minus the clip's start.
+    [[nodiscard]] double GetTime() const noexcept { return time_; }
+    void SetTime(double seconds) { time_ = seconds; }
     void SetSpeed(double speed) { speed_ = speed; }
     [[nodiscard]] PlayState GetPlayState() const noexcept { return state_; }
     [[nodiscard]] int GetInputCount() const noexcept { return static_cast<int>(inputs_.size()); }
@@ -40,6 +43,7 @@ private:
     PlayableGraph* graph_;
     std::shared_ptr<PlayableBehaviour> behaviour_;
     double speed_ = 1.0;
+    double time_ = 0.0;
     PlayState state_ = PlayState::Paused;
     std::vector<Playable*> inputs_;
 };

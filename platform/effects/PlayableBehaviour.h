@@ -15,9 +15,10 @@ struct FrameData {
 };
 
 // The game's logic inside a playable ("fx.PlayableBehaviour"), told when its playable is made
-// and destroyed, when it starts playing (the director's time enters its clip) and pauses (the
-// time leaves the clip, or the director pauses or stops), and before every evaluation while
-// it plays.
+// and destroyed, when its graph starts playing (the director's first play after building it)
+// and stops, when it starts playing (the director's time enters its clip) and pauses (the
+// time leaves the clip, or the director pauses or stops), and at every evaluation while it
+// plays: PrepareFrame, then ProcessFrame (the playable's GetTime is the clip's local time).
 class PlayableBehaviour {
 public:
     virtual ~PlayableBehaviour() = default;
@@ -27,6 +28,10 @@ public:
     virtual void OnBehaviourPlay(Playable& /*playable*/, const FrameData& /*info*/) {}
     virtual void OnBehaviourPause(Playable& /*playable*/, const FrameData& /*info*/) {}
     virtual void PrepareFrame(Playable& /*playable*/, const FrameData& /*info*/) {}
+    // `playerData` is the track's bound object (none in the headless runtime: null).
+    virtual void ProcessFrame(Playable& /*playable*/, const FrameData& /*info*/, void* /*playerData*/) {}
+    virtual void OnGraphStart(Playable& /*playable*/) {}
+    virtual void OnGraphStop(Playable& /*playable*/) {}
 
     static void Reflect(engine::TypeBuilder<PlayableBehaviour>& b) { b.Name("fx.PlayableBehaviour"); }
 };

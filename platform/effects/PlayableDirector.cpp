@@ -25,8 +25,32 @@ void PlayableDirector::SetTime(double seconds) { time_ = std::isfinite(seconds) 
 
 double PlayableDirector::duration() const { return asset_ ? asset_->duration() : 0.0; }
 
+void PlayableDirector::SetReferenceValue(const std::string& name, engine::Object* value) {
+    for (auto& e : references_)
+        if (e.name == name) {
+            e.value = engine::Ref<engine::Object>(value);
+            return;
+        }
+    references_.push_back({name, engine::Ref<engine::Object>(value)});
+}
+
+engine::Object* PlayableDirector::GetReferenceValue(const std::string& name, bool& valid) const {
+    for (const auto& e : references_)
+        if (e.name == name) {
+            valid = true;
+            return e.value.get();
+        }
+    valid = false;
+    return nullptr;
+}
+
+void PlayableDirector::ClearReferenceValue(const std::string& name) {
+    std::erase_if(references_, [&](const ExposedReferenceEntry& e) { return e.name == name; });
+}
+
 void PlayableDirector::DestroyGraph() {
     ++evaluation_;
+    if (graph_) graph_->Stop();
     slots_.clear();
     graph_.reset();
 }
@@ -75,8 +99,11 @@ void PlayableDirector::EvaluateAt(double deltaTime) {
             }
             if (evaluation_ != mine) return;  // the hook moved the director
         }
+        if (inside) playable->SetTime(time_ - slots_[i].start);
         if (inside && behaviour) {
             behaviour->PrepareFrame(*playable, frame);
+            if (evaluation_ != mine) return;
+            behaviour->ProcessFrame(*playable, frame, nullptr);
             if (evaluation_ != mine) return;
         }
     }
@@ -98,6 +125,9 @@ void PlayableDirector::PauseClips() {
 void PlayableDirector::Play() {
     if (!graph_) RebuildGraph();
     state_ = PlayState::Playing;
+    const std::uint64_t mine = ++evaluation_;
+    graph_->Start();
+    if (evaluation_ != mine || !graph_ || state_ != PlayState::Playing) return;  // a hook moved the director
     EvaluateAt(0.0);
 }
 
@@ -123,7 +153,11 @@ void PlayableDirector::Evaluate() {
 
 void PlayableDirector::Advance(double seconds) {
     if (state_ != PlayState::Playing) return;
-    if (!graph_) RebuildGraph();
+    if (!graph_) {
+        RebuildGraph();
+        graph_->Start();
+        if (!graph_ || state_ != PlayState::Playing) return;
+    }
     const Playable* root = graph_->GetRootPlayable(0);
     const double step = seconds * (root ? root->GetSpeed() : 1.0);
     if (std::isfinite(step) && step > 0.0) time_ += step;
@@ -156,6 +190,7 @@ void PlayableDirector::Reflect(engine::TypeBuilder<PlayableDirector>& b) {
     b.Field("playableAsset", &PlayableDirector::asset_);
     b.Field("playOnAwake", &PlayableDirector::playOnAwake_);
     b.Field("extrapolationMode", &PlayableDirector::wrapMode_);
+    b.Field("exposedReferences", &PlayableDirector::references_);
     detail::CheckedField(b, "initialTime", &PlayableDirector::initialTime_, &detail::NotNegative<double>,
                          "0 or more seconds");
 }

@@ -8,6 +8,7 @@
 #include "platform/animation/Listeners.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/effects/ExposedReference.h"
 #include "platform/effects/Playable.h"
 #include "platform/effects/PlayableAsset.h"
 #include "platform/effects/PlayableGraph.h"
@@ -30,8 +31,11 @@ enum class DirectorWrapMode : int32_t { Hold = 0, Loop = 1, None = 2 };
 // may set the time and evaluate again; the evaluation that called it then ends. Stopping
 // pauses the clips, destroys the graph, rewinds to initialTime and tells the stopped
 // listeners, whatever stopped it: Stop, reaching the end in wrap mode None, or disabling.
+// The first play of a built graph starts it (OnGraphStart); stopping or rebuilding stops it.
+// The director is the resolver of its clips' exposed references: a table of scene objects
+// by name.
 // Fields: playableAsset, playOnAwake (default true: play when enabled), extrapolationMode
-// (Hold 0, Loop 1, None 2; default Hold), initialTime.
+// (Hold 0, Loop 1, None 2; default Hold), initialTime, exposedReferences (name, value).
 class PlayableDirector : public engine::Behaviour {
 public:
     using Stopped = std::function<void(PlayableDirector&)>;
@@ -71,6 +75,12 @@ public:
     // The per-frame step: advances a playing director by `seconds` of frame time.
     void Advance(double seconds);
 
+    // The reference table. GetReferenceValue sets `valid` when the name has an entry (whose
+    // object may since have been destroyed: null).
+    void SetReferenceValue(const std::string& name, engine::Object* value);
+    [[nodiscard]] engine::Object* GetReferenceValue(const std::string& name, bool& valid) const;
+    void ClearReferenceValue(const std::string& name);
+
     int AddStopped(Stopped listener) { return stopped_.Add(std::move(listener)); }
     bool RemoveStopped(int token) { return stopped_.Remove(token); }
     [[nodiscard]] std::size_t stoppedListenerCount() const noexcept { return stopped_.size(); }
@@ -99,6 +109,7 @@ private:
     bool playOnAwake_ = true;
     DirectorWrapMode wrapMode_ = DirectorWrapMode::Hold;
     double initialTime_ = 0.0;
+    std::vector<ExposedReferenceEntry> references_;
 
     double time_ = 0.0;
     PlayState state_ = PlayState::Paused;

@@ -7,6 +7,20 @@ Playable* Playable::GetInput(int index) const {
     return index >= 0 && index < GetInputCount() ? inputs_[static_cast<std::size_t>(index)] : nullptr;
 }
 
+void PlayableGraph::Start() {
+    if (started_) return;
+    started_ = true;
+    for (std::size_t i = 0; i < playables_.size(); ++i)  // a hook may add playables
+        if (PlayableBehaviour* b = playables_[i]->GetBehaviour()) b->OnGraphStart(*playables_[i]);
+}
+
+void PlayableGraph::Stop() {
+    if (!started_) return;
+    started_ = false;
+    for (std::size_t i = 0; i < playables_.size(); ++i)
+        if (PlayableBehaviour* b = playables_[i]->GetBehaviour()) b->OnGraphStop(*playables_[i]);
+}
+
 PlayableGraph::~PlayableGraph() {
     for (auto& p : playables_)
         if (PlayableBehaviour* b = p->GetBehaviour()) b->OnPlayableDestroy(*p);

@@ -30,11 +30,16 @@ public:
     [[nodiscard]] int GetRootPlayableCount() const noexcept { return static_cast<int>(roots_.size()); }
     [[nodiscard]] Playable* GetRootPlayable(int index) const;
     [[nodiscard]] int GetPlayableCount() const noexcept { return static_cast<int>(playables_.size()); }
+    [[nodiscard]] bool IsPlaying() const noexcept { return started_; }
+    // Tells every behaviour, in creation order, that the graph starts (once until Stop) or stops.
+    void Start();
+    void Stop();
 
 private:
     PlayableDirector* resolver_;
     std::vector<std::unique_ptr<Playable>> playables_;
     std::vector<Playable*> roots_;
+    bool started_ = false;
 };
 
 }  // namespace fx

@@ -53,7 +53,8 @@ void StateMachine::BuildVariables() {
         try {
             const auto kind = ParseVariableKind(d.kind);
             if (!kind) throw engine::TypeMismatchError("unknown variable kind '" + d.kind + "'");
-            Variable& v = variables_.Add(d.name, *kind);
+            const auto element = ParseVariableKind(d.elementKind);
+            Variable& v = variables_.Add(d.name, *kind, d.objectType, element ? *element : VariableKind::Float);
             if (!d.value.IsAbsent()) v.SetValue(d.value);
         } catch (const std::exception& e) {
             engine::Debug::LogError("State machine '" + fsmName_ + "': variable '" + d.name + "': " + e.what());
@@ -65,11 +66,12 @@ void StateMachine::BuildActions() {
     actionsBuilt_ = true;
     actions_.clear();
     if (!asset_) return;
-    for (const StateDefinition& state : asset_->states) {
+    for (std::size_t s = 0; s < asset_->states.size(); ++s) {
         auto& copies = actions_.emplace_back();
-        for (const auto& prototype : state.actions) {
+        for (const auto& prototype : asset_->states[s].actions) {
             auto copy = CopyAction(prototype);
-            copy->fsm_ = this;
+            copy->fsm_ = engine::Ref<StateMachine>(this);
+            copy->state_ = static_cast<int>(s);
             copies.push_back(std::move(copy));
         }
     }
@@ -87,15 +89,18 @@ std::vector<Action*> StateMachine::activeActions() const {
 }
 
 template <class Hook>
-void StateMachine::RunHook(Action& action, const char* name, Hook&& hook) {
+bool StateMachine::RunHook(Action& action, const char* name, Hook&& hook) {
     ++hookDepth_;
+    bool ok = true;
     try {
         hook(action);
     } catch (...) {
+        ok = false;
         engine::Debug::LogError("State machine '" + fsmName_ + "' state '" + activeStateName() + "': exception in " + name +
                                 ": " + engine::ExceptionMessage(std::current_exception()));
     }
     --hookDepth_;
+    return ok;
 }
 
 void StateMachine::SendEvent(std::string_view event) {
@@ -164,7 +169,7 @@ void StateMachine::Enter(int state) {
     recorder_.Add(Recorder::Kind::StateEntered, activeStateName(), activeStateName());
     for (const auto& action : actions_[static_cast<std::size_t>(state)]) {
         action->finished_ = false;
-        RunHook(*action, "OnEnter", [](Action& a) { a.OnEnter(); });
+        action->failed_ = !RunHook(*action, "OnEnter", [](Action& a) { a.OnEnter(); });
         ++entered_;
         // An event that leaves the state stops its later actions from starting.
         if (!pending_.empty() && TransitionFor(pending_.front())) return;
@@ -177,7 +182,7 @@ void StateMachine::Exit() {
     recorder_.Add(Recorder::Kind::StateExited, activeStateName(), activeStateName());
     auto& actions = actions_[static_cast<std::size_t>(active_)];
     for (std::size_t i = 0; i < entered_ && i < actions.size(); ++i)
-        RunHook(*actions[i], "OnExit", [](Action& a) { a.OnExit(); });
+        if (!actions[i]->failed_) RunHook(*actions[i], "OnExit", [](Action& a) { a.OnExit(); });
     active_ = -1;
     entered_ = 0;
 }
@@ -212,7 +217,7 @@ void StateMachine::Update() {
     auto& actions = actions_[static_cast<std::size_t>(state)];
     draining_ = true;
     for (std::size_t i = 0; i < entered_ && i < actions.size(); ++i) {
-        if (actions[i]->finished()) continue;
+        if (actions[i]->finished() || actions[i]->failed_) continue;
         RunHook(*actions[i], "OnUpdate", [](Action& a) { a.OnUpdate(); });
         if (!pending_.empty() && TransitionFor(pending_.front())) break;
     }

@@ -77,8 +77,9 @@ private:
     void Drain();
     [[nodiscard]] const TransitionDefinition* TransitionFor(std::string_view event) const;
     void CheckFinished();
+    // False when the hook threw (logged).
     template <class Hook>
-    void RunHook(Action& action, const char* name, Hook&& hook);
+    bool RunHook(Action& action, const char* name, Hook&& hook);
 
     std::string fsmName_;
     std::vector<VariableDefinition> variableDefinitions_;

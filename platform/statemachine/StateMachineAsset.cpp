@@ -34,6 +34,16 @@ void VariableDefinition::Reflect(engine::TypeBuilder<VariableDefinition>& b) {
                    d.kind = std::move(kind);
                });
     b.Field("value", &VariableDefinition::value);
+    b.Property("elementKind", engine::codec::Scalar(engine::FieldType::Kind::String),
+               [](const VariableDefinition& d) { return engine::Value(d.elementKind); },
+               [](VariableDefinition& d, const engine::Value& v) {
+                   std::string kind = engine::codec::ToString(v);
+                   const auto parsed = ParseVariableKind(kind);
+                   if (!parsed || *parsed == VariableKind::Array)
+                       throw engine::TypeMismatchError("unknown array element kind '" + kind + "'");
+                   d.elementKind = std::move(kind);
+               });
+    b.Field("objectType", &VariableDefinition::objectType);
 }
 
 void TransitionDefinition::Reflect(engine::TypeBuilder<TransitionDefinition>& b) {

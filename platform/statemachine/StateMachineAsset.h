@@ -11,12 +11,17 @@
 
 namespace fsm {
 
-// A variable a machine declares: its name, kind ("Float", "Int", "Bool", "String", "Vector3",
-// "GameObject" or "Object") and initial value (the kind's default when absent).
+// A variable a machine declares: its name, kind (a VariableKind's name: "Float", "Int", "Bool",
+// "String", "Vector2", "Vector3", "Color", "Rect", "Quaternion", "GameObject", "Object",
+// "Material", "Texture", "Array", "Enum") and initial value (the kind's default when absent);
+// for an array the kind of its elements, for objects the registered type they must have
+// and for an enum the enumeration's name.
 struct VariableDefinition {
     std::string name;
     std::string kind = "Float";
     engine::Value value;
+    std::string elementKind = "Float";
+    std::string objectType;
 
     static void Reflect(engine::TypeBuilder<VariableDefinition>& b);
 };

@@ -2,6 +2,7 @@
 
 #include "platform/core/TypeRegistry.h"
 #include "platform/statemachine/Action.h"
+#include "platform/statemachine/ActionFields.h"
 #include "platform/statemachine/StateMachine.h"
 #include "platform/statemachine/StateMachineAsset.h"
 #include "platform/statemachine/VariableRef.h"
@@ -15,6 +16,9 @@ void RegisterStateMachineTypes() {
     r.Register<StateDefinition>();
     r.Register<StateMachineAsset>();
     r.Register<VariableRef>();
+    r.Register<EventRef>();
+    r.Register<OwnerDefault>();
+    r.Register<EventTarget>();
     r.Register<StateMachine>();
 }
 

@@ -4,10 +4,10 @@
 
 namespace fsm {
 
-Variable& Variables::Add(std::string name, VariableKind kind) {
+Variable& Variables::Add(std::string name, VariableKind kind, std::string objectType, VariableKind elementKind) {
     if (name.empty()) throw std::invalid_argument("a state-machine variable needs a name");
     if (Find(name)) throw std::invalid_argument("state-machine variable '" + name + "' is declared twice");
-    variables_.push_back(std::make_unique<Variable>(std::move(name), kind));
+    variables_.push_back(std::make_unique<Variable>(std::move(name), kind, std::move(objectType), elementKind));
     return *variables_.back();
 }
 

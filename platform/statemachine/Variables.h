@@ -14,7 +14,8 @@ namespace fsm {
 class Variables {
 public:
     // A new variable; throws std::invalid_argument when the name is empty or taken.
-    Variable& Add(std::string name, VariableKind kind);
+    Variable& Add(std::string name, VariableKind kind, std::string objectType = {},
+                  VariableKind elementKind = VariableKind::Float);
     // The variable of that name; null when there is none.
     [[nodiscard]] Variable* Find(std::string_view name) const;
     // The variable of that name and kind; null when there is none of that kind.

@@ -26,11 +26,11 @@ protected:
     }
     int Requests() { return ecs().Filter<SendTreeEvent>().End().GetEntitiesCount(); }
 
-    // The battle's effect manager with the sample hit as the template tasks hand over.
+    // The battle's effect manager with the sample bolt (it stops at once) as the template tasks hand over.
     void UseEffects() {
         RegisterBattleViewTypes();
-        hitTemplate = engine::ObjectTemplate::FromFile(std::string(BG_SOURCE_DIR) + "/content/sample/effects/hit_01.json");
-        hit = engine::Prefabs::Of(*hitTemplate)->GetComponent<EffectModule>();
+        boltTemplate = engine::ObjectTemplate::FromFile(std::string(BG_SOURCE_DIR) + "/content/sample/effects/bolt_01.json");
+        bolt = engine::Prefabs::Of(*boltTemplate)->GetComponent<EffectModule>();
         shared().effectManager = std::make_shared<EffectManager>();
         shared().effectManager->Inject({engine::GameObject::Create("WorldEffects")->transform(), {}});
     }
@@ -38,7 +38,7 @@ protected:
     template <class Request>
     Request& Play(int player, int loopEffectId) {
         Request& request = ecs().GetPool<Request>().Add(ecs().NewEntity());
-        request.effectTemplate = hit;
+        request.effectTemplate = bolt;
         request.playerEntity = player;
         request.playScale = 1.0f;
         request.loopEffectId = loopEffectId;
@@ -50,8 +50,8 @@ protected:
     }
     std::size_t Playing() { return shared().effectManager->worldEffectPool().Playing().size(); }
 
-    std::shared_ptr<engine::ObjectTemplate> hitTemplate;
-    EffectModule* hit = nullptr;
+    std::shared_ptr<engine::ObjectTemplate> boltTemplate;
+    EffectModule* bolt = nullptr;
 };
 
 TEST_F(EffectAndTreeEventRequestsTest, CommonFightersEffectsAreThinnedByTheCrowdCurve) {
@@ -124,7 +124,7 @@ TEST_F(EffectAndTreeEventRequestsTest, PlayedEffectsFaceScaleAndLoopedOnesStopBy
     ASSERT_NE(Kept(1), nullptr);
     ASSERT_NE(Kept(2), nullptr);
     EXPECT_EQ(Kept(3), nullptr);
-    const glm::vec3 origin = hit->transform()->localScale();
+    const glm::vec3 origin = bolt->transform()->localScale();
     EXPECT_EQ(Kept(1)->transform()->localScale(), glm::vec3(-2.0f * origin.x, 2.0f * origin.y, 2.0f * origin.z));
     EXPECT_EQ(Kept(2)->transform()->localScale(), 0.5f * origin) << "no view facing asked for";
     EXPECT_NEAR(glm::dot(Kept(1)->transform()->forward(), glm::vec3(0, 0, 1)), 1.0f, 1e-5f);

@@ -3,6 +3,7 @@
 #include "AssetTestSupport.h"
 #include "platform/assets/AssetExceptions.h"
 #include "platform/assets/AssetPath.h"
+#include "platform/assets/AudioClip.h"
 #include "platform/assets/SpriteAtlas.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/core/Scene.h"
@@ -108,6 +109,18 @@ TEST_F(AssetTest, LocalLoadsByAddressAndLabelAndCountHolders) {
     EXPECT_TRUE(atlas.Result()->HasSprite("x"));
     // The wrong type converts to null.
     EXPECT_EQ(atlas.Convert<std::shared_ptr<TextAsset>>().Result(), nullptr);
+}
+
+TEST_F(AssetTest, AudioClipsLoadByAddress) {
+    const std::string doc = R"({"length": 2.5})";
+    RegisterLocal("local", {{Entry("audio/bgm/login.ogg", "audio/login.clip", doc, AssetKind::AudioClip), doc}});
+    auto clip = Addressables::LoadAssetAsync<AudioClip>("audio/bgm/login.ogg");
+    ASSERT_EQ(clip.Status(), AsyncOperationStatus::Succeeded);
+    EXPECT_EQ(clip.Result()->length(), 2.5f);
+    EXPECT_EQ(clip.Result()->name(), "login");
+    Addressables::Release(clip);
+    // A text asset is not a clip.
+    EXPECT_EQ(Addressables::LoadAssetAsync<AudioClip>("sheets/none").Status(), AsyncOperationStatus::Failed);
 }
 
 TEST_F(AssetTest, MissingAndEscapingKeysFail) {

@@ -1,0 +1,10 @@
+#include "platform/statemachine/EventData.h"
+
+namespace fsm {
+
+EventData& EventData::Shared() {
+    static EventData data;
+    return data;
+}
+
+}  // namespace fsm
