@@ -1,6 +1,6 @@
 // The whole battle: the sample content played by the host and the sample module, once with
 // the sample armies (battle seconds per wall second) and with armies of 100 to 5,000 fighters
-// for a fixed battle time (wall time per tick and fighter: trees, the 112 systems, physics).
+// (wall time per tick and fighter: trees, the 112 systems, physics, and the frames between ticks).
 // The 5,000-fighter cost per fighter is reported as a ratio to the 500-fighter one.
 #include <benchmark/benchmark.h>
 
@@ -85,15 +85,22 @@ std::map<int, double>& PerFighter() {
     return costs;
 }
 
+// Setting up the scene and the armies is outside the tick: a battle of 10 s is the baseline
+// of one of 20 s, and the difference is the cost of the ticks between them.
 void BM_WholeTick(benchmark::State& state) {
     const int fighters = static_cast<int>(state.range(0));
-    Result r;
-    for (auto _ : state) r = Play(fighters / 2, 10);
-    if (!r.ok || r.ticks == 0) return state.SkipWithError("the battle did not run");
-    const double perFighterUs = r.wall / r.ticks / fighters * 1e6;
+    Result shorter, longer;
+    for (auto _ : state) {
+        shorter = Play(fighters / 2, 10);
+        longer = Play(fighters / 2, 20);
+    }
+    if (!shorter.ok || !longer.ok || longer.ticks <= shorter.ticks) return state.SkipWithError("the battle did not run");
+    const double tick = (longer.wall - shorter.wall) / (longer.ticks - shorter.ticks);
+    const double perFighterUs = tick / fighters * 1e6;
     PerFighter()[fighters] = perFighterUs;
-    state.counters["tick_ms"] = r.wall / r.ticks * 1e3;
+    state.counters["tick_ms"] = tick * 1e3;
     state.counters["us_per_fighter"] = perFighterUs;
+    state.counters["setup_s"] = shorter.wall - tick * shorter.ticks;
     if (fighters == 5000 && PerFighter().count(500))
         state.counters["ratio_to_500"] = perFighterUs / PerFighter()[500];
 }

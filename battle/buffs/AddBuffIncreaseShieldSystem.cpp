@@ -1,5 +1,7 @@
 #include "battle/buffs/AddBuffIncreaseShieldSystem.h"
 
+#include <cmath>
+
 #include "battle/buffs/BuffRules.h"
 #include "battle/core/BattleHelper.h"
 #include "battle/core/SharedData.h"
@@ -39,7 +41,8 @@ void AddBuffIncreaseShieldSystem::AddOneBuff(int targetEntity, float increase, b
     if (useHpPercent) increase = increase * BattleHelper::GetFighterMaxHP(*sharedData, targetEntity, ValueCombination::All);
     FighterValue& value = values->Get(targetEntity);
     const float shield = value.currentShield + increase;
-    // Not below 0; a sum that is not a number also leaves no shield.
+    // An amount that is not a number leaves the shield as it is.
+    if (std::isnan(shield)) return;
     value.currentShield = shield > 0.0f ? shield : 0.0f;
 }
 

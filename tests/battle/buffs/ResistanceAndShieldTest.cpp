@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "BuffFixture.h"
 
 namespace bufftest {
@@ -86,6 +88,7 @@ TEST_F(ShieldTest, ShieldChangesAtOnceAndNeverGoesBelowZero) {
         {100.0f, -50.0f, 0.0f, true, false, 100.0f},  // a debuff refused by ImmuneDebuff
         {100.0f, 0.0f, -50.0f, true, false, 50.0f},   // an outer value is no debuff
         {10.0f, 20.0f, 5.0f, false, false, 35.0f},    // inner and outer add up
+        {100.0f, std::numeric_limits<float>::quiet_NaN(), 0.0f, false, false, 100.0f},  // no number, no change
     };
     for (const Case& c : cases) {
         const int a = NewCharacter(2000.0f);
