@@ -15,6 +15,7 @@
 #include "apps/HostSession.h"
 #include "platform/assets/ContentCatalog.h"
 #include "platform/assets/Sha256.h"
+#include "platform/net/EndpointPolicy.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ void Replace(const fs::path& content, const std::string& address, const std::str
 // perSide 0: the sample armies and stage as they are.
 Result Play(int perSide, int timeLimit) {
     fs::remove_all(kRoot);
+    fs::create_directories(kRoot);
     const fs::path content = kRoot / "content";
     fs::copy(fs::path(BG_SOURCE_DIR) / "content/sample", content, fs::copy_options::recursive);
     if (perSide > 0) {
@@ -65,12 +67,19 @@ Result Play(int perSide, int timeLimit) {
     options.moduleFile = BG_SAMPLE_MODULE_BYTES;
     options.dataFolder = kRoot / "data";
     options.battleTimeoutSeconds = 1200.0;
+    // The host signs in against its local backend over plain HTTP on 127.0.0.1, which only
+    // development builds allow; the benchmark runs in release.
+    net::EndpointPolicy::OverrideDevelopmentBuild(true);
     std::ostringstream out, err;
     Result r;
     r.ok = Project::HostSession(options, out, err).Run() == 0;
     const std::string text = out.str();
     const auto at = text.find("result: ");
-    if (!r.ok || at == std::string::npos) return r;
+    if (!r.ok || at == std::string::npos) {
+        std::fprintf(stderr, "%s", err.str().c_str());
+        r.ok = false;
+        return r;
+    }
     int frames = 0;
     char winner[16] = {};
     r.ok = std::sscanf(text.c_str() + at, "result: %15s side won%*[^,], battle time %lf s, %d ticks, %d frames, wall time %lf",
