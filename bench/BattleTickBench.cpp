@@ -1,10 +1,11 @@
 // The whole battle: the sample content played by the host and the sample module, once with
 // the sample armies (battle seconds per wall second) and with armies of 100 to 5,000 fighters
-// (wall time per tick and fighter: trees, the 112 systems, physics, and the frames between ticks).
+// (time per tick and fighter: trees, the 112 systems, physics, and the frames between ticks).
 // The 5,000-fighter cost per fighter is reported as a ratio to the 500-fighter one.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,11 +24,20 @@ namespace fs = std::filesystem;
 
 struct Result {
     double battleTime = 0, wall = 0;
+    // CPU seconds of the thread that runs the host (the battle runs on it), for the tick costs:
+    // on a shared machine they vary far less than wall time.
+    double cpu = 0;
     int ticks = 0;
     bool ok = false;
 };
 
 const fs::path kRoot = fs::temp_directory_path() / "battle-tick-bench";
+
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 void Replace(const fs::path& content, const std::string& address, const std::string& text) {
     std::ofstream(content / address, std::ios::binary) << text;
@@ -72,7 +82,9 @@ Result Play(int perSide, int timeLimit) {
     net::EndpointPolicy::OverrideDevelopmentBuild(true);
     std::ostringstream out, err;
     Result r;
+    const double cpuStart = ThreadCpuSeconds();
     r.ok = Project::HostSession(options, out, err).Run() == 0;
+    r.cpu = ThreadCpuSeconds() - cpuStart;
     const std::string text = out.str();
     const auto at = text.find("result: ");
     if (!r.ok || at == std::string::npos) {
@@ -94,7 +106,7 @@ std::map<int, double>& PerFighter() {
     return costs;
 }
 
-// Setting up the scene and the armies is outside the tick: a battle of 10 s is the baseline
+// Booting the host and setting up the armies is outside the tick: a battle of 10 s is the baseline
 // of one of 20 s, and the difference is the cost of the ticks between them.
 void BM_WholeTick(benchmark::State& state) {
     const int fighters = static_cast<int>(state.range(0));
@@ -104,12 +116,12 @@ void BM_WholeTick(benchmark::State& state) {
         longer = Play(fighters / 2, 20);
     }
     if (!shorter.ok || !longer.ok || longer.ticks <= shorter.ticks) return state.SkipWithError("the battle did not run");
-    const double tick = (longer.wall - shorter.wall) / (longer.ticks - shorter.ticks);
+    const double tick = (longer.cpu - shorter.cpu) / (longer.ticks - shorter.ticks);
     const double perFighterUs = tick / fighters * 1e6;
     PerFighter()[fighters] = perFighterUs;
     state.counters["tick_ms"] = tick * 1e3;
     state.counters["us_per_fighter"] = perFighterUs;
-    state.counters["setup_s"] = shorter.wall - tick * shorter.ticks;
+    state.counters["outside_ticks_s"] = shorter.cpu - tick * shorter.ticks;
     if (fighters == 5000 && PerFighter().count(500))
         state.counters["ratio_to_500"] = perFighterUs / PerFighter()[500];
 }
@@ -120,6 +132,7 @@ void BM_SampleBattle(benchmark::State& state) {
     for (auto _ : state) r = Play(0, 0);
     if (!r.ok || r.wall <= 0) return state.SkipWithError("the sample battle did not run");
     state.counters["battle_s_per_wall_s"] = r.battleTime / r.wall;
+    state.counters["battle_s_per_cpu_s"] = r.battleTime / r.cpu;
     state.counters["battle_s"] = r.battleTime;
 }
 BENCHMARK(BM_SampleBattle)->Iterations(1)->Unit(benchmark::kMillisecond);
