@@ -30,6 +30,9 @@ template <auto TagPool, const char* Filter, const char* Condition, TestGate Gate
 struct TagTest {
     static constexpr const char* kFilter = Filter;
     static constexpr const char* kCondition = Condition;
+    // Every tag test makes both tasks (the sanitizer build cannot compare Filter with nullptr
+    // at compile time).
+    static constexpr bool kMakesBoth = true;
     static constexpr const char* kReverse = "reverseFilter";
     static constexpr TestGate kGate = Gate;
     template <class T>
