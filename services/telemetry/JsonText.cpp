@@ -1,9 +1,9 @@
 #include "services/telemetry/JsonText.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "foundation/text/NumberText.h"
+#include "platform/sdk/json/JsonWriter.h"
 
 namespace EngineApplicationInsights {
 
@@ -46,27 +46,7 @@ void JsonText::Key(std::string_view name) {
 
 void JsonText::String(std::string_view text) {
     Separate();
-    text_ += '"';
-    for (const char c : text) {
-        switch (c) {
-            case '"': text_ += "\\\""; break;
-            case '\\': text_ += "\\\\"; break;
-            case '\b': text_ += "\\b"; break;
-            case '\f': text_ += "\\f"; break;
-            case '\n': text_ += "\\n"; break;
-            case '\r': text_ += "\\r"; break;
-            case '\t': text_ += "\\t"; break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-                    text_ += escaped;
-                } else {
-                    text_ += c;
-                }
-        }
-    }
-    text_ += '"';
+    typedjson::JsonWriter::AppendQuoted(text_, text);
 }
 
 void JsonText::String(const std::optional<std::string>& text) {

@@ -14,29 +14,29 @@ void JsonWriter::WriteUInt64(std::uint64_t value) { text_ += std::to_string(valu
 void JsonWriter::WriteDouble(double value) { text_ += JsonConvert::FormatDouble(value); }
 void JsonWriter::WriteSingle(float value) { text_ += JsonConvert::FormatSingle(value); }
 
-void JsonWriter::WriteString(std::string_view value) {
+void JsonWriter::AppendQuoted(std::string& out, std::string_view value) {
     static constexpr char kHex[] = "0123456789abcdef";
-    text_.push_back('"');
+    out.push_back('"');
     for (const char c : value) {
         switch (c) {
-            case '"': text_ += "\\\""; break;
-            case '\\': text_ += "\\\\"; break;
-            case '\b': text_ += "\\b"; break;
-            case '\f': text_ += "\\f"; break;
-            case '\n': text_ += "\\n"; break;
-            case '\r': text_ += "\\r"; break;
-            case '\t': text_ += "\\t"; break;
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
-                    text_ += "\\u00";
-                    text_.push_back(kHex[(c >> 4) & 0xF]);
-                    text_.push_back(kHex[c & 0xF]);
+                    out += "\\u00";
+                    out.push_back(kHex[(c >> 4) & 0xF]);
+                    out.push_back(kHex[c & 0xF]);
                 } else {
-                    text_.push_back(c);
+                    out.push_back(c);
                 }
         }
     }
-    text_.push_back('"');
+    out.push_back('"');
 }
 
 }  // namespace typedjson

@@ -24,7 +24,9 @@ public:
     void WriteDouble(double value);
     void WriteSingle(float value);
     // Quoted, with quote, backslash and control characters escaped; other UTF-8 as it is.
-    void WriteString(std::string_view value);
+    void WriteString(std::string_view value) { AppendQuoted(text_, value); }
+    // Appends value to out as WriteString writes it.
+    static void AppendQuoted(std::string& out, std::string_view value);
     // Text that is JSON already.
     void WriteRaw(std::string_view json) { text_ += json; }
 
