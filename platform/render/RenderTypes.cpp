@@ -2,9 +2,11 @@
 
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
 #include "platform/render/PipelineCameraData.h"
 #include "platform/render/Rect.h"
 #include "platform/render/RenderTexture.h"
+
 namespace render {
 
 void RegisterRenderTypes() {
@@ -13,6 +15,7 @@ void RegisterRenderTypes() {
     r.Register<RenderTexture>();
     r.Register<Camera>();
     r.Register<PipelineCameraData>();
+    r.Register<Material>();
 }
 
 }  // namespace render

@@ -4,6 +4,7 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 
 namespace ui {
@@ -14,6 +15,7 @@ void RegisterUiTypes() {
     r.Register<RectTransform>();
     r.Register<Canvas>();
     r.Register<CanvasScaler>();
+    r.Register<RawImage>();
 }
 
 }  // namespace ui
