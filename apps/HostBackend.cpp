@@ -5,10 +5,10 @@
 #include <ostream>
 
 #include "apps/backend/LocalBackendServer.h"
-#include "platform/core/Guid.h"
+#include "login/GuestLogin.h"
 #include "platform/core/Task.h"
 #include "platform/sdk/backend/PlayFabClientAPI.h"
-#include "platform/sdk/credentials/CredentialStorage.h"
+#include "services/telemetry/TelemetryClient.h"
 
 namespace Project {
 
@@ -22,22 +22,19 @@ bool HostBackend::Run(double timeoutSeconds) {
     settings.BackendUrl = server.baseUrl();
     settings.TitleId = server.settings().titleId;
 
-    const auto store = credentials::CredentialStorage::Current();
-    std::string guestId = store->Get("GUEST_ID").value_or(std::string());
-    if (guestId.empty()) {
-        guestId = engine::Guid::NewGuid();
-        store->Set("GUEST_ID", guestId);
-    }
-
+    // The guest signs in with the installation's id from the protected credential storage.
     std::optional<playfab::LoginResult> login;
-    std::optional<playfab::PlayFabError> failure;
-    playfab::PlayFabClientAPI::LoginWithCustomID({"", guestId, true}, [&](const playfab::LoginResult& r) { login = r; },
-                                                 [&](const playfab::PlayFabError& e) { failure = e; });
-    engine::RunFramesUntil([&] { return login || failure; }, 1.0f / 30.0f, timeoutSeconds);
+    std::optional<std::string> loginFailure;
+    auto guest = std::make_shared<GuestLogin>();
+    guest->Login([&](const playfab::LoginResult& r) { login = r; },
+                 [&](int code, const std::string& message) { loginFailure = std::to_string(code) + " " + message; }, true);
+    engine::RunFramesUntil([&] { return login || loginFailure; }, 1.0f / 30.0f, timeoutSeconds);
+    guest->Dispose();
     if (!login) {
-        err_ << "backend: guest sign-in failed: " << (failure ? failure->GenerateErrorReport() : std::string("no answer")) << '\n';
+        err_ << "backend: guest sign-in failed: " << loginFailure.value_or("no answer") << '\n';
         return false;
     }
+    std::optional<playfab::PlayFabError> failure;
 
     playfab::WriteClientPlayerEventRequest event{"HostStarted", {}};
     event.Body.set("Platform", "headless");
@@ -51,6 +48,18 @@ bool HostBackend::Run(double timeoutSeconds) {
         return false;
     }
 
+    // One telemetry envelope to the ingestion route, as the login flow reports its steps.
+    TelemetryClient::SetIngestionBase(server.baseUrl());
+    auto telemetry = std::make_shared<TelemetryClient>();
+    telemetry->SetInstrumentationKey("00000000-0000-0000-0000-000000000000");
+    telemetry->InitializeContext();
+    telemetry->SetUserAuthId(login->PlayFabId);
+    EngineApplicationInsights::EventTelemetry started{"HostStarted"};
+    telemetry->TrackEvent(started);
+    engine::RunFramesUntil([&] { return !telemetry->sending(); }, 1.0f / 30.0f, timeoutSeconds);
+    TelemetryClient::SetIngestionBase("");
+    const auto envelopes = server.ReceivedAt("/v2/track");
+
     std::map<std::string, int> routes;
     for (const auto& request : server.Received()) ++routes[request.method + " " + request.path];
     out_ << "backend: local server on 127.0.0.1:" << server.port() << ", guest " << login->PlayFabId
@@ -58,6 +67,9 @@ bool HostBackend::Run(double timeoutSeconds) {
          << " player event recorded; received:";
     for (const auto& [route, count] : routes) out_ << ' ' << route << " x" << count;
     out_ << '\n';
+    out_ << "telemetry: " << envelopes.size() << " envelope posted to 127.0.0.1:" << server.port() << "/v2/track"
+         << (envelopes.empty() ? std::string() : ", " + std::to_string(envelopes.front().body.size()) + " bytes, event \"HostStarted\"")
+         << '\n';
     server.Stop();
     playfab::PlayFabSettings::Reset();
     return true;

@@ -22,6 +22,7 @@
 #include "foundation/sheets/ExcelSheetManager.h"
 #include "foundation/sheets/ExcelSheetPreloadList.h"
 #include "foundation/sheets/LoadExcelHelper.h"
+#include "login/LoginTypes.h"
 #include "login/PlayFabManager.h"
 #include "platform/assets/Addressables.h"
 #include "platform/assets/TextAsset.h"
@@ -30,7 +31,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/ObjectTemplate.h"
-#include "services/ApplicationInsights.h"
+#include "platform/core/PlayerPrefs.h"
+#include "services/ServiceTypes.h"
+#include "services/telemetry/ApplicationInsights.h"
 #include "ui/CanvasCoordinator.h"
 #include "ui/UiShellTypes.h"
 
@@ -86,10 +89,13 @@ void HostSession::StartPlatform() {
     RegisterFoundationTypes();
     BattleModule::RegisterBattleViewTypes();
     RegisterUiShellTypes();
+    RegisterServiceTypes();
+    RegisterLoginTypes();
     engine::Application::SetIsEditor(false);
     std::error_code ignored;
     std::filesystem::create_directories(options_.dataFolder, ignored);
     engine::Application::SetPersistentDataPath(options_.dataFolder.string());
+    engine::PlayerPrefs::SetDefaultFolder(options_.dataFolder.string());
     out_ << "platform: headless " << engine::Application::PlatformName(engine::Application::platform())
          << ", data folder " << options_.dataFolder.string() << '\n';
 }

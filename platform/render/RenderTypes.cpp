@@ -6,6 +6,9 @@
 #include "platform/render/PipelineCameraData.h"
 #include "platform/render/Rect.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/SortingGroup.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
 
 namespace render {
 
@@ -15,6 +18,9 @@ void RegisterRenderTypes() {
     r.Register<RenderTexture>();
     r.Register<Camera>();
     r.Register<PipelineCameraData>();
+    r.Register<SortingGroup>();
+    r.Register<Sprite>();
+    r.Register<Texture>();
     r.Register<Material>();
 }
 

@@ -64,7 +64,7 @@ std::shared_ptr<render::RenderTexture> AutoAssignRenderTexture::autoCreateTextur
 void AutoAssignRenderTexture::assign() {
     if (ui::RawImage* image = setToRawImage.get()) {
         auto texture = autoCreateTexture();
-        image->SetTexture(texture);
+        image->SetRenderTexture(texture);
         ui::CanvasScaler* scaler = ScalerAbove(image->transform());
         // Without a texture there is no size to fit: the image keeps its own.
         if (texture && scaler && sourceType == Source::Shared) {
@@ -80,7 +80,7 @@ void AutoAssignRenderTexture::assign() {
 }
 
 void AutoAssignRenderTexture::releaseRenderTexture() {
-    if (ui::RawImage* image = setToRawImage.get()) image->SetTexture(nullptr);
+    if (ui::RawImage* image = setToRawImage.get()) image->SetRenderTexture(nullptr);
     if (render::Camera* camera = myCamera.get()) camera->SetTargetTexture(nullptr);
     if (!_autoCreateTexture) return;
     _autoCreateTexture->Release();

@@ -11,7 +11,7 @@
 #include "platform/core/TypeBuilder.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTexture.h"
-#include "platform/ui/RawImage.h"
+#include "platform/ui/Image.h"
 
 namespace Project {
 

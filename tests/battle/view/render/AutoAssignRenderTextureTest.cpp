@@ -44,17 +44,17 @@ TEST_F(AutoAssignRenderTextureTest, SharedTexturesReturnToThePoolAndAreReusedAtA
     ASSERT_TRUE(texture);
     EXPECT_EQ(texture->width(), 540);
     EXPECT_EQ(texture->height(), 960);
-    EXPECT_EQ(first->setToRawImage->texture(), texture);
+    EXPECT_EQ(first->setToRawImage->renderTexture(), texture);
 
     first->gameObject()->SetActive(false);
     EXPECT_FALSE(camera->targetTexture());
-    EXPECT_FALSE(first->setToRawImage->texture());
+    EXPECT_FALSE(first->setToRawImage->renderTexture());
     EXPECT_EQ(AutoAssignRenderTexture::renderTexturePool().size(), 1u);
 
     render::Screen::SetResolution(1080, 1920);
     auto* second = Make(AutoAssignRenderTexture::Source::Shared);
     second->gameObject()->SetActive(true);
-    EXPECT_EQ(second->setToRawImage->texture(), texture);  // the same object, still 540 x 960
+    EXPECT_EQ(second->setToRawImage->renderTexture(), texture);  // the same object, still 540 x 960
     EXPECT_EQ(texture->width(), 540);
     EXPECT_TRUE(AutoAssignRenderTexture::renderTexturePool().empty());
 }
@@ -63,7 +63,7 @@ TEST_F(AutoAssignRenderTextureTest, CustomTexturesFollowTheirSizeAndAreNotPooled
     auto* assigner = Make(AutoAssignRenderTexture::Source::Custom);
     assigner->customSize = {64, 32};
     assigner->gameObject()->SetActive(true);
-    const auto old = assigner->setToRawImage->texture();
+    const auto old = assigner->setToRawImage->renderTexture();
     ASSERT_TRUE(old);
     EXPECT_EQ(old->width(), 64);
     EXPECT_EQ(old->graphicsFormat(), render::GraphicsFormat::B8G8R8A8_UNorm);
@@ -71,12 +71,12 @@ TEST_F(AutoAssignRenderTextureTest, CustomTexturesFollowTheirSizeAndAreNotPooled
 
     assigner->customSize = {128, 128};
     assigner->assign();
-    const auto replaced = assigner->setToRawImage->texture();
+    const auto replaced = assigner->setToRawImage->renderTexture();
     EXPECT_NE(replaced, old);
     EXPECT_EQ(replaced->width(), 128);
     EXPECT_FALSE(old->IsCreated());
     assigner->assign();
-    EXPECT_EQ(assigner->setToRawImage->texture(), replaced);
+    EXPECT_EQ(assigner->setToRawImage->renderTexture(), replaced);
 
     // A texture to copy gives its format; the size stays the custom one.
     auto source = std::make_shared<render::RenderTexture>(render::RenderTextureDescriptor{
@@ -85,8 +85,8 @@ TEST_F(AutoAssignRenderTextureTest, CustomTexturesFollowTheirSizeAndAreNotPooled
     EXPECT_TRUE(AutoAssignRenderTexture::renderTexturePool().empty());
     assigner->renderTextureSource = source;
     assigner->gameObject()->SetActive(true);
-    EXPECT_EQ(assigner->setToRawImage->texture()->graphicsFormat(), render::GraphicsFormat::R16G16B16A16_SFloat);
-    EXPECT_EQ(assigner->setToRawImage->texture()->width(), 128);
+    EXPECT_EQ(assigner->setToRawImage->renderTexture()->graphicsFormat(), render::GraphicsFormat::R16G16B16A16_SFloat);
+    EXPECT_EQ(assigner->setToRawImage->renderTexture()->width(), 128);
 }
 
 TEST_F(AutoAssignRenderTextureTest, ASharedImageUnderACanvasScalerIsSizedToTheReferenceResolution) {
