@@ -1,6 +1,11 @@
 #include <cstdio>
+#include <cstdlib>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "apps/HostSession.h"
 
@@ -11,15 +16,36 @@
 #define BG_HOST_DATA_DIR ""
 #endif
 
-// Headless host: host CONTENT_FOLDER [MODULE_FILE]
+namespace {
+
+int Usage() {
+    std::fprintf(stderr, "usage: host CONTENT_FOLDER [MODULE_FILE] [--seed N]\n");
+    return 2;
+}
+
+}  // namespace
+
+// Headless host: host CONTENT_FOLDER [MODULE_FILE] [--seed N]
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: host CONTENT_FOLDER [MODULE_FILE]\n");
-        return 2;
-    }
     Project::HostSession::Options options;
-    options.contentFolder = argv[1];
-    options.moduleFile = argc == 3 ? argv[2] : BG_SAMPLE_MODULE_BYTES;
+    std::vector<std::string> positional;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--seed") == 0) {
+            if (i + 1 >= argc) return Usage();
+            char* end = nullptr;
+            const long seed = std::strtol(argv[++i], &end, 10);
+            if (!*argv[i] || *end || seed < INT32_MIN || seed > INT32_MAX) {
+                std::fprintf(stderr, "host: --seed takes a whole number, not \"%s\"\n", argv[i]);
+                return 2;
+            }
+            options.seed = static_cast<int>(seed);
+        } else {
+            positional.emplace_back(argv[i]);
+        }
+    }
+    if (positional.empty() || positional.size() > 2) return Usage();
+    options.contentFolder = positional[0];
+    options.moduleFile = positional.size() == 2 ? positional[1] : BG_SAMPLE_MODULE_BYTES;
     options.dataFolder = *BG_HOST_DATA_DIR ? std::filesystem::path(BG_HOST_DATA_DIR)
                                            : std::filesystem::temp_directory_path() / "battlegame-host";
     return Project::HostSession(options, std::cout, std::cerr).Run();

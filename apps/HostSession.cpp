@@ -6,6 +6,8 @@
 #include <exception>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <utility>
 #include <ostream>
 #include <thread>
 #include <vector>
@@ -13,7 +15,9 @@
 #include "apps/EffectReport.h"
 #include "apps/HostBackend.h"
 #include "apps/SheetReport.h"
+#include "battle/tasks/BattleTaskTypes.h"
 #include "battle/view/BattleViewTypes.h"
+#include "battle/world/BattleWorldTypes.h"
 #include "foundation/FoundationTypes.h"
 #include "foundation/assets/AssetManager.h"
 #include "foundation/hotfix/HotUpdateManager.h"
@@ -88,6 +92,8 @@ void HostSession::StartPlatform() {
     CanvasCoordinator::InstallFoundationScreenFitRate();
     RegisterFoundationTypes();
     BattleModule::RegisterBattleViewTypes();
+    BattleModule::RegisterBattleWorldTypes();
+    BattleModule::BehaviourTasks::RegisterBattleTaskTypes();
     RegisterUiShellTypes();
     RegisterServiceTypes();
     RegisterLoginTypes();
@@ -229,7 +235,7 @@ bool HostSession::PlayEffects() {
 
 void HostSession::RunDriverFrames() {
     if (!moduleLoaded_) return;
-    PrintDriverJournal("during loading");
+    PrintDriverJournal("through loading and the battle");
     HotfixHelper::Invoke(Morvant::LifeCycle::Driver::HOTFIX_DRIVER_NAME, "ClearJournal");
     for (int i = 0; i < options_.driverFrames; ++i) engine::Application::RunFrame(options_.frameDelta);
     engine::Application::SendPause(true);
@@ -247,15 +253,17 @@ void HostSession::PrintDriverJournal(const char* when) {
         out_ << " (empty)\n";
         return;
     }
-    // Runs of one entry are written once with their count.
-    for (std::size_t i = 0; i < entries->size();) {
-        const std::string* entry = (*entries)[i].TryString();
-        std::size_t run = 1;
-        while (i + run < entries->size() && (*entries)[i + run] == (*entries)[i]) ++run;
-        out_ << (i ? ", " : " ") << (entry ? *entry : std::string("?"));
-        if (run > 1) out_ << " x" << run;
-        i += run;
+    // Calls per entry, in the order each was first seen.
+    std::vector<std::pair<std::string, int>> counts;
+    for (const engine::Value& value : *entries) {
+        const std::string* entry = value.TryString();
+        const std::string name = entry ? *entry : std::string("?");
+        auto found = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == name; });
+        if (found == counts.end()) counts.emplace_back(name, 1);
+        else ++found->second;
     }
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        out_ << (i ? ", " : " ") << counts[i].first << (counts[i].second > 1 ? " x" + std::to_string(counts[i].second) : "");
     out_ << '\n';
 }
 

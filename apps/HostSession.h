@@ -24,6 +24,10 @@ public:
         int driverFrames = 3;
         int maximumTask = 4;
         double stepTimeoutSeconds = 30.0;
+        // Seeds the engine's random generator for the battle, so a run repeats exactly.
+        int seed = 0x5EED;
+        // Wall time the sample battle may take before the host gives up.
+        double battleTimeoutSeconds = 300.0;
     };
 
     HostSession(Options options, std::ostream& out, std::ostream& err);
@@ -42,7 +46,7 @@ public:
     bool LoadSheets();
     // After OpenContent: plays the content's effect templates (label "effects") once each.
     bool PlayEffects();
-    // After LoadSheets: the sample battle scene, set up and run for a few frames.
+    // After LoadSheets: the module's sample battle, from its scene to its result and statistics.
     bool RunBattle();
     void RunDriverFrames();
 

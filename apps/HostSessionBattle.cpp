@@ -1,160 +1,116 @@
-// The host's battle step: the sample battle scene, set up for the sample terrain, a few
-// characters from the sample sheets and a short battle, each step one line.
-#include <iomanip>
+// The host's battle step: the sample module, as the meta layer, sets up and fights the sample
+// battle while the host runs frames; the host prints what the module reports.
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <span>
 #include <ostream>
-#include <sstream>
+#include <string>
+#include <tuple>
 
 #include "apps/HostSession.h"
-#include "apps/SampleBattleListener.h"
-#include "battle/core/BattleComponents.h"
 #include "battle/core/BattleHelper.h"
-#include "battle/core/SharedData.h"
-#include "battle/core/terrain/TerrainMap.h"
+#include "battle/tasks/BattleTaskTypes.h"
 #include "battle/view/fighters/FighterView.h"
+#include "battle/view/model/CharacterPlayer.h"
 #include "battle/world/BattleWorld.h"
 #include "battle/world/BattleWorldTypes.h"
+#include "foundation/DatabaseManager.h"
 #include "foundation/assets/AssetManager.h"
-#include "platform/assets/TextAsset.h"
+#include "foundation/hotfix/HotfixHelper.h"
+#include "foundation/sheets/ExcelSheet.h"
 #include "platform/core/Application.h"
-#include "platform/core/Object.h"
-#include "platform/core/ObjectTemplate.h"
-#include "platform/core/Transform.h"
-#include "platform/ecs/World.h"
+#include "platform/core/Random.h"
 #include "platform/physics2d/LayerMask.h"
-#include "platform/render/Camera.h"
 
 namespace Project {
 namespace {
 
 using BattleModule::BattleWorld;
 
-constexpr const char* kBattleScene = "scenes/battle.scene";
-constexpr const char* kPushTemplate = "prefabs/fighter_push.prefab";
-constexpr const char* kOuterBuffs = "outer_buffs.json";
-constexpr int kFighterHitLayer = 8;
+constexpr const char* kBattleType = "Project.Sample.SampleBattle";
 
-const char* StateName(BattleWorld::State state) {
-    static constexpr const char* kNames[] = {"None",     "PrepareRunning",  "TickStart",        "BehaviorTreePhase",
-                                             "ECSPhase", "PhysicsPhase",    "WaitTickEndPhase", "Pause"};
-    const int i = static_cast<int>(state);
-    return i >= 0 && i < 8 ? kNames[i] : "?";
+// Built-in code that only the module calls: naming it here links it into the host, which
+// exports it to the modules it loads.
+[[gnu::used]] const auto kModuleBattleImports = std::make_tuple(
+    &BattleWorld::Initialize, &BattleWorld::CreateCharacterFighter, &BattleWorld::StartBattle, &BattleWorld::BattleTimeUp,
+    &BattleWorld::CreateStatisticsEntities, &BattleWorld::ClearFighters, &BattleWorld::IsInBattle,
+    &BattleModule::BattleHelper::CheckPositionCell, &BattleModule::FighterView::SyncPhysicPosition,
+    &BattleModule::CharacterPlayer::SetCharacterConfig, &DatabaseManager::Instance, &engine::Random::InitState,
+    &physics2d::LayerMask::NameToLayer, &physics2d::LayerMask::SetLayerName, &Morvant::Utility::ExcelSheet::GetFloatArray1,
+    &Morvant::Utility::ExcelSheet::GetInt, &Morvant::Utility::ExcelSheet::GetFloat, &Morvant::Utility::ExcelSheet::GetString,
+    &Morvant::Utility::ExcelSheet::HasId);
+
+double Number(const engine::Value& table, const char* key) {
+    const engine::Value* v = table.TryTable() ? table.TryTable()->get(key) : nullptr;
+    if (!v) return 0.0;
+    if (v->IsDouble()) return v->AsDouble();
+    if (v->IsFloat()) return v->AsFloat();
+    if (v->IsInt()) return v->AsInt();
+    return 0.0;
 }
 
-std::string Seconds(float seconds) {
-    std::ostringstream text;
-    text << std::fixed << std::setprecision(1) << seconds << " s";
-    return text.str();
+std::string Text(const engine::Value& table, const char* key) {
+    const engine::Value* v = table.TryTable() ? table.TryTable()->get(key) : nullptr;
+    return v && v->IsString() ? v->AsString() : std::string();
 }
-
-struct Placement {
-    const char* id;
-    Party party;
-    float x, z;
-};
 
 }  // namespace
 
 bool HostSession::RunBattle() {
-    BattleModule::RegisterBattleWorldTypes();
-    BattleModule::CharacterPlayer::SetCharacterConfig(std::make_shared<SampleCharacterConfig>());
-    if (physics2d::LayerMask::NameToLayer("FighterHit") < 0) physics2d::LayerMask::SetLayerName(kFighterHitLayer, "FighterHit");
-
-    auto scene = AssetManager::Instance()->LoadSceneAsync(kBattleScene, engine::LoadSceneMode::Additive, true);
-    if (!RunFramesUntil([&] { return scene.IsCompleted(); }) || !std::move(scene).Result().scene) {
-        err_ << "host: the battle scene " << kBattleScene << " did not load\n";
-        return false;
+    if (!moduleLoaded_) {
+        out_ << "battle: no module loaded, so no meta layer to fight the sample battle\n";
+        return true;
     }
-    BattleWorld* world = engine::Object::FindObjectOfType<BattleWorld>();
-    if (!world || !world->fighterViewPool) {
-        err_ << "host: the battle scene has no battle world with a view pool\n";
-        return false;
-    }
-    // What the meta layer hands in: its listener, the fighters' push body and the outer buffs.
-    std::shared_ptr<engine::ObjectTemplate> push;
-    std::shared_ptr<assets::TextAsset> outerBuffs;
-    auto loadPush = AssetManager::Instance()->LoadAssetAsync<engine::ObjectTemplate>(kPushTemplate);
-    auto loadBuffs = AssetManager::Instance()->LoadAssetAsync<assets::TextAsset>(kOuterBuffs);
-    RunFramesUntil([&] { return loadPush.IsCompleted() && loadBuffs.IsCompleted(); });
-    push = std::move(loadPush).Result();
-    outerBuffs = std::move(loadBuffs).Result();
-    world->fighterViewPool->fighterPushTemplate = push;
-    world->outerBuffData = outerBuffs;
-    world->cameraOriginalPosition({0.0f, 20.0f, 0.0f});
-    world->cameraOriginalOrthographicSize(16.0f);
-
-    try {
-        world->Initialize("1");
-    } catch (const std::exception& e) {
-        err_ << "host: battle set-up failed: " << e.what() << '\n';
-        return false;
-    }
-    BattleModule::SharedData& shared = *world->GetSharedData();
-    shared.battleWorldListener = std::make_shared<SampleBattleListener>();
-    shared.playerAdvantageMultiplier = 1.0f;
-    shared.enemyAdvantageMultiplier = 1.0f;
-    const BattleModule::TerrainMap* map = shared.terrainMap.get();
-    out_ << "battle: world set up for terrain \"1\": map " << (map ? map->mapSize.x : 0) << " x " << (map ? map->mapSize.y : 0)
-         << " with " << (map ? map->blocks.size() : 0) << " blocked cells; 40-cell filter grid, "
-         << world->GetEcsWorld()->GetPools().size() << " component pools, " << world->GetSystemCount()
-         << " of the 112 systems\n";
-    if (const render::Camera* camera = shared.worldCamera.get()) {
-        const glm::vec3 at = camera->transform()->position();
-        out_ << "battle: effect manager on the world and HUD roots; world camera at (" << at.x << ", " << at.y << ", " << at.z
-             << ") size " << camera->orthographicSize() << ", touch drag, pinch and plane constraint on\n";
-    }
-    if (map) {
-        // A path from below the wall at row 10 to above it, through its gap.
-        BattleModule::TerrainMap& terrain = *shared.terrainMap;
-        const glm::vec3 next = terrain.MoveTowards(terrain.mapToWorld(3, 8), terrain.mapToWorld(3, 12));
-        out_ << "battle: terrain path from cell (3, 8) to (3, 12): " << terrain.pathList.size()
-             << " cells around the wall, first waypoint (" << next.x << ", " << next.z << ")\n";
-    }
-
-    std::ostringstream created;
-    int count = 0;
-    for (const Placement& p : {Placement{"1001", Party::Player, -4.5f, -31.5f}, {"1002", Party::Player, 4.5f, -31.5f},
-                               {"2001", Party::Enemy, -4.5f, 31.5f}, {"2001", Party::Enemy, 4.5f, 31.5f}}) {
-        BattleModule::FighterDescriptor::CharacterDescription d;
-        d.characterId = p.id;
-        d.characterModelId = p.id;
-        d.level = 1;
-        d.skill1Level = d.skill2Level = d.skill3Level = d.skill4Level = 1;
-        d.characterParty = p.party;
-        d.hpAdjust = d.atkAdjust = d.defAdjust = 1.0f;
-        int entity = -1;
-        BattleModule::FighterView* view = nullptr;
-        try {
-            world->CreateCharacterFighter(d, false, false, entity, view);
-        } catch (const std::exception& e) {
-            err_ << "host: character " << p.id << " cannot be created: " << e.what() << '\n';
+    const auto wallStart = std::chrono::steady_clock::now();
+    const engine::Value seed(static_cast<int32_t>(options_.seed));
+    HotfixHelper::Invoke(kBattleType, "Begin", {}, std::span<const engine::Value>(&seed, 1));
+    const auto deadline = wallStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                          std::chrono::duration<double>(options_.battleTimeoutSeconds));
+    int frames = 0;
+    while (true) {
+        const engine::Value finished = HotfixHelper::Invoke(kBattleType, "IsFinished");
+        if (!finished.IsBool()) {
+            err_ << "host: the module has no sample battle (" << kBattleType << ")\n";
             return false;
         }
-        view->transformCached()->SetPosition({p.x, 0.0f, p.z});
-        view->SyncPhysicPosition();
-        BattleModule::BattleHelper::CheckPositionCell(shared, entity);
-        created << (count++ ? ", " : " ") << p.id << " " << (p.party == Party::Player ? "player" : "enemy") << " cell "
-                << shared.FighterTransformPool->Get(entity).cellIndex << " HP " << world->GetCharacterCurrentHP(entity);
+        if (finished.AsBool()) break;
+        if (std::chrono::steady_clock::now() > deadline) {
+            err_ << "host: the sample battle did not end within " << options_.battleTimeoutSeconds << " s of wall time\n";
+            return false;
+        }
+        engine::Application::RunFrame(options_.frameDelta);
+        ++frames;
     }
-    out_ << "battle: " << count << " characters from the sample sheets:" << created.str() << '\n';
-
-    world->StartBattle();
-    const int frames = 30;
-    for (int i = 0; i < frames; ++i) engine::Application::RunFrame(options_.frameDelta);
-    out_ << "battle: started, " << frames << " frames: battle time " << Seconds(shared.timeSinceStartup) << ", state "
-         << StateName(world->GetBattleState()) << ", " << shared.updateSeparateCount << " update group, budget "
-         << world->GetDynamicUpdateExceedTime() << " s\n";
-    world->Pause();
-    for (int i = 0; i < 6; ++i) engine::Application::RunFrame(options_.frameDelta);
-    const float paused = shared.timeSinceStartup;
-    world->SetGameSpeed(2.0f);
-    world->Resume();
-    for (int i = 0; i < 6; ++i) engine::Application::RunFrame(options_.frameDelta);
-    out_ << "battle: paused 6 frames at " << Seconds(paused) << ", resumed at speed 2 for 6 frames: " << Seconds(shared.timeSinceStartup)
-         << '\n';
-    world->BattleTimeUp();
-    out_ << "battle: time up: " << (shared.logger->battleResult ? "won" : "lost") << ", state "
-         << StateName(world->GetBattleState()) << '\n';
-    world->ClearFighters();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const engine::Value report = HotfixHelper::Invoke(kBattleType, "Report");
+    if (const std::string error = Text(report, "error"); !error.empty() || !report.TryTable()) {
+        err_ << "host: the sample battle cannot go on: " << (error.empty() ? "no report" : error) << '\n';
+        return false;
+    }
+    const engine::ValueTable& table = *report.TryTable();
+    out_ << "battle: seed " << static_cast<long long>(Number(report, "seed")) << ", stage \"" << Text(report, "stage")
+         << "\", " << static_cast<int>(Number(report, "playerFighters")) << " against "
+         << static_cast<int>(Number(report, "enemyFighters")) << " fighters\n";
+    if (const engine::Value* moments = table.get("moments"); moments && moments->TryList())
+        for (const auto& m : *moments->TryList()) out_ << "  " << (m.IsString() ? m.AsString() : "?") << '\n';
+    char line[160];
+    const engine::Value* timeUp = table.get("timeUp");
+    std::snprintf(line, sizeof line, "result: %s side won%s, battle time %.1f s, %d ticks, %d frames, wall time %.2f s\n",
+                  Text(report, "winner").c_str(), timeUp && timeUp->IsBool() && timeUp->AsBool() ? " (time up)" : "",
+                  Number(report, "battleTime"), static_cast<int>(Number(report, "ticks")), frames, wall);
+    out_ << line;
+    out_ << "fighter              dealt     taken   healing     death\n";
+    if (const engine::Value* fighters = table.get("fighters"); fighters && fighters->TryList()) {
+        for (const auto& f : *fighters->TryList()) {
+            const double death = Number(f, "death");
+            char deathText[16] = "alive";
+            if (death >= 0.0) std::snprintf(deathText, sizeof deathText, "%.1f s", death);
+            std::snprintf(line, sizeof line, "%-16s %9.0f %9.0f %9.0f %9s\n", Text(f, "fighter").c_str(), Number(f, "dealt"),
+                          Number(f, "taken"), Number(f, "healing"), deathText);
+            out_ << line;
+        }
+    }
     return true;
 }
 

@@ -41,8 +41,8 @@ namespace Project::BattleModule {
 
 class EffectModule;
 class SharedData;
-struct BuffMark;
 class SkinReference;
+struct BuffMark;
 
 namespace detail {
 // Adds to a list (repeats kept), a fighter set or a std::set (repeats ignored).

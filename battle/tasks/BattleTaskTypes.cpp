@@ -20,12 +20,24 @@
 namespace Project::BattleModule::BehaviourTasks {
 namespace {
 
+template <class Row>
+constexpr bool MakesFilter() {
+    if constexpr (requires { Row::kHasFilter; }) return Row::kHasFilter;
+    else return Row::kFilter != nullptr;
+}
+
+template <class Row>
+constexpr bool MakesCondition() {
+    if constexpr (requires { Row::kHasCondition; }) return Row::kHasCondition;
+    else return Row::kCondition != nullptr;
+}
+
 // The filter and the condition a fighter test makes.
 template <class... Rows>
 void RegisterFighterTests(engine::TypeRegistry& registry) {
     const auto one = [&]<class Row>() {
-        if constexpr (Row::kFilter != nullptr) registry.Register<FilterTask<Row>>();
-        if constexpr (Row::kCondition != nullptr) registry.Register<ConditionTask<Row>>();
+        if constexpr (MakesFilter<Row>()) registry.Register<FilterTask<Row>>();
+        if constexpr (MakesCondition<Row>()) registry.Register<ConditionTask<Row>>();
     };
     (one.template operator()<Rows>(), ...);
 }

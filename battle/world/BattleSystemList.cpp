@@ -1,7 +1,8 @@
 #include "battle/world/BattleSystemList.h"
 
-#include <map>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "battle/buffs/BuffSystemList.h"
 #include "battle/systems/AttackIntervalSystem.h"
@@ -33,46 +34,74 @@ namespace Project::BattleModule {
 
 namespace {
 
+using Make = std::unique_ptr<ecs::ISystem> (*)(const BattleSystemList::Settings&);
+
+struct BattleEntry {
+    int runPosition;
+    Make make;
+};
+
 template <class System>
-void Place(std::map<int, std::unique_ptr<ecs::ISystem>>& list, int position) {
-    list[position] = std::make_unique<System>();
+std::unique_ptr<ecs::ISystem> MakeSystem(const BattleSystemList::Settings&) {
+    return std::make_unique<System>();
 }
+
+std::unique_ptr<ecs::ISystem> MakeAttackInterval(const BattleSystemList::Settings& settings) {
+    auto system = std::make_unique<AttackIntervalSystem>();
+    system->Inject(settings.attackSpeedMin, settings.attackSpeedMax);
+    return system;
+}
+
+std::unique_ptr<ecs::ISystem> MakeBattleResult(const BattleSystemList::Settings& settings) {
+    auto system = std::make_unique<CheckBattleResultSystem>();
+    system->Inject(settings.onBattleEnd);
+    return system;
+}
+
+// The battle's own systems at their places; the buff systems fill the places between.
+constexpr BattleEntry kBattleSystems[] = {
+    {1, &MakeSystem<PlayEffectSystem>},
+    {2, &MakeSystem<StopEffectSystem>},
+    {3, &MakeAttackInterval},
+    {4, &MakeSystem<TracingSystem>},
+    {5, &MakeSystem<MoveSystem>},
+    {6, &MakeSystem<PositionCellSystem>},
+    {7, &MakeSystem<SwitchOnceMotionSystem>},
+    {8, &MakeSystem<BuffDurationSystem>},
+    {19, &MakeSystem<RemoveInterveneSystem>},
+    {20, &MakeSystem<HealDamageSystem>},
+    {21, &MakeSystem<DealDamageSystem>},
+    {22, &MakeSystem<BattleStatisticsSystem>},
+    {23, &MakeSystem<CheckFighterDeathSystem>},
+    {24, &MakeSystem<ConsumeTicketKillCountSystem>},
+    {25, &MakeSystem<ChangePartySystem>},
+    {26, &MakeSystem<CacheHPVariationSystem>},
+    {61, &MakeSystem<WriteBuffDataStorageSystem>},
+    {106, &MakeSystem<UpdateBuffDataStorageSystem>},
+    {108, &MakeSystem<RemoveFighterSystem>},
+    {109, &MakeSystem<RemoveDeathNoteSystem>},
+    {110, &MakeSystem<UpdateHPVariationSystem>},
+    {111, &MakeSystem<SendTreeEventSystem>},
+    {112, &MakeBattleResult},
+};
+
+static_assert(std::size(kBattleSystems) + BuffSystemList::kSystemCount == BattleSystemList::kSystemCount);
 
 }  // namespace
 
-// Each system goes in at its run position; the buff library's table fills the rest.
 void BattleSystemList::Add(ecs::Systems& systems, const Settings& settings) {
-    std::map<int, std::unique_ptr<ecs::ISystem>> list;
-    Place<PlayEffectSystem>(list, 1);
-    Place<StopEffectSystem>(list, 2);
-    auto attackInterval = std::make_unique<AttackIntervalSystem>();
-    attackInterval->Inject(settings.attackSpeedMin, settings.attackSpeedMax);
-    list[3] = std::move(attackInterval);
-    Place<TracingSystem>(list, 4);
-    Place<MoveSystem>(list, 5);
-    Place<PositionCellSystem>(list, 6);
-    Place<SwitchOnceMotionSystem>(list, 7);
-    Place<BuffDurationSystem>(list, 8);
-    Place<RemoveInterveneSystem>(list, 19);
-    Place<HealDamageSystem>(list, 20);
-    Place<DealDamageSystem>(list, 21);
-    Place<BattleStatisticsSystem>(list, 22);
-    Place<CheckFighterDeathSystem>(list, 23);
-    Place<ConsumeTicketKillCountSystem>(list, 24);
-    Place<ChangePartySystem>(list, 25);
-    Place<CacheHPVariationSystem>(list, 26);
-    Place<WriteBuffDataStorageSystem>(list, 61);
-    Place<UpdateBuffDataStorageSystem>(list, 106);
-    Place<RemoveFighterSystem>(list, 108);
-    Place<RemoveDeathNoteSystem>(list, 109);
-    Place<UpdateHPVariationSystem>(list, 110);
-    Place<SendTreeEventSystem>(list, 111);
-    auto result = std::make_unique<CheckBattleResultSystem>();
-    result->Inject(settings.onBattleEnd);
-    list[112] = std::move(result);
-    // The buff appliers and removers fill 9 to 18, 27 to 60, 62 to 105 and 107.
-    for (const BuffSystemList::Entry& entry : BuffSystemList::Entries()) list[entry.runPosition] = entry.make();
-    for (auto& [position, system] : list) systems.Add(std::move(system));
+    const auto& buffs = BuffSystemList::Entries();
+    auto battle = std::begin(kBattleSystems);
+    auto buff = buffs.begin();
+    for (int position = 1; position <= kSystemCount; ++position) {
+        if (battle != std::end(kBattleSystems) && battle->runPosition == position) {
+            systems.Add((battle++)->make(settings));
+        } else if (buff != buffs.end() && buff->runPosition == position) {
+            systems.Add((buff++)->make());
+        } else {
+            throw std::logic_error("battle system list: no system for run position " + std::to_string(position));
+        }
+    }
 }
 
 }  // namespace Project::BattleModule

@@ -22,7 +22,10 @@ public:
         std::function<void(bool result)> onBattleEnd;
     };
 
-    // Adds the systems in run order.
+    static constexpr int kSystemCount = 112;
+
+    // Adds the 112 systems in run order, the attack-interval system (3) and the battle-result
+    // system (112) configured with the settings.
     static void Add(ecs::Systems& systems, const Settings& settings);
 };
 

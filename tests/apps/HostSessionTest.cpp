@@ -6,10 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "apps/SheetReport.h"
 #include "platform/assets/ContentCatalog.h"
 #include "platform/assets/Sha256.h"
+#include "platform/core/Debug.h"
 #include "support/TempFolder.h"
 
 namespace Project {
@@ -23,10 +26,48 @@ struct HostRun {
     std::string err;
 };
 
+// A row of the fighter table the host prints after the result line.
+struct FighterRow {
+    std::string label;  // "P03 Spearman"
+    double dealt = 0, taken = 0;
+    bool alive = true;
+};
+
+std::vector<FighterRow> FighterTable(const std::string& out) {
+    std::vector<FighterRow> rows;
+    std::istringstream lines(out.substr(std::min(out.size(), out.find("\nfighter "))));
+    std::string line;
+    std::getline(lines, line);
+    std::getline(lines, line);
+    while (std::getline(lines, line) && line.size() > 3 && (line[0] == 'P' || line[0] == 'E')) {
+        FighterRow row;
+        std::string name, death;
+        double healing = 0;
+        std::istringstream fields(line);
+        fields >> row.label >> name >> row.dealt >> row.taken >> healing >> death;
+        row.label += " " + name;
+        row.alive = death == "alive";
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The battle's report without the wall time, which alone may differ between runs.
+std::string BattleReport(const std::string& out) {
+    const auto begin = out.find("battle: seed");
+    const auto end = out.find("driver journal through");
+    if (begin == std::string::npos || end == std::string::npos || end < begin) return {};
+    std::string report = out.substr(begin, end - begin);
+    const auto wall = report.find(", wall time ");
+    if (wall != std::string::npos) report.erase(wall, report.find('\n', wall) - wall);
+    return report;
+}
+
 class HostSessionTest : public ::testing::Test {
 protected:
-    HostRun Run(const fs::path& content, const fs::path& module) {
+    HostRun Run(const fs::path& content, const fs::path& module, int seed = HostSession::Options().seed) {
         HostSession::Options options;
+        options.seed = seed;
         options.contentFolder = content;
         options.moduleFile = module;
         options.dataFolder = root / "data";
@@ -35,17 +76,18 @@ protected:
         return {code, out.str(), err.str()};
     }
 
-    // A copy of the sample content whose stage sheet is replaced (catalog kept consistent).
-    fs::path ContentWithStage(const std::string& stageText) {
+    // A copy of the sample content with one file replaced (catalog kept consistent).
+    fs::path ContentWith(const std::string& address, const std::string& text) {
         const fs::path content = root / "content";
+        fs::remove_all(content);
         fs::copy(fs::path(BG_SOURCE_DIR) / "content/sample", content, fs::copy_options::recursive);
-        std::ofstream(content / "sheets/stage.json", std::ios::binary) << stageText;
+        std::ofstream(content / address, std::ios::binary) << text;
         std::ifstream in(content / "catalog.json");
         auto catalog = assets::ContentCatalog::Parse(std::string(std::istreambuf_iterator<char>(in), {}));
         for (auto& entry : catalog.entries) {
-            if (entry.address != "sheets/stage.json") continue;
-            entry.hash = assets::Sha256::Hex(stageText);
-            entry.size = static_cast<std::int64_t>(stageText.size());
+            if (entry.address != address) continue;
+            entry.hash = assets::Sha256::Hex(text);
+            entry.size = static_cast<std::int64_t>(text.size());
         }
         std::ofstream(content / "catalog.json", std::ios::binary) << catalog.ToJson();
         return content;
@@ -123,11 +165,90 @@ TEST_F(HostSessionTest, RefusedCatalogIsReportedBeforeAnyModuleIsLaunched) {
 
 TEST_F(HostSessionTest, MalformedSheetIsNamedAndFailsTheRun) {
     const fs::path content =
-        ContentWithStage(R"({"sheet":"stage","ids":["1","1"],"keys":[{"key":"v","type":"int"}],"datas":[["1"],["2"]]})");
+        ContentWith("sheets/stage.json", R"({"sheet":"stage","ids":["1","1"],"keys":[{"key":"v","type":"int"}],"datas":[["1"],["2"]]})");
     const HostRun run = Run(content, "");
     EXPECT_EQ(run.code, 1);
     EXPECT_NE(run.err.find((content / "sheets/stage.json").string() + ": "), std::string::npos) << run.err;
     EXPECT_EQ(run.out.find("sheet \""), std::string::npos);  // no report after a failed load
+}
+
+TEST_F(HostSessionTest, TheSameSeedFightsTheSameBattle) {
+    const fs::path sample = fs::path(BG_SOURCE_DIR) / "content/sample";
+    const HostRun first = Run(sample, BG_SAMPLE_MODULE_BYTES, 7);
+    ASSERT_EQ(first.code, 0) << first.err;
+    const std::string report = BattleReport(first.out);
+    ASSERT_NE(report.find("result: "), std::string::npos) << first.out;
+    EXPECT_NE(report.find("first hit: "), std::string::npos) << report;
+    EXPECT_NE(report.find("death: "), std::string::npos) << report;
+
+    // Both sides deal damage, fighters die, and every fighter of both armies is listed.
+    const std::vector<FighterRow> rows = FighterTable(first.out);
+    EXPECT_GE(rows.size(), 40u);
+    double dealt[2] = {0, 0};
+    int dead = 0;
+    for (const FighterRow& row : rows) {
+        dealt[row.label[0] == 'P' ? 0 : 1] += row.dealt;
+        if (!row.alive) ++dead;
+    }
+    EXPECT_GT(dealt[0], 0.0);
+    EXPECT_GT(dealt[1], 0.0);
+    EXPECT_GT(dead, 0);
+
+    const HostRun again = Run(sample, BG_SAMPLE_MODULE_BYTES, 7);
+    ASSERT_EQ(again.code, 0) << again.err;
+    EXPECT_EQ(BattleReport(again.out), report);
+    const HostRun other = Run(sample, BG_SAMPLE_MODULE_BYTES, 8);
+    ASSERT_EQ(other.code, 0) << other.err;
+    EXPECT_NE(BattleReport(other.out), report) << "the seed changes nothing";
+}
+
+// Damaged battle content: a troop's collection without a tree or its model without motions
+// leaves those troops idle or without attack events while the battle goes on to its result;
+// an army without fighters cannot be fought.
+TEST_F(HostSessionTest, DamagedBattleContentEndsTheWayItShould) {
+    struct Case {
+        const char* what;
+        const char* address;
+        const char* text;
+        int code;
+        const char* expected;  // in the output, the errors or the log
+    } cases[] = {
+        {"collection without a tree", "collections/2001.json",
+         R"({"name": "2001_Collection", "components": [{"type": "Project.BattleModule.CharacterCollection"}]})", 0,
+         "result: "},
+        {"model without motions", "models/2001.json", R"({"name": "2001", "components": [
+            {"type": "Project.BattleModule.CharacterModel",
+             "fields": {"modelType": 1, "skeletonAnimation": {"ref": "Body", "component": "anim.SkeletonAnimation"}}}],
+          "children": [{"name": "Body", "components": [
+            {"type": "anim.SkeletonAnimation", "fields": {"skeletonData": {"name": "character_2001"}}}]}]})",
+         0, "character_2001: Animation not found: attack"},
+        {"army without enemies", "sheets/army.json", R"({"sheet": "army", "ids": ["1_p1"],
+          "keys": [{"key": "stage_id", "type": "string"}, {"key": "side", "type": "string"},
+                   {"key": "character_id", "type": "string"}, {"key": "count", "type": "int"},
+                   {"key": "level", "type": "int"}, {"key": "outer_buffs", "type": "string"}],
+          "datas": [["1", "player", "1001", "1", "1", ""]]})",
+         1, "host: the sample battle cannot go on: the enemy army of stage 1 has no fighters (sheet \"army\")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::LogCapture log;
+        const HostRun run = Run(ContentWith(c.address, c.text), BG_SAMPLE_MODULE_BYTES);
+        EXPECT_EQ(run.code, c.code) << run.err;
+        EXPECT_TRUE((run.out + run.err).find(c.expected) != std::string::npos || log.Contains(c.expected))
+            << run.out << run.err;
+        if (c.code != 0) {
+            EXPECT_EQ(run.out.find("result: "), std::string::npos);
+            continue;
+        }
+        // Troops 2001 (the spearmen) fight with neither a tree nor attack events: they deal nothing.
+        int spearmen = 0;
+        for (const FighterRow& row : FighterTable(run.out)) {
+            if (row.label.find("Spearman") == std::string::npos) continue;
+            ++spearmen;
+            EXPECT_EQ(row.dealt, 0.0) << row.label;
+        }
+        EXPECT_GT(spearmen, 0);
+    }
 }
 
 }  // namespace

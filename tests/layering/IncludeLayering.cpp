@@ -116,9 +116,10 @@ IncludeLayering IncludeLayering::Project() {
     std::vector<std::string> everything = battle;
     everything.insert(everything.end(), shell.begin(), shell.end());
     rows.push_back({"content/sample/module", everything});
-    rows.push_back({"bench", everything});
     everything.push_back("apps");
     rows.push_back({"apps", everything});
+    // Benchmarks may time whole programs.
+    rows.push_back({"bench", everything});
 
     return IncludeLayering(rows, {{"tests/support", {kAnyPlatform}}, {"tests/layering", {"tests/support"}}}, {"tests/support"});
 }

@@ -58,6 +58,8 @@ TEST(LayeringTest, TableOrdersTheFolders) {
         {"apps", "battle/tasks", true},
         {"content/sample/module", "battle/world", true},
         {"content/sample/module", "apps", false},
+        {"bench", "apps", true},
+        {"bench", "tests/support", false},
         {"tests/platform/core", "platform/core", true},
         {"tests/platform/core", "tests/support", true},
         {"tests/platform/core", "foundation", false},

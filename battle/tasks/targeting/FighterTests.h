@@ -21,6 +21,13 @@ struct TestContext {
 // The liveness a condition asks of its subject before its test.
 enum class TestGate { None, LiveCharacter, LiveFighter };
 
+// Whether a name given as a template argument is set; matched by argument, since a sanitized
+// build cannot compare the address of a name with nullptr at compile time.
+template <const char* Name>
+inline constexpr bool kNameIsSet = true;
+template <>
+inline constexpr bool kNameIsSet<nullptr> = false;
+
 // One row per fighter test, shared by the filter (every member of a target) and the condition
 // (its first member) of that kind. A row names the filter and condition it makes (nullptr: no
 // such task), the filter's reverse-flag field (nullptr: none), the condition's gate, the extra
@@ -30,6 +37,8 @@ template <auto TagPool, const char* Filter, const char* Condition, TestGate Gate
 struct TagTest {
     static constexpr const char* kFilter = Filter;
     static constexpr const char* kCondition = Condition;
+    static constexpr bool kHasFilter = kNameIsSet<Filter>;
+    static constexpr bool kHasCondition = kNameIsSet<Condition>;
     static constexpr const char* kReverse = "reverseFilter";
     static constexpr TestGate kGate = Gate;
     template <class T>

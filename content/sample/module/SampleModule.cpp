@@ -1,5 +1,7 @@
 // The sample hot-update module: the driver type the lifecycle driver forwards to, a sheet
 // receiver and a CommonBehaviour adaptor. Each keeps a journal the host can read by name.
+// Built with BG_SAMPLE_META_LAYER it is also the meta layer of the sample battle, which the
+// driver's frame hook moves on.
 #include <mutex>
 #include <string>
 #include <vector>
@@ -9,6 +11,10 @@
 #include "platform/core/TypeBuilder.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/module/ModuleEntry.h"
+
+#ifdef BG_SAMPLE_META_LAYER
+#include "SampleMetaLayer.h"
+#endif
 
 namespace sample_module {
 namespace {
@@ -55,7 +61,12 @@ class HotfixDriver {
 public:
     static void Reflect(engine::TypeBuilder<HotfixDriver>& type) {
         type.Name("Morvant.LifeCycle.HotfixDriver")
-            .StaticMethod("OnFrame", [](auto) { return Noted("OnFrame"); })
+            .StaticMethod("OnFrame", [](auto) {
+#ifdef BG_SAMPLE_META_LAYER
+                AdvanceSampleBattle();
+#endif
+                return Noted("OnFrame");
+            })
             .StaticMethod("OnFixedStep", [](auto) { return Noted("OnFixedStep"); })
             .StaticMethod("OnPause", [](auto args) { return Noted("OnPause" + Flag(args)); })
             .StaticMethod("OnFocus", [](auto args) { return Noted("OnFocus" + Flag(args)); })
@@ -108,5 +119,8 @@ extern "C" void bg_module_register(engine::TypeRegistry& registry, const char** 
     registry.Register<sample_module::HotfixDriver>();
     registry.Register<sample_module::ParameterSheet>();
     registry.Register<sample_module::RecordingAdaptor>();
+#ifdef BG_SAMPLE_META_LAYER
+    sample_module::RegisterSampleBattle(registry);
+#endif
     *moduleName = "Hotfix, Version=1.0.0.0";
 }

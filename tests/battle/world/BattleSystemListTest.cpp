@@ -1,83 +1,112 @@
 #include "battle/world/BattleSystemList.h"
 
+#include <cxxabi.h>
 #include <gtest/gtest.h>
 
-#include <map>
+#include <cstdlib>
 #include <memory>
-#include <typeindex>
+#include <string>
 #include <vector>
 
-#include "battle/buffs/BuffSystemList.h"
+#include "BattleWorldHarness.h"
 #include "battle/core/SharedData.h"
-#include "battle/systems/AttackIntervalSystem.h"
-#include "battle/systems/BattleStatisticsSystem.h"
-#include "battle/systems/BuffDurationSystem.h"
-#include "battle/systems/CacheHPVariationSystem.h"
-#include "battle/systems/ChangePartySystem.h"
-#include "battle/systems/CheckBattleResultSystem.h"
-#include "battle/systems/CheckFighterDeathSystem.h"
-#include "battle/systems/ConsumeTicketKillCountSystem.h"
-#include "battle/systems/DealDamageSystem.h"
-#include "battle/systems/HealDamageSystem.h"
-#include "battle/systems/MoveSystem.h"
-#include "battle/systems/PlayEffectSystem.h"
-#include "battle/systems/PositionCellSystem.h"
-#include "battle/systems/RemoveDeathNoteSystem.h"
-#include "battle/systems/RemoveFighterSystem.h"
-#include "battle/systems/RemoveInterveneSystem.h"
-#include "battle/systems/SendTreeEventSystem.h"
-#include "battle/systems/StopEffectSystem.h"
-#include "battle/systems/SwitchOnceMotionSystem.h"
-#include "battle/systems/TracingSystem.h"
-#include "battle/systems/UpdateBuffDataStorageSystem.h"
-#include "battle/systems/UpdateHPVariationSystem.h"
-#include "battle/systems/WriteBuffDataStorageSystem.h"
 #include "platform/ecs/Systems.h"
 #include "platform/ecs/World.h"
 
 namespace Project::BattleModule {
 namespace {
 
-TEST(BattleSystemListTest, TheSystemsThatExistStandInRunOrder) {
+// The class name of a system, without its namespace.
+std::string ShortName(const ecs::ISystem& system) {
+    int status = 0;
+    char* full = abi::__cxa_demangle(typeid(system).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && full ? full : typeid(system).name();
+    std::free(full);
+    return name.substr(name.rfind("::") == std::string::npos ? 0 : name.rfind("::") + 2);
+}
+
+// Every run position, 1 to 112.
+const std::vector<std::string> kRunOrder{
+    "PlayEffectSystem", "StopEffectSystem", "AttackIntervalSystem", "TracingSystem", "MoveSystem",
+    "PositionCellSystem", "SwitchOnceMotionSystem", "BuffDurationSystem",
+    "AddBuffImmuneAttackDamageSystem", "AddBuffImmuneSkillDamageSystem", "AddBuffImmuneAttackAndSkillDamageSystem",
+    "AddBuffDodgeAttackDamageSystem", "AddBuffDodgeSkillDamageSystem", "AddBuffDodgeAttackAndSkillDamageSystem",
+    "AddBuffDamageClampSystem", "AddBuffDamageClampInvalidSystem", "AddBuffLockHPSystem",
+    "AddBuffDamageThresholdGuardSystem", "RemoveInterveneSystem", "HealDamageSystem", "DealDamageSystem",
+    "BattleStatisticsSystem", "CheckFighterDeathSystem", "ConsumeTicketKillCountSystem", "ChangePartySystem",
+    "CacheHPVariationSystem", "AddBuffIncreaseATKSystem", "AddBuffIncreaseDEFSystem", "AddBuffIncreaseHPSystem",
+    "AddBuffIncreaseResistanceSystem", "AddBuffIncreaseShieldSystem", "AddBuffIncreaseMoveSpeedSystem",
+    "AddBuffIncreaseAttackSystem", "AddBuffIncreaseAttackSpeedSystem", "AddBuffIncreaseAttackCriticalSystem",
+    "AddBuffIncreaseAttackCriticalDamageSystem", "AddBuffIncreaseSkillSystem", "AddBuffIncreaseSkillCriticalSystem",
+    "AddBuffIncreaseSkillCriticalDamageSystem", "AddBuffIncreaseReceiveHealSystem",
+    "AddBuffIncreaseAttackMitigationSystem", "AddBuffIncreaseAttackMeleeMitigationSystem",
+    "AddBuffIncreaseAttackRangedMitigationSystem", "AddBuffIncreaseSkillMitigationSystem",
+    "AddBuffIncreaseSkillMeleeMitigationSystem", "AddBuffIncreaseSkillRangedMitigationSystem",
+    "AddBuffIncreaseMeleeMitigationSystem", "AddBuffIncreaseRangedMitigationSystem",
+    "AddBuffIncreaseAttackAggravationSystem", "AddBuffIncreaseAttackMeleeAggravationSystem",
+    "AddBuffIncreaseAttackRangedAggravationSystem", "AddBuffIncreaseSkillAggravationSystem",
+    "AddBuffIncreaseSkillMeleeAggravationSystem", "AddBuffIncreaseSkillRangedAggravationSystem",
+    "AddBuffIncreaseMeleeAggravationSystem", "AddBuffIncreaseRangedAggravationSystem", "AddBuffInjuryInvalidSystem",
+    "AddBuffMarkSystem", "AddResistanceBuffMarkSystem", "AddBuffStackSystem", "WriteBuffDataStorageSystem",
+    "AddBuffSheetSkillSystem", "RemoveBuffIncreaseATKSystem", "RemoveBuffIncreaseDEFSystem",
+    "RemoveBuffIncreaseHPSystem", "RemoveBuffIncreaseResistanceSystem", "RemoveBuffIncreaseMoveSpeedSystem",
+    "RemoveBuffIncreaseAttackSystem", "RemoveBuffIncreaseAttackSpeedSystem", "RemoveBuffIncreaseAttackCriticalSystem",
+    "RemoveBuffIncreaseAttackCriticalDamageSystem", "RemoveBuffIncreaseSkillSystem",
+    "RemoveBuffIncreaseSkillCriticalSystem", "RemoveBuffIncreaseSkillCriticalDamageSystem",
+    "RemoveBuffIncreaseReceiveHealSystem", "RemoveBuffIncreaseAttackMitigationSystem",
+    "RemoveBuffIncreaseAttackMeleeMitigationSystem", "RemoveBuffIncreaseAttackRangedMitigationSystem",
+    "RemoveBuffIncreaseSkillMitigationSystem", "RemoveBuffIncreaseSkillMeleeMitigationSystem",
+    "RemoveBuffIncreaseSkillRangedMitigationSystem", "RemoveBuffIncreaseMeleeMitigationSystem",
+    "RemoveBuffIncreaseRangedMitigationSystem", "RemoveBuffIncreaseAttackAggravationSystem",
+    "RemoveBuffIncreaseAttackMeleeAggravationSystem", "RemoveBuffIncreaseAttackRangedAggravationSystem",
+    "RemoveBuffIncreaseSkillAggravationSystem", "RemoveBuffIncreaseSkillMeleeAggravationSystem",
+    "RemoveBuffIncreaseSkillRangedAggravationSystem", "RemoveBuffIncreaseMeleeAggravationSystem",
+    "RemoveBuffIncreaseRangedAggravationSystem", "RemoveBuffInjuryInvalidSystem",
+    "RemoveBuffImmuneAttackDamageSystem", "RemoveBuffImmuneSkillDamageSystem",
+    "RemoveBuffImmuneAttackAndSkillDamageSystem", "RemoveBuffDodgeAttackDamageSystem",
+    "RemoveBuffDodgeSkillDamageSystem", "RemoveBuffDodgeAttackAndSkillDamageSystem", "RemoveBuffDamageClampSystem",
+    "RemoveBuffDamageClampInvalidSystem", "RemoveBuffLockHPSystem", "RemoveBuffDamageThresholdGuardSystem",
+    "RemoveBuffMarkSystem", "RemoveResistanceBuffMarkSystem", "RemoveBuffStackSystem",
+    "UpdateBuffDataStorageSystem", "RemoveBuffSheetSkillSystem", "RemoveFighterSystem", "RemoveDeathNoteSystem",
+    "UpdateHPVariationSystem", "SendTreeEventSystem", "CheckBattleResultSystem"};
+
+TEST(BattleSystemListTest, EveryRunPositionHoldsItsSystem) {
+    ASSERT_EQ(kRunOrder.size(), 112u);
     ecs::World world;
     ecs::Systems systems(world, std::make_shared<SharedData>());
     BattleSystemList::Add(systems, {});
-    systems.Init();
     std::vector<ecs::ISystem*> run;
-    systems.GetRunSystems(run);
-    std::vector<std::type_index> types;
-    for (ecs::ISystem* system : run) types.emplace_back(typeid(*system));
-    std::map<int, std::type_index> byPosition{{1, typeid(PlayEffectSystem)},
-                                              {2, typeid(StopEffectSystem)},
-                                              {3, typeid(AttackIntervalSystem)},
-                                              {4, typeid(TracingSystem)},
-                                              {5, typeid(MoveSystem)},
-                                              {6, typeid(PositionCellSystem)},
-                                              {7, typeid(SwitchOnceMotionSystem)},
-                                              {8, typeid(BuffDurationSystem)},
-                                              {19, typeid(RemoveInterveneSystem)},
-                                              {20, typeid(HealDamageSystem)},
-                                              {21, typeid(DealDamageSystem)},
-                                              {22, typeid(BattleStatisticsSystem)},
-                                              {23, typeid(CheckFighterDeathSystem)},
-                                              {24, typeid(ConsumeTicketKillCountSystem)},
-                                              {25, typeid(ChangePartySystem)},
-                                              {26, typeid(CacheHPVariationSystem)},
-                                              {61, typeid(WriteBuffDataStorageSystem)},
-                                              {106, typeid(UpdateBuffDataStorageSystem)},
-                                              {108, typeid(RemoveFighterSystem)},
-                                              {109, typeid(RemoveDeathNoteSystem)},
-                                              {110, typeid(UpdateHPVariationSystem)},
-                                              {111, typeid(SendTreeEventSystem)},
-                                              {112, typeid(CheckBattleResultSystem)}};
-    for (const BuffSystemList::Entry& entry : BuffSystemList::Entries()) {
-        const std::unique_ptr<ecs::ISystem> system = entry.make();
-        EXPECT_TRUE(byPosition.emplace(entry.runPosition, typeid(*system)).second) << entry.name;
+    ASSERT_EQ(systems.GetRunSystems(run), 112u);
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        EXPECT_EQ(ShortName(*run[i]), kRunOrder[i]) << "run position " << i + 1;
     }
-    std::vector<std::type_index> expected;
-    for (const auto& [position, type] : byPosition) expected.push_back(type);
-    EXPECT_EQ(types.size(), 112u);
-    EXPECT_EQ(types, expected);
+}
+
+// Notes, in its Init, whether the shared filters and pools exist yet.
+class InitProbe final : public ecs::ISystem {
+public:
+    explicit InitProbe(bool& sawSharedPools) : sawSharedPools_(sawSharedPools) {}
+    void Init(ecs::Systems& systems) override {
+        sawSharedPools_ = systems.GetShared<SharedData>().FighterTransformPool != nullptr;
+    }
+    void Run(ecs::Systems&) override {}
+
+private:
+    bool& sawSharedPools_;
+};
+
+class SetupEcsTest : public worldtest::BattleWorldHarness {};
+
+TEST_F(SetupEcsTest, InitsEveryListedSystemBeforeTheSharedFiltersExist) {
+    bool sawSharedPools = true;
+    buildSystems = [&](ecs::Systems& systems, const BattleSystemList::Settings& settings) {
+        BattleSystemList::Add(systems, settings);
+        systems.Add(std::make_unique<InitProbe>(sawSharedPools));
+    };
+    Build();
+    EXPECT_EQ(world->GetSystemCount(), 113u);
+    EXPECT_FALSE(sawSharedPools);
+    EXPECT_NE(shared->FighterTransformPool, nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,142 @@
+// The whole battle: the sample content played by the host and the sample module, once with
+// the sample armies (battle seconds per wall second) and with armies of 100 to 5,000 fighters
+// (time per tick and fighter: trees, the 112 systems, physics, and the frames between ticks).
+// The 5,000-fighter cost per fighter is reported as a ratio to the 500-fighter one.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "apps/HostSession.h"
+#include "platform/assets/ContentCatalog.h"
+#include "platform/assets/Sha256.h"
+#include "platform/net/EndpointPolicy.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    double battleTime = 0, wall = 0;
+    // CPU seconds of the thread that runs the host (the battle runs on it), for the tick costs:
+    // on a shared machine they vary far less than wall time.
+    double cpu = 0;
+    int ticks = 0;
+    bool ok = false;
+};
+
+const fs::path kRoot = fs::temp_directory_path() / "battle-tick-bench";
+
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void Replace(const fs::path& content, const std::string& address, const std::string& text) {
+    std::ofstream(content / address, std::ios::binary) << text;
+    std::ifstream in(content / "catalog.json");
+    auto catalog = assets::ContentCatalog::Parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    for (auto& entry : catalog.entries) {
+        if (entry.address != address) continue;
+        entry.hash = assets::Sha256::Hex(text);
+        entry.size = static_cast<std::int64_t>(text.size());
+    }
+    std::ofstream(content / "catalog.json", std::ios::binary) << catalog.ToJson();
+}
+
+// perSide 0: the sample armies and stage as they are.
+Result Play(int perSide, int timeLimit) {
+    fs::remove_all(kRoot);
+    fs::create_directories(kRoot);
+    const fs::path content = kRoot / "content";
+    fs::copy(fs::path(BG_SOURCE_DIR) / "content/sample", content, fs::copy_options::recursive);
+    if (perSide > 0) {
+        const int heroes = 1, troops = (perSide - 2 * heroes) / 2;
+        char army[2048];
+        std::snprintf(army, sizeof army, R"({"sheet":"army","ids":["p1","p2","p3","p4","e1","e2","e3","e4"],
+ "keys":[{"key":"stage_id","type":"string"},{"key":"side","type":"string"},{"key":"character_id","type":"string"},
+         {"key":"count","type":"int"},{"key":"level","type":"int"},{"key":"outer_buffs","type":"string"}],
+ "datas":[["1","player","1001","1","1",""],["1","player","1002","1","1",""],["1","player","2001","%d","1",""],
+          ["1","player","2002","%d","1",""],["1","enemy","1003","1","1",""],["1","enemy","1004","1","1",""],
+          ["1","enemy","2001","%d","1",""],["1","enemy","2002","%d","1",""]]})",
+                      troops, perSide - 2 * heroes - troops, troops, perSide - 2 * heroes - troops);
+        Replace(content, "sheets/army.json", army);
+        Replace(content, "sheets/stage.json", R"({"sheet":"stage","ids":["1"],"keys":[{"key":"stage_type","type":"string"},
+ {"key":"terrain_id","type":"int"},{"key":"name","type":"string"},{"key":"time_limit","type":"float"}],
+ "datas":[["normal","1","Bench",")" + std::to_string(timeLimit) + R"("]]})");
+    }
+    Project::HostSession::Options options;
+    options.contentFolder = content;
+    options.moduleFile = BG_SAMPLE_MODULE_BYTES;
+    options.dataFolder = kRoot / "data";
+    options.battleTimeoutSeconds = 1200.0;
+    // The host signs in against its local backend over plain HTTP on 127.0.0.1, which only
+    // development builds allow; the benchmark runs in release.
+    net::EndpointPolicy::OverrideDevelopmentBuild(true);
+    std::ostringstream out, err;
+    Result r;
+    const double cpuStart = ThreadCpuSeconds();
+    r.ok = Project::HostSession(options, out, err).Run() == 0;
+    r.cpu = ThreadCpuSeconds() - cpuStart;
+    const std::string text = out.str();
+    const auto at = text.find("result: ");
+    if (!r.ok || at == std::string::npos) {
+        std::fprintf(stderr, "%s", err.str().c_str());
+        r.ok = false;
+        return r;
+    }
+    int frames = 0;
+    char winner[16] = {};
+    r.ok = std::sscanf(text.c_str() + at, "result: %15s side won%*[^,], battle time %lf s, %d ticks, %d frames, wall time %lf",
+                       winner, &r.battleTime, &r.ticks, &frames, &r.wall) == 5 ||
+           std::sscanf(text.c_str() + at, "result: %15s side won, battle time %lf s, %d ticks, %d frames, wall time %lf", winner,
+                       &r.battleTime, &r.ticks, &frames, &r.wall) == 5;
+    return r;
+}
+
+std::map<int, double>& PerFighter() {
+    static std::map<int, double> costs;
+    return costs;
+}
+
+// Booting the host and setting up the armies is outside the tick: a battle of 10 s is the baseline
+// of one of 20 s, and the difference is the cost of the ticks between them.
+void BM_WholeTick(benchmark::State& state) {
+    const int fighters = static_cast<int>(state.range(0));
+    Result shorter, longer;
+    for (auto _ : state) {
+        shorter = Play(fighters / 2, 10);
+        longer = Play(fighters / 2, 20);
+    }
+    if (!shorter.ok || !longer.ok || longer.ticks <= shorter.ticks) return state.SkipWithError("the battle did not run");
+    const double tick = (longer.cpu - shorter.cpu) / (longer.ticks - shorter.ticks);
+    const double perFighterUs = tick / fighters * 1e6;
+    PerFighter()[fighters] = perFighterUs;
+    state.counters["tick_ms"] = tick * 1e3;
+    state.counters["us_per_fighter"] = perFighterUs;
+    state.counters["outside_ticks_s"] = shorter.cpu - tick * shorter.ticks;
+    if (fighters == 5000 && PerFighter().count(500))
+        state.counters["ratio_to_500"] = perFighterUs / PerFighter()[500];
+}
+BENCHMARK(BM_WholeTick)->Arg(100)->Arg(500)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_SampleBattle(benchmark::State& state) {
+    Result r;
+    for (auto _ : state) r = Play(0, 0);
+    if (!r.ok || r.wall <= 0) return state.SkipWithError("the sample battle did not run");
+    state.counters["battle_s_per_wall_s"] = r.battleTime / r.wall;
+    state.counters["battle_s_per_cpu_s"] = r.battleTime / r.cpu;
+    state.counters["battle_s"] = r.battleTime;
+}
+BENCHMARK(BM_SampleBattle)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
