@@ -69,7 +69,7 @@ std::string Envelope::RoundTripTime(std::int64_t utcTicks) {
     int year = 0, month = 0, day = 0;
     CivilFromDays(days, year, month, day);
     const std::int64_t seconds = rest / kTicksPerSecond;
-    char text[40];
+    char text[64];  // room for any year and field the compiler cannot bound
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02lld:%02lld:%02lld.%07lldZ", year, month, day,
                   static_cast<long long>(seconds / 3600), static_cast<long long>(seconds / 60 % 60),
                   static_cast<long long>(seconds % 60), static_cast<long long>(rest % kTicksPerSecond));
