@@ -15,11 +15,20 @@
 #include "battle/view/model/CharacterPlayer.h"
 #include "battle/view/model/GlobalCharacterData.h"
 #include "battle/view/model/SkinReference.h"
+#include "battle/view/render/AutoAssignRenderTexture.h"
+#include "battle/view/render/BackgroundAnimationPlayer.h"
 #include "battle/view/render/Billboard.h"
 #include "battle/view/render/BillboardManager.h"
 #include "battle/view/render/CharacterDisplayForUI.h"
+#include "battle/view/render/FlipAndRotate.h"
+#include "battle/view/render/FlipAndRotateSkeleton.h"
+#include "battle/view/render/MVPostEffectRenderFeature.h"
+#include "battle/view/render/MVPostEffectSettings.h"
+#include "battle/view/render/SkeletonAnimationEventHandler.h"
+#include "battle/view/tools/EffectPreviewer.h"
 #include "foundation/FoundationTypes.h"
 #include "platform/animation/AnimationTypes.h"
+#include "platform/core/SceneEvent.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/effects/EffectTypes.h"
 #include "platform/physics2d/Physics2DTypes.h"
@@ -68,6 +77,23 @@ void RegisterBattleViewTypes() {
     registry.Register<EffectModule::Controllable>();
     registry.Register<EffectManager::EffectUpdater>();
     registry.Register<BattleWorldHUD>();
+    registry.Register<Rendering::MVPostEffectSettings>();
+    registry.Register<Rendering::MVPostEffectRenderFeature>();
+    registry.Register<AutoAssignRenderTexture>();
+    registry.Register<PreviewFighter>();
+    registry.Register<PreviewFighterArray>();
+    registry.Register<EffectPreviewer>();
+    // Scene animation components and the scene events they fire.
+    registry.Register<engine::SceneEventCall>();
+    registry.Register<engine::SceneEvent>();
+    registry.Register<EngineEventWithDelay>();
+    registry.Register<AnimationEventMapping>();
+    registry.Register<SkeletonAnimationEventHandler>();
+    registry.Register<FlipAndRotate>();
+    registry.Register<FlipAndRotateSkeleton>();
+    registry.Register<BackgroundAnimationPlayer::PlayInfo>();
+    registry.Register<BackgroundAnimationPlayer>();
+    registry.Register<DeviceQualityScriptable>();
 }
 
 }  // namespace Project::BattleModule

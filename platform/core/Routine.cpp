@@ -9,6 +9,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Errors.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/MethodLookup.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
@@ -76,20 +77,6 @@ void Resume(RoutineState& r) {
     } else if (r.handle.done() || r.done) {
         r.Destroy();
     }
-}
-
-// The method of that name on the owner's registered type or one of its bases, with the
-// owner as that type.
-const MethodInfo* FindMethod(Behaviour& owner, std::string_view name, void*& self) {
-    const TypeInfo* type = TypeRegistry::FindAnywhere(std::type_index(typeid(owner)));
-    self = dynamic_cast<void*>(&owner);
-    while (type) {
-        if (const MethodInfo* m = type->FindMethod(name); m && !m->isStatic) return m;
-        if (!type->toBase) break;
-        self = type->toBase(self);
-        type = TypeRegistry::FindAnywhere(type->baseCppType);
-    }
-    return nullptr;
 }
 
 void Step(bool endOfFrame) {
@@ -165,7 +152,7 @@ std::size_t Routines::RunningCount(const Behaviour& owner) {
 
 bool Routines::Invoke(Behaviour& owner, std::string_view method, float seconds) {
     void* self = nullptr;
-    const MethodInfo* m = FindMethod(owner, method, self);
+    const MethodInfo* m = FindInstanceMethod(owner, method, self);
     if (!m) {
         Debug::LogError("Trying to invoke method " + std::string(method) + " of '" + owner.name() +
                         "': its registered type has no such method");

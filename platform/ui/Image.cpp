@@ -36,13 +36,24 @@ void Image::Reflect(engine::TypeBuilder<Image>& b) {
 }
 
 void RawImage::SetTexture(render::TexturePtr texture) {
-    if (texture_ == texture) return;
+    if (texture_ == texture && !renderTexture_) return;
     texture_ = std::move(texture);
+    renderTexture_.reset();
+    SetAllDirty();
+}
+
+void RawImage::SetRenderTexture(std::shared_ptr<render::RenderTexture> texture) {
+    if (renderTexture_ == texture && !texture_) return;
+    renderTexture_ = std::move(texture);
+    texture_.reset();
     SetAllDirty();
 }
 
 void RawImage::SetNativeSize() {
-    if (texture_) ApplyNativeSize(rectTransform(), glm::vec2(static_cast<float>(texture_->width), static_cast<float>(texture_->height)));
+    if (renderTexture_)
+        ApplyNativeSize(rectTransform(), glm::vec2(static_cast<float>(renderTexture_->width()), static_cast<float>(renderTexture_->height())));
+    else if (texture_)
+        ApplyNativeSize(rectTransform(), glm::vec2(static_cast<float>(texture_->width), static_cast<float>(texture_->height)));
 }
 
 void RawImage::Reflect(engine::TypeBuilder<RawImage>& b) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+#include "platform/render/RenderTexture.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Graphic.h"
@@ -37,17 +40,21 @@ private:
     render::SpritePtr overrideSprite_;
 };
 
-// A texture on a canvas ("ui.RawImage"); its native size is the texture's. Field: m_Texture.
+// A texture on a canvas ("ui.RawImage"): a texture asset, or a render texture a camera draws
+// into (setting one clears the other); its native size is the shown one's. Field: m_Texture.
 class RawImage : public Graphic {
 public:
     [[nodiscard]] const render::TexturePtr& texture() const noexcept { return texture_; }
     void SetTexture(render::TexturePtr texture);
+    [[nodiscard]] const std::shared_ptr<render::RenderTexture>& renderTexture() const noexcept { return renderTexture_; }
+    void SetRenderTexture(std::shared_ptr<render::RenderTexture> texture);
     void SetNativeSize() override;
 
     static void Reflect(engine::TypeBuilder<RawImage>& b);
 
 private:
     render::TexturePtr texture_;
+    std::shared_ptr<render::RenderTexture> renderTexture_;
 };
 
 }  // namespace ui

@@ -1,0 +1,49 @@
+#include "platform/core/SceneEvent.h"
+
+#include <algorithm>
+
+#include "platform/core/Debug.h"
+#include "platform/core/MethodLookup.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace engine {
+
+void SceneEventCall::Reflect(TypeBuilder<SceneEventCall>& b) {
+    b.Name("engine.SceneEventCall");
+    b.Field("target", &SceneEventCall::target);
+    b.Field("method", &SceneEventCall::method);
+}
+
+int SceneEvent::AddListener(std::function<void()> listener) {
+    listeners_.push_back({++lastToken_, std::move(listener)});
+    return lastToken_;
+}
+
+void SceneEvent::RemoveListener(int token) {
+    std::erase_if(listeners_, [token](const Listener& l) { return l.token == token; });
+}
+
+void SceneEvent::Invoke() const {
+    const auto calls = calls_;
+    const auto listeners = listeners_;
+    for (const SceneEventCall& call : calls) {
+        Component* target = call.target.get();
+        if (!target) continue;
+        void* self = nullptr;
+        const MethodInfo* method = FindInstanceMethod(*target, call.method, self);
+        if (!method) {
+            Debug::LogWarning("Scene event call skipped: '" + target->name() + "' has no method " + call.method);
+            continue;
+        }
+        method->invoke(self, {});
+    }
+    for (const Listener& l : listeners)
+        if (l.call) l.call();
+}
+
+void SceneEvent::Reflect(TypeBuilder<SceneEvent>& b) {
+    b.Name("engine.SceneEvent");
+    b.Field("calls", &SceneEvent::calls_);
+}
+
+}  // namespace engine
