@@ -22,13 +22,13 @@ namespace {
 
 template <class Row>
 constexpr bool MakesFilter() {
-    if constexpr (requires { Row::kMakesBoth; }) return true;
+    if constexpr (requires { Row::kMakesFilter; }) return Row::kMakesFilter;
     else return Row::kFilter != nullptr;
 }
 
 template <class Row>
 constexpr bool MakesCondition() {
-    if constexpr (requires { Row::kMakesBoth; }) return true;
+    if constexpr (requires { Row::kMakesCondition; }) return Row::kMakesCondition;
     else return Row::kCondition != nullptr;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <type_traits>
+
 #include "battle/core/BattleEnums.h"
 #include "battle/core/BattleTags.h"
 #include "battle/core/BuffEnums.h"
@@ -26,13 +28,19 @@ enum class TestGate { None, LiveCharacter, LiveFighter };
 // such task), the filter's reverse-flag field (nullptr: none), the condition's gate, the extra
 // serialized fields with their Reflect, and Test. Tag tests read only the tag; a deleted
 // entity has no components, so every test is false for it.
+// Whether a task-name argument is nullptr, decided by matching rather than by comparing the
+// address (which the sanitizer build cannot do at compile time).
+template <const char* Name>
+struct NoTaskName : std::false_type {};
+template <>
+struct NoTaskName<nullptr> : std::true_type {};
+
 template <auto TagPool, const char* Filter, const char* Condition, TestGate Gate>
 struct TagTest {
     static constexpr const char* kFilter = Filter;
     static constexpr const char* kCondition = Condition;
-    // Every tag test makes both tasks (the sanitizer build cannot compare Filter with nullptr
-    // at compile time).
-    static constexpr bool kMakesBoth = true;
+    static constexpr bool kMakesFilter = !NoTaskName<Filter>::value;
+    static constexpr bool kMakesCondition = !NoTaskName<Condition>::value;
     static constexpr const char* kReverse = "reverseFilter";
     static constexpr TestGate kGate = Gate;
     template <class T>
