@@ -194,10 +194,7 @@ bool UIViewController::isDuplicatePush(const ViewIdList& viewIds) const {
     return true;
 }
 
-void UIViewController::reportDuplicatePush(const ViewIdList& viewIds) {
-    if (sdk::BackendPlayerId::Get().empty()) return;
-    std::string pushed;
-    for (std::size_t i = 0; i < viewIds.size(); ++i) pushed += (i ? "\n" : "") + viewIds[i];
+std::string UIViewController::DuplicatePushViewStackText() const {
     std::string stack;
     for (std::size_t i = 0; i < viewStack_.size(); ++i) {
         if (i) stack += "\n";
@@ -208,11 +205,22 @@ void UIViewController::reportDuplicatePush(const ViewIdList& viewIds) {
             stack += v + 1 < views.size() ? " " : "\n";
         }
     }
+    return stack;
+}
+
+void UIViewController::reportDuplicatePush(const ViewIdList& viewIds) {
+    if (sdk::BackendPlayerId::Get().empty()) return;
+    std::string pushed;
+    for (std::size_t i = 0; i < viewIds.size(); ++i) pushed += (i ? "\n" : "") + viewIds[i];
     playfab::WriteClientPlayerEventRequest request;
     request.EventName = std::string(kDuplicatePushEvent);
     request.Body.set("UIView", pushed);
-    request.Body.set("ViewStack", stack);
-    playfab::PlayFabClientAPI::WritePlayerEvent(request, nullptr, nullptr);
+    request.Body.set("ViewStack", DuplicatePushViewStackText());
+    try {
+        playfab::PlayFabClientAPI::WritePlayerEvent(request, nullptr, nullptr);
+    } catch (const std::exception& e) {
+        engine::Debug::LogWarning(std::string("[UIViewController] DuplicatePushUIView not sent: ") + e.what());
+    }
 }
 
 void UIViewController::doPush(const std::shared_ptr<CommandRun>& run) {
@@ -289,8 +297,7 @@ void UIViewController::doReplace(const std::shared_ptr<CommandRun>& run, bool al
             controller->viewStack_.push_back(std::move(entry));
             controller->waitingTransitionFlag_ = true;
             for (UIView* view : *list) {
-                engine::Transform* t = view->transformCached();
-                t->SetParent(t->parent(), false);
+                view->transformCached()->SetAsLastSibling();
                 controller->enableView(*view, true);
             }
             for (const auto& view : *closing)

@@ -103,6 +103,8 @@ public:
     void GetAllMainUIViews(std::vector<ViewList>* results) const;
     // The main stack as compact JSON: per entry, bottom first, the names of its views.
     [[nodiscard]] std::string GetStackStatus() const;
+    // The "ViewStack" text of the duplicate-push event: "[i]" and the entry's view names.
+    [[nodiscard]] std::string DuplicatePushViewStackText() const;
 
     // Toasts: a group of views above the main stack, ended when its lifecycle view's state
     // machine finishes.

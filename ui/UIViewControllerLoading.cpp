@@ -31,8 +31,6 @@ void FillParent(ui::RectTransform& rect) {
     t->SetLocalPosition(position);
 }
 
-void SetAsLastSibling(engine::Transform& t) { t.SetParent(t.parent(), false); }
-
 std::string ErrorText(const std::exception_ptr& error) { return error ? engine::ExceptionMessage(error) : std::string("unknown error"); }
 
 }  // namespace
@@ -335,7 +333,7 @@ void UIViewController::resortViews() {
         const bool hidden = std::find(hide.begin(), hide.end(), view) != hide.end();
         view->offsetForHide = hidden ? glm::vec2(UIView::kHideOffset, UIView::kHideOffset) : glm::vec2(0.0f, 0.0f);
         view->ApplyAllOffset();
-        SetAsLastSibling(*view->transformCached());
+        view->transformCached()->SetAsLastSibling();
     }
     list.clear();
     for (const auto& group : toastStack_)
@@ -345,7 +343,7 @@ void UIViewController::resortViews() {
     for (UIView* view : list) {
         view->offsetForHide = {0.0f, 0.0f};
         view->ApplyAllOffset();
-        SetAsLastSibling(*view->transformCached());
+        view->transformCached()->SetAsLastSibling();
     }
     RefreshAllCanvasOrder();
 }
