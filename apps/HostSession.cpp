@@ -32,6 +32,7 @@
 #include "platform/core/ObjectTemplate.h"
 #include "services/ApplicationInsights.h"
 #include "ui/CanvasCoordinator.h"
+#include "ui/LocalizationManager.h"
 #include "ui/UiShellTypes.h"
 
 namespace Project {
@@ -73,6 +74,7 @@ int HostSession::Run() {
     if (!LaunchModule()) return 1;
     if (!LoadSheets()) return 1;
     if (!PlayEffects()) return 1;
+    if (!RunViews()) return 1;
     if (!RunBattle()) return 1;
     RunDriverFrames();
     return 0;
@@ -83,6 +85,7 @@ void HostSession::StartPlatform() {
     ApplicationInsights::InstallFoundationSink();
     PlayFabManager::InstallFoundationPlayerId();
     CanvasCoordinator::InstallFoundationScreenFitRate();
+    LocalizationManager::InstallFoundationLookup();
     RegisterFoundationTypes();
     BattleModule::RegisterBattleViewTypes();
     RegisterUiShellTypes();

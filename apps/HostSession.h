@@ -42,6 +42,9 @@ public:
     bool LoadSheets();
     // After OpenContent: plays the content's effect templates (label "effects") once each.
     bool PlayEffects();
+    // After LaunchModule: the sample UI views, driven by their state machines, with a line per
+    // change of the view stack.
+    bool RunViews();
     // After LoadSheets: the sample battle scene, set up and run for a few frames.
     bool RunBattle();
     void RunDriverFrames();

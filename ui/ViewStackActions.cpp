@@ -175,6 +175,7 @@ void SendEventToUIViewChildren::Reflect(engine::TypeBuilder<SendEventToUIViewChi
 
 void RegisterViewStackActions() {
     auto& registry = engine::TypeRegistry::BuiltIn();
+    registry.Register<ViewStackAction>();
     registry.Register<PushUIView>();
     registry.Register<ReplaceUIView>();
     registry.Register<ReplaceAllUIView>();
