@@ -110,6 +110,11 @@ void SendEventToUIViewChildren::Serve() {
     if (servedCount_ < childCount_ && view) {
         for (std::size_t i = 0; i < childCount_ && i < view->uiViewChildren.size(); ++i) {
             UIViewChild& child = view->uiViewChildren[i];
+            // A child without a template never gets an instance: it counts as served.
+            if (!served_[i] && child.assetId.empty()) {
+                served_[i] = true;
+                ++servedCount_;
+            }
             if (served_[i] || !child.UIObject() || child.IsLoading()) continue;
             // A child without a state machine counts as served.
             if (auto* machine = child.UIObject()->GetComponent<fsm::StateMachine>(); machine && sendEvent.IsSet())

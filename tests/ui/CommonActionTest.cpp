@@ -62,7 +62,7 @@ protected:
     fsm::StateMachine* Machine(const std::string& variables, const std::string& states, const std::string& children = "[]") {
         auto tmpl = engine::ObjectTemplate::FromJson(R"({"name": "Owner", "children": )" + children +
                                                      R"(, "components": [{"type": "fsm.StateMachine", "fields": {"variables": )" + variables +
-                                                     R"(, "asset": {"states": )" + states + "}}}]})");
+                                                     R"(, "asset": {"states": )" + states + "}}}]}");
         templates_.push_back(tmpl);
         return tmpl->Instantiate()->GetComponent<fsm::StateMachine>();
     }
@@ -78,13 +78,13 @@ TEST_F(CommonActionTest, InputsAreReadAtEveryEntryAndUpdateAndTheAdaptorIsMadeOn
                                        {"name": "Wait", "transitions": [{"event": "again", "to": "Run"}]},
                                        {"name": "Bare", "actions": [{"class": "Project.CommonAction", "actionName": "Test.RecordingActionAdaptor",
                                         "inputVars": []}]}])");
-    m->variables().Find("n")->SetInt(2);
+    m->variables().Find("n")->SetInt(2);  // after the first entry, before its update
     Frames(1);
     m->SendEvent("again");
     m->variables().Find("n")->SetInt(3);
     Frames(1);
     EXPECT_EQ(RecordingActionAdaptor::Journal(),
-              std::vector<std::string>({"enter [2,c] out 1 events 2", "update [2,c]", "exit", "enter [2,c] out 1 events 2", "update [3,c]", "exit"}));
+              std::vector<std::string>({"enter [1,c] out 1 events 2", "update [2,c]", "exit", "enter [2,c] out 1 events 2", "update [3,c]", "exit"}));
     EXPECT_EQ(RecordingActionAdaptor::Created(), 1);
 }
 

@@ -115,7 +115,9 @@ TEST_F(LocalizationTest, LookupsBeforeAndAfterInjectionAndTheCache) {
     EXPECT_EQ(manager_->GetLocalizationStringWithNoun("missing"), "missing");
     EXPECT_EQ(log.Count(engine::LogType::Error), 1u);
     // One cache keyed by the id serves both lookups.
+    EXPECT_EQ(manager_->GetLocalizationStringWithNoun("other"), "Other");
     EXPECT_EQ(manager_->GetLocalizationStringWithNounFromAllowSheet("localization_shop", "other"), "Other");
+    EXPECT_EQ(manager_->GetLocalizationStringWithNounFromAllowSheet("localization_shop", "unknown"), "");  // no row check
     EXPECT_EQ(manager_->GetLocalizationStringWithNounFromAllowSheet("localization_shop", "shopOnly"), "Shop");
     EXPECT_EQ(manager_->GetLocalizationStringWithNoun("shopOnly"), "Shop");
     manager_->RefreshLocalization();

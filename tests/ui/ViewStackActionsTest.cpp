@@ -14,7 +14,7 @@ class ViewStackActionsTest : public UiShellTest {
 protected:
     fsm::StateMachine* Machine(const std::string& variables, const std::string& states) {
         auto tmpl = engine::ObjectTemplate::FromJson(R"({"name": "Driver", "components": [{"type": "fsm.StateMachine", "fields": {"variables": )" +
-                                                     variables + R"(, "asset": {"states": )" + states + "}}}]})");
+                                                     variables + R"(, "asset": {"states": )" + states + "}}}]}");
         templates_.push_back(tmpl);
         return tmpl->Instantiate()->GetComponent<fsm::StateMachine>();
     }
@@ -63,9 +63,9 @@ TEST_F(ViewStackActionsTest, SendEventToChildrenServesEachChildOnceItIsLoaded) {
     AddTemplate("ui/test/child.prefab", R"({"name": "Child", "components": [{"type": "fsm.StateMachine", "fields": {
         "asset": {"states": [{"name": "Idle", "transitions": [{"event": "ping", "to": "Pinged"}]}, {"name": "Pinged"}]}}}]})");
     Start();
-    bool found = false;
-    controller_->EnsureUIViewExist(A, [&] { found = true; });
-    ASSERT_TRUE(found);
+    bool pushed = false;
+    controller_->PushView({A}, std::nullopt, true, [&] { pushed = true; });
+    ASSERT_TRUE(pushed);
     fsm::StateMachine* m = Machine(R"([{"name": "view", "kind": "GameObject"}])",
                                    R"([{"name": "Idle", "transitions": [{"event": "go", "to": "Send"}]},
                                        {"name": "Send", "actions": [{"class": "Project.SendEventToUIViewChildren", "target": {"name": "view"},
