@@ -111,7 +111,7 @@ AutoLocalization::DefaultImplementation::FontLoader& AutoLocalization::DefaultIm
                 if (!name || !name->IsString()) return;
                 auto font = std::make_shared<ui::FontAsset>();
                 font->name = name->AsString();
-                font->material = std::make_shared<render::Material>(font->name + " Material");
+                font->material = std::make_shared<render::Material>(std::string(), font->name + " Material");
                 onLoaded(std::move(font));
             });
     };

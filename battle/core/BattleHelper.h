@@ -1,26 +1,45 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
 #include "battle/core/BattleEnums.h"
+#include "battle/core/BuffEnums.h"
 #include "battle/core/ContainerPools.h"
+#include "battle/core/FighterTarget.h"
 #include "battle/core/SearchOptions.h"
+#include "battle/core/TroopFormation.h"
 #include "battle/core/ValueCombination.h"
+#include "foundation/sheets/ExcelSheet.h"
 #include "platform/ecs/Filter.h"
 
 namespace ecs {
 class World;
 }  // namespace ecs
 
-namespace Morvant::Utility {
-class ExcelSheet;
-}  // namespace Morvant::Utility
+namespace physics2d {
+class Collider2D;
+}  // namespace physics2d
+
+namespace bt {
+class BehaviorTree;
+template <class K>
+class TypedVariable;
+struct IntKind;
+struct ObjectKind;
+}  // namespace bt
 
 namespace Project::BattleModule {
 
+class EffectModule;
 class SharedData;
+class SkinReference;
 
 namespace detail {
 // Adds to a list (repeats kept), a fighter set or a std::set (repeats ignored).
@@ -156,6 +175,117 @@ public:
     static void SearchDeathNotes(const SharedData& sharedData, SearchCharacterOption characterOption,
                                  SearchPartyOption partyOption, Party selfParty, SearchRaceOption raceOption,
                                  IntList& results);
+
+    // Target searches. Each adds the matching fighters to results (never clearing it) and uses
+    // process-wide scratch containers, so no search may start inside another. A rotateAngle of
+    // θ degrees turns the axis from +z to (sin θ, cos θ) in (x, z); the circle searches keep
+    // what lies within clipAngle / 2 of it, the rectangle searches lay their length along it.
+    using FighterSet = BehaviourTasks::FighterSet;
+    // Through the physics engine: the shared trigger circle against the views' hit colliders.
+    // No liveness test: the hit colliders of views not in use are switched off. Defined with
+    // the systems, which see the fighter views.
+    static void SearchCharactersByCircle(ecs::World& world, SharedData& sharedData, const glm::vec3& position,
+                                         float radius, float rotateAngle, float clipAngle,
+                                         SearchCharacterOption characterOption, SearchPartyOption partyOption,
+                                         Party selfParty, SearchPhaseSpace phaseSpace, bool includeWorldBoss,
+                                         FighterSet& results);
+    static void SearchCharactersByRect(ecs::World& world, SharedData& sharedData, const glm::vec3& position,
+                                       float rotateAngle, float width, float length,
+                                       SearchCharacterOption characterOption, SearchPartyOption partyOption,
+                                       Party selfParty, SearchPhaseSpace phaseSpace, bool includeWorldBoss,
+                                       FighterSet& results);
+    // By geometry over every alive character, in allCharactersFilter's order: a fighter whose
+    // radius touches the area is inside.
+    static void SearchCharactersByLogicCircle(ecs::World& world, SharedData& sharedData, const glm::vec3& center,
+                                              float radius, float rotateAngle, float clipAngle,
+                                              SearchCharacterOption characterOption, SearchPartyOption partyOption,
+                                              Party selfParty, SearchPhaseSpace phaseSpace, bool includeWorldBoss,
+                                              FighterSet& results);
+    static void SearchCharactersByLogicRect(ecs::World& world, SharedData& sharedData, const glm::vec3& position,
+                                            float rotateAngle, float width, float length,
+                                            SearchCharacterOption characterOption, SearchPartyOption partyOption,
+                                            Party selfParty, SearchPhaseSpace phaseSpace, bool includeWorldBoss,
+                                            FighterSet& results);
+    // One fighter by rule, looking outward through the position cells from the fighter's own;
+    // -1 when none, or when selfEntity is not an alive fighter with a view on a cell. The opponent rules
+    // draw at random per cell and, as specified, never skip the world boss. Defined with the
+    // systems (the searching fighter's side is its view's).
+    static int FindSpecifyTarget(ecs::World& world, SharedData& sharedData, int selfEntity, SpecifyTarget specifyTarget,
+                                 SearchPhaseSpace phaseSpace, bool includeWorldBoss);
+    // Option matching, in order: world boss, phase space, kind, party. filterOptions takes the
+    // fighters owning the hit colliders (others are ignored; defined with the systems).
+    static void filterOptions(const SharedData& sharedData, const std::vector<physics2d::Collider2D*>& colliders,
+                              SearchCharacterOption characterOption, SearchPartyOption partyOption, Party selfParty,
+                              SearchPhaseSpace phaseSpace, bool includeWorldBoss, FighterSet& results);
+    static void filterOptionsWithoutCollider(const SharedData& sharedData, const IntList& entities,
+                                             SearchCharacterOption characterOption, SearchPartyOption partyOption,
+                                             Party selfParty, SearchPhaseSpace phaseSpace, bool includeWorldBoss,
+                                             FighterSet& results);
+    static bool MatchesOptions(const SharedData& sharedData, int entity, SearchCharacterOption characterOption,
+                               SearchPartyOption partyOption, Party selfParty, SearchPhaseSpace phaseSpace,
+                               bool includeWorldBoss);
+    static bool CheckCharacterMatch(const SharedData& sharedData, int entity, SearchCharacterOption characterOption);
+    // Needs a FighterProperty; selfParty other than Player or Enemy matches only Both.
+    static bool CheckPartyMatch(const SharedData& sharedData, int entity, SearchPartyOption partyOption,
+                                Party selfParty);
+    static bool CheckPhaseMatch(const SharedData& sharedData, int entity, SearchPhaseSpace phaseSpace);
+    // The angle in degrees between two directions, 0 when either is (nearly) zero.
+    [[nodiscard]] static float Angle(glm::vec2 from, glm::vec2 to);
+    // The search axis of a rotateAngle in degrees: (sin θ, cos θ) in (x, z).
+    [[nodiscard]] static glm::vec2 SearchAxis(float rotateAngle);
+
+    // Mark groups: a mark with any debuff bit is a debuff, else one with a buff bit a buff.
+    static inline int BuffMarks = static_cast<int>(BuffMarkStatus::BuffStatus);
+    static inline int DebuffMarks = static_cast<int>(BuffMarkStatus::DebuffSataus);
+    static BuffEffectType GetBuffMarkEffectType(int markValue);
+
+    // Model ids: the character id, or "<character id>_<skin id>"; skin "1001" is the plain one.
+    static std::string CombineModelId(const std::string& characterId, const std::string& skinId);
+    // Splits at the first "_"; without one the skin id is empty.
+    static void ParseModelId(const std::string& modelId, std::string& characterId, std::string& skinId);
+    // The skin's replacement of an effect template for the fighter (a summoned or emitted one
+    // takes the skin of the first fighter of its chain). False, and no reference, without a
+    // skin reference, a FighterTransform or a replacement that is an effect. Defined with the
+    // systems, which see the views and effects.
+    static bool TryGetEffectSkinReference(const SharedData& sharedData, int entity, SkinReference* skinReference,
+                                          EffectModule* effectTemplate, EffectModule*& reference);
+
+    // The tree's variable of that name, created when missing. A variable of the name but of
+    // another kind throws engine::TypeMismatchError.
+    static std::shared_ptr<bt::TypedVariable<bt::ObjectKind>> EnsureGetVariableObject(bt::BehaviorTree& tree,
+                                                                                      const std::string& name);
+    static std::shared_ptr<bt::TypedVariable<bt::IntKind>> EnsureGetVariableInt(bt::BehaviorTree& tree,
+                                                                                const std::string& name);
+
+    // Sorts by each string's value, ascending or descending; equal values end in any order. A
+    // string missing from the map throws std::out_of_range and leaves the list as it was.
+    static void SortList(StringList& list, const StringIntDictionary& values, bool isIncrease);
+
+    // The chance that a thinnable effect plays, from the number of characters (by default the
+    // characters of the battle) along the thinning curve; 1 while no curve is set.
+    static float GetEffectProbability(const SharedData& sharedData);
+    static float GetEffectProbability(const SharedData& sharedData, int characterCount);
+
+    // Troop formations of the "troop_level" sheet.
+    // The first row of the sheet's "group_id" group of the character with that "level", or null.
+    static const Morvant::Utility::ExcelSheet::Row* FindCharacterLevelRow(const Morvant::Utility::ExcelSheet& sheet,
+                                                                          const std::string& characterId, int level);
+    // The row's "formation" by name or number, `one` when it parses as neither. Throws
+    // std::runtime_error without the sheet or the row.
+    static TroopFormation LookTroopFormation(const std::string& troopId, int level);
+    static int LookTroopCharacterCount(const std::string& troopId, int level);
+    static int LookTroopCharacterCount(TroopFormation formation);
+    // Offsets (across x, along z) of the members, in standing order; (0, 0) for every member
+    // of a count that is not 1, 3, 5, 7 or 9.
+    static std::vector<glm::ivec2> GetTroopFormationOffsetIndice(int troopCount);
+    // The offsets as ground vectors, rows 1.414 apart.
+    static std::vector<glm::vec3> GetPlayerTroopFormationRelativesByCount(const std::string& troopId, int troopCount);
+
+    // Debug drawing for the current frame (layer 0, every camera), with the unlit cube.
+    static void initializeDraw(const glm::vec4& colour);
+    static void DrawLine(const glm::vec3& start, const glm::vec3& end, float size, const glm::vec4& colour);
+    static void DrawBox(const glm::vec3& position, const glm::vec3& eulerAngles, const glm::vec3& size,
+                        const glm::vec4& colour);
 };
 
 }  // namespace Project::BattleModule

@@ -92,6 +92,12 @@ public:
     void RemoveAll(const std::vector<int32_t>& ids) {
         for (int32_t id : ids) Remove(id);
     }
+    // Visits the members in place order; the set must not change meanwhile.
+    template <class Visitor>
+    void ForEach(Visitor&& visit) const {
+        for (const auto& p : places_)
+            if (p) visit(*p);
+    }
     // The members in place order (a copy, safe to walk while the set changes).
     [[nodiscard]] std::vector<int32_t> ToVector() const {
         std::vector<int32_t> out;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "battle/systems/AttackIntervalSystem.h"
 #include "battle/systems/BattleStatisticsSystem.h"
 #include "battle/systems/BuffDurationSystem.h"
 #include "battle/systems/CacheHPVariationSystem.h"
@@ -11,9 +12,16 @@
 #include "battle/systems/ConsumeTicketKillCountSystem.h"
 #include "battle/systems/DealDamageSystem.h"
 #include "battle/systems/HealDamageSystem.h"
+#include "battle/systems/MoveSystem.h"
+#include "battle/systems/PlayEffectSystem.h"
+#include "battle/systems/PositionCellSystem.h"
 #include "battle/systems/RemoveDeathNoteSystem.h"
 #include "battle/systems/RemoveFighterSystem.h"
 #include "battle/systems/RemoveInterveneSystem.h"
+#include "battle/systems/SendTreeEventSystem.h"
+#include "battle/systems/StopEffectSystem.h"
+#include "battle/systems/SwitchOnceMotionSystem.h"
+#include "battle/systems/TracingSystem.h"
 #include "battle/systems/UpdateBuffDataStorageSystem.h"
 #include "battle/systems/UpdateHPVariationSystem.h"
 #include "battle/systems/WriteBuffDataStorageSystem.h"
@@ -22,12 +30,17 @@
 namespace Project::BattleModule {
 
 // The comments give each system's run position. Positions not listed belong to systems still
-// to come: effect requests (1, 2, 111), movement (3 to 7, the attack-interval system taking
-// the attack-speed bounds), and the buff appliers and removers (9 to 18, 27 to 60, 62 to 105
-// but 61, and 107).
+// to come: the buff appliers and removers (9 to 18, 27 to 60, 62 to 105 but 61, and 107).
 void BattleSystemList::Add(ecs::Systems& systems, const Settings& settings) {
-    (void)settings.attackSpeedMin;
-    (void)settings.attackSpeedMax;
+    systems.Add(std::make_unique<PlayEffectSystem>());              // 1
+    systems.Add(std::make_unique<StopEffectSystem>());              // 2
+    auto attackInterval = std::make_unique<AttackIntervalSystem>();  // 3
+    attackInterval->Inject(settings.attackSpeedMin, settings.attackSpeedMax);
+    systems.Add(std::move(attackInterval));
+    systems.Add(std::make_unique<TracingSystem>());                 // 4
+    systems.Add(std::make_unique<MoveSystem>());                    // 5
+    systems.Add(std::make_unique<PositionCellSystem>());            // 6
+    systems.Add(std::make_unique<SwitchOnceMotionSystem>());        // 7
     systems.Add(std::make_unique<BuffDurationSystem>());            // 8
     systems.Add(std::make_unique<RemoveInterveneSystem>());         // 19
     systems.Add(std::make_unique<HealDamageSystem>());              // 20
@@ -42,6 +55,7 @@ void BattleSystemList::Add(ecs::Systems& systems, const Settings& settings) {
     systems.Add(std::make_unique<RemoveFighterSystem>());           // 108
     systems.Add(std::make_unique<RemoveDeathNoteSystem>());         // 109
     systems.Add(std::make_unique<UpdateHPVariationSystem>());       // 110
+    systems.Add(std::make_unique<SendTreeEventSystem>());           // 111
     auto result = std::make_unique<CheckBattleResultSystem>();      // 112
     result->Inject(settings.onBattleEnd);
     systems.Add(std::move(result));

@@ -153,11 +153,10 @@ glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0.0f, 0.0f,
 glm::vec3 Transform::right() const { return rotation() * glm::vec3(1.0f, 0.0f, 0.0f); }
 glm::vec3 Transform::up() const { return rotation() * glm::vec3(0.0f, 1.0f, 0.0f); }
 
-void Transform::LookAt(const glm::vec3& worldPosition, const glm::vec3& worldUp) {
-    const glm::vec3 direction = worldPosition - position();
-    if (glm::dot(direction, direction) < 1e-12f) return;
-    const glm::vec3 f = glm::normalize(direction);
-    glm::vec3 r = glm::cross(worldUp, f);
+glm::quat Transform::LookRotation(const glm::vec3& forward, const glm::vec3& up) {
+    if (glm::dot(forward, forward) < 1e-12f) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    const glm::vec3 f = glm::normalize(forward);
+    glm::vec3 r = glm::cross(up, f);
     if (glm::dot(r, r) < 1e-12f) {
         // Looking along the up axis: any right axis perpendicular to forward will do.
         const glm::vec3 other = std::abs(f.z) < 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0);
@@ -165,7 +164,13 @@ void Transform::LookAt(const glm::vec3& worldPosition, const glm::vec3& worldUp)
     }
     r = glm::normalize(r);
     const glm::vec3 u = glm::cross(f, r);
-    SetRotation(glm::normalize(glm::quat_cast(glm::mat3(r, u, f))));
+    return glm::normalize(glm::quat_cast(glm::mat3(r, u, f)));
+}
+
+void Transform::LookAt(const glm::vec3& worldPosition, const glm::vec3& worldUp) {
+    const glm::vec3 direction = worldPosition - position();
+    if (glm::dot(direction, direction) < 1e-12f) return;
+    SetRotation(LookRotation(direction, worldUp));
 }
 
 void Transform::LookAt(const Transform* target, const glm::vec3& worldUp) {

@@ -71,6 +71,9 @@ public:
     [[nodiscard]] glm::mat4 localToWorldMatrix() const;
     [[nodiscard]] glm::mat4 worldToLocalMatrix() const;
 
+    // The rotation whose forward axis is `forward` and whose up axis leans toward `up`; the
+    // identity for a zero forward.
+    [[nodiscard]] static glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = glm::vec3(0, 1, 0));
     // Degrees about z, then x, then y: q = Ry * Rx * Rz.
     [[nodiscard]] static glm::quat EulerToQuaternion(const glm::vec3& degrees);
     // The inverse, each angle in [0, 360).

@@ -24,7 +24,7 @@ void Material::CopyPropertiesFrom(const Material& source) {
 void Material::Reflect(engine::TypeBuilder<Material>& b) {
     b.Name("render.Material");
     b.Field("name", &Material::name_);
-    b.Field("shader", &Material::shader_);
+    b.Field("shader", &Material::shaderName_);
     b.Field("floats", &Material::floats_);
     b.Field("colors", &Material::colors_);
 }

@@ -10,17 +10,20 @@
 
 namespace render {
 
-// A material ("render.Material"): a name, a shader name and named float and colour
-// properties in the order they were set. Copies are independent.
+// A material ("render.Material"): the shader it draws with, by name ("Unlit" is the render
+// pipeline's unlit one), its own name, and named float and colour properties in the order
+// they were set. Copies are independent.
 class Material {
 public:
+    static constexpr const char* kUnlitShader = "Unlit";
+
     Material() = default;
-    explicit Material(std::string name, std::string shader = {}) : name_(std::move(name)), shader_(std::move(shader)) {}
+    explicit Material(std::string shaderName, std::string name = {}) : name_(std::move(name)), shaderName_(std::move(shaderName)) {}
 
     [[nodiscard]] const std::string& name() const noexcept { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
-    [[nodiscard]] const std::string& shader() const noexcept { return shader_; }
-    void SetShader(std::string shader) { shader_ = std::move(shader); }
+    [[nodiscard]] const std::string& shaderName() const noexcept { return shaderName_; }
+    void SetShaderName(std::string shaderName) { shaderName_ = std::move(shaderName); }
 
     [[nodiscard]] bool HasProperty(const std::string& property) const;
     // 0 / transparent black for properties that are not set.
@@ -35,7 +38,7 @@ public:
 
 private:
     std::string name_;
-    std::string shader_;
+    std::string shaderName_;
     engine::OrderedMap<std::string, float> floats_;
     engine::OrderedMap<std::string, glm::vec4> colors_;
 };

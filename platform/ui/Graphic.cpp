@@ -15,7 +15,7 @@ void Graphic::SetColor(const glm::vec4& color) {
 }
 
 const render::MaterialPtr& Graphic::defaultMaterial() {
-    static const render::MaterialPtr material = std::make_shared<render::Material>("Default UI Material", "UI/Default");
+    static const render::MaterialPtr material = std::make_shared<render::Material>("UI/Default", "Default UI Material");
     return material;
 }
 

@@ -42,7 +42,7 @@ void TextLabel::SetFontSharedMaterial(render::MaterialPtr material) {
 const render::MaterialPtr& TextLabel::fontMaterial() {
     if (!fontMaterial_) {
         fontMaterial_ = fontSharedMaterial_ ? std::make_shared<render::Material>(*fontSharedMaterial_)
-                                            : std::make_shared<render::Material>("Font Material");
+                                            : std::make_shared<render::Material>(std::string(), "Font Material");
         fontMaterial_->SetName(fontMaterial_->name() + " (Instance)");
     }
     return fontMaterial_;

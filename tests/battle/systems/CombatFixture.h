@@ -13,6 +13,8 @@
 #include "battle/core/IBattleWorldListener.h"
 #include "battle/core/SharedData.h"
 #include "battle/core/SharedDataFixture.h"
+#include "battle/core/SharedFilters.h"
+#include "battle/systems/AttackIntervalSystem.h"
 #include "battle/systems/BattleStatisticsSystem.h"
 #include "battle/systems/BuffDurationSystem.h"
 #include "battle/systems/CacheHPVariationSystem.h"
@@ -22,9 +24,16 @@
 #include "battle/systems/ConsumeTicketKillCountSystem.h"
 #include "battle/systems/DealDamageSystem.h"
 #include "battle/systems/HealDamageSystem.h"
+#include "battle/systems/MoveSystem.h"
+#include "battle/systems/PlayEffectSystem.h"
+#include "battle/systems/PositionCellSystem.h"
 #include "battle/systems/RemoveDeathNoteSystem.h"
 #include "battle/systems/RemoveFighterSystem.h"
 #include "battle/systems/RemoveInterveneSystem.h"
+#include "battle/systems/SendTreeEventSystem.h"
+#include "battle/systems/StopEffectSystem.h"
+#include "battle/systems/SwitchOnceMotionSystem.h"
+#include "battle/systems/TracingSystem.h"
 #include "battle/systems/UpdateBuffDataStorageSystem.h"
 #include "battle/systems/UpdateHPVariationSystem.h"
 #include "battle/systems/WriteBuffDataStorageSystem.h"
@@ -82,14 +91,17 @@ public:
 
 enum class HitKind { Attack, Skill, Plain };
 
-// A battle's ECS world and context with the combat systems in run order (and any stand-in
-// systems a test adds at their positions), fighters with or without views, and a listener.
+// A battle's ECS world and context (shared filters built) with the core's systems in run order
+// (and any stand-in systems a test adds at their positions), fighters with or without views,
+// and a listener.
 class CombatFixture : public fvtest::FighterFixture {
 protected:
     void SetUp() override {
         fvtest::FighterFixture::SetUp();
         ResetAllContainerPoolsForTests();
         battletest::FillSharedPools(shared(), ecs());
+        SharedFilters::Build(shared(), ecs());
+        BattleHelper::ClearPositionCellCache();
         BattleHelper::moveSpeedMin = -1.0f;
         BattleHelper::moveSpeedMax = -1.0f;
         engine::Random::InitState(engine::Random::kDefaultSeed);
@@ -104,6 +116,7 @@ protected:
     }
     void TearDown() override {
         systems.reset();
+        BattleHelper::ClearPositionCellCache();
         ecs().DelAllEntities();
         ResetAllContainerPoolsForTests();
         fvtest::FighterFixture::TearDown();
@@ -136,6 +149,15 @@ protected:
             list[position] = std::move(system);
             return raw;
         };
+        keep(1, std::make_unique<PlayEffectSystem>());
+        keep(2, std::make_unique<StopEffectSystem>());
+        auto attackInterval = std::make_unique<AttackIntervalSystem>();
+        attackInterval->Inject(attackSpeedMin, attackSpeedMax);
+        keep(3, std::move(attackInterval));
+        keep(4, std::make_unique<TracingSystem>());
+        keep(5, std::make_unique<MoveSystem>());
+        keep(6, std::make_unique<PositionCellSystem>());
+        keep(7, std::make_unique<SwitchOnceMotionSystem>());
         buffDuration = keep(8, std::make_unique<BuffDurationSystem>());
         keep(19, std::make_unique<RemoveInterveneSystem>());
         heal = keep(20, std::make_unique<HealDamageSystem>());
@@ -150,6 +172,7 @@ protected:
         keep(108, std::make_unique<RemoveFighterSystem>());
         keep(109, std::make_unique<RemoveDeathNoteSystem>());
         keep(110, std::make_unique<UpdateHPVariationSystem>());
+        keep(111, std::make_unique<SendTreeEventSystem>());
         auto result = std::make_unique<CheckBattleResultSystem>();
         result->Inject([this](bool playerWon) { battleEnds.push_back(playerWon); });
         keep(112, std::move(result));
@@ -289,6 +312,9 @@ protected:
     template <class T>
     bool Has(int entity) { return ecs().GetPool<T>().Has(entity); }
 
+    // The attack-speed bounds the list is built with.
+    float attackSpeedMin = 0.5f;
+    float attackSpeedMax = 2.0f;
     std::shared_ptr<RecordingListener> listener = std::make_shared<RecordingListener>();
     std::unique_ptr<ecs::Systems> systems;
     std::map<int, std::unique_ptr<ecs::ISystem>> extraSystems;
