@@ -1,6 +1,7 @@
 #include "platform/ui/GUILayoutUtility.h"
 
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ struct Level {
 struct LayoutState {
     std::map<int32_t, std::unique_ptr<Entry>> roots;
     std::vector<Level> stack;
+    // The behaviour whose OnGUI runs; its root opens on its first layout call.
+    std::optional<int32_t> owner;
+    bool layoutEvent = false;
 };
 
 LayoutState& State() {
@@ -38,9 +42,15 @@ bool IsLayoutEvent() {
 }
 
 Entry& Top() {
-    auto& stack = State().stack;
-    if (stack.empty()) throw std::logic_error("GUILayout is only usable inside OnGUI");
-    return *stack.back().group;
+    LayoutState& s = State();
+    if (s.stack.empty()) {
+        if (!s.owner) throw std::logic_error("GUILayout is only usable inside OnGUI");
+        auto& root = s.roots[*s.owner];
+        if (s.layoutEvent || !root) root = std::make_unique<Entry>(Entry::Kind::Vertical, GUIStyle{}, GUILayoutOptions{});
+        root->cursor = 0;
+        s.stack.push_back(Level{root.get(), false});
+    }
+    return *s.stack.back().group;
 }
 
 const char* KindName(Entry::Kind kind) {
@@ -127,18 +137,19 @@ void GUILayoutUtility::EndScrollArea() {
 
 void GUILayoutUtility::BeginOwner(int32_t owner, bool layoutEvent) {
     LayoutState& s = State();
-    auto& root = s.roots[owner];
-    if (layoutEvent || !root) root = std::make_unique<Entry>(Entry::Kind::Vertical, GUIStyle{}, GUILayoutOptions{});
-    root->cursor = 0;
-    s.stack.assign(1, Level{root.get(), false});
+    s.stack.clear();
+    s.owner = owner;
+    s.layoutEvent = layoutEvent;
 }
 
 void GUILayoutUtility::EndOwner(int32_t owner, bool layoutEvent) {
     LayoutState& s = State();
-    if (s.stack.size() != 1)
+    const bool used = !s.stack.empty();
+    if (s.stack.size() > 1)
         engine::Debug::LogError("GUI Error: layout groups or scroll views left open by OnGUI; every Begin needs its End");
     s.stack.clear();
-    if (!layoutEvent) return;
+    s.owner.reset();
+    if (!layoutEvent || !used) return;
     const auto it = s.roots.find(owner);
     if (it == s.roots.end()) return;
     GUISkin& skin = GUI::skin();

@@ -156,10 +156,10 @@ TEST_F(UiToolkitTest, LabelParsesRichTextAndPresetsKeepTheAtlasProperties) {
     label->SetText("ab\n中");
     EXPECT_EQ(label->GetPreferredValues(), glm::vec2(20.0f, 40.0f));
 
-    render::Material preset("Outline");
+    render::Material preset(std::string(), "Outline");
     preset.SetFloat("_OutlineWidth", 0.2f);
     preset.SetFloat("_GradientScale", 9.0f);
-    render::Material target("Font");
+    render::Material target(std::string(), "Font");
     target.SetFloat("_GradientScale", 5.0f);
     ui::TextLabel::CopyMaterialPresetProperties(preset, target);
     EXPECT_FLOAT_EQ(target.GetFloat("_OutlineWidth"), 0.2f);
