@@ -155,6 +155,26 @@ TEST_F(UIViewControllerTest, HidingPopAndPopToTopEvent) {
     EXPECT_FALSE(controller_->IsCommandExecuting());
 }
 
+TEST_F(UIViewControllerTest, AnAnimatedPopWaitsAFrameAndAFlushStopsIt) {
+    StartWith({{A}, {B}});
+    ASSERT_TRUE(Push({A}));
+    ASSERT_TRUE(Push({B}));
+    bool popped = false;
+    controller_->PopView(true, true, false, [&] { popped = true; });
+    EXPECT_FALSE(popped);  // no animation controller: the next frame
+    Frames(1);
+    EXPECT_TRUE(popped);
+    EXPECT_EQ(IdsOf(controller_->GetMainTopUIViews()), Ids{A});
+
+    popped = false;
+    controller_->PopView(true, true, false, [&] { popped = true; });
+    controller_->PopAllView();  // the flush stops the pop before it pops anything
+    Frames(3);
+    EXPECT_FALSE(popped);
+    EXPECT_EQ(controller_->GetMainStackCount(), 0);
+    EXPECT_FALSE(controller_->IsCommandExecuting());
+}
+
 TEST_F(UIViewControllerTest, ReplaceKeepsAViewOfBothEntriesOpen) {
     StartWith({{A}, {B}});
     ASSERT_TRUE(Push({A, B}));
