@@ -39,6 +39,7 @@
 #include "services/ServiceTypes.h"
 #include "services/telemetry/ApplicationInsights.h"
 #include "ui/CanvasCoordinator.h"
+#include "ui/LocalizationManager.h"
 #include "ui/UiShellTypes.h"
 
 namespace Project {
@@ -80,6 +81,7 @@ int HostSession::Run() {
     if (!LaunchModule()) return 1;
     if (!LoadSheets()) return 1;
     if (!PlayEffects()) return 1;
+    if (!RunViews()) return 1;
     if (!RunBattle()) return 1;
     RunDriverFrames();
     return 0;
@@ -90,6 +92,7 @@ void HostSession::StartPlatform() {
     ApplicationInsights::InstallFoundationSink();
     PlayFabManager::InstallFoundationPlayerId();
     CanvasCoordinator::InstallFoundationScreenFitRate();
+    LocalizationManager::InstallFoundationLookup();
     RegisterFoundationTypes();
     BattleModule::RegisterBattleViewTypes();
     BattleModule::RegisterBattleWorldTypes();

@@ -46,6 +46,9 @@ public:
     bool LoadSheets();
     // After OpenContent: plays the content's effect templates (label "effects") once each.
     bool PlayEffects();
+    // After LaunchModule: the sample UI views, driven by their state machines, with a line per
+    // change of the view stack.
+    bool RunViews();
     // After LoadSheets: the module's sample battle, from its scene to its result and statistics.
     bool RunBattle();
     void RunDriverFrames();

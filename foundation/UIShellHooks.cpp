@@ -11,7 +11,18 @@ UIShellHooks::ScreenSizeFitRate& Rate() {
     return rate;
 }
 
+UIShellHooks::LocalizationLookup& Lookup() {
+    static UIShellHooks::LocalizationLookup lookup;
+    return lookup;
+}
+
 }  // namespace
+
+void UIShellHooks::SetLocalizationLookup(LocalizationLookup lookup) { Lookup() = std::move(lookup); }
+
+std::string UIShellHooks::GetLocalizationStringWithNoun(std::string_view localizationId) {
+    return Lookup() ? Lookup()(localizationId) : std::string(localizationId);
+}
 
 void UIShellHooks::SetScreenSizeFitRate(ScreenSizeFitRate rate) { Rate() = std::move(rate); }
 

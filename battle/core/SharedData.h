@@ -7,7 +7,7 @@
 
 #include "battle/core/BattleComponents.h"
 #include "battle/core/IBattleWorldListener.h"
-#include "battle/core/IPlayerConfig.h"
+#include "foundation/IPlayerConfig.h"
 #include "battle/core/OuterBuffDefinition.h"
 #include "battle/core/PresentationServices.h"
 #include "platform/core/OrderedMap.h"

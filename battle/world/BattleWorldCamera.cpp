@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "battle/core/IPlayerConfig.h"
+#include "foundation/IPlayerConfig.h"
 #include "battle/core/SharedData.h"
 #include "battle/setup/BattleSetupError.h"
 #include "battle/world/BattleWorld.h"

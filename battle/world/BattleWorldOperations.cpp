@@ -6,7 +6,7 @@
 #include "battle/core/BattleComponents.h"
 #include "battle/core/BattleHelper.h"
 #include "battle/core/IBattleWorldListener.h"
-#include "battle/core/IPlayerConfig.h"
+#include "foundation/IPlayerConfig.h"
 #include "battle/core/SharedData.h"
 #include "battle/view/fighters/FighterView.h"
 #include "battle/world/BattleWorld.h"

@@ -82,6 +82,13 @@ Transform* Transform::GetChild(int index) const {
     return children_[static_cast<std::size_t>(index)]->transform();
 }
 
+void Transform::SetAsLastSibling() {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    const auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& child) { return child.get() == gameObject(); });
+    if (it != siblings.end()) std::rotate(it, it + 1, siblings.end());
+}
+
 int Transform::GetSiblingIndex() const {
     if (!parent_) {
         Scene* scene = gameObject()->scene();

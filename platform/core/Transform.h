@@ -33,6 +33,8 @@ public:
     // The child at `index`; throws std::out_of_range outside [0, childCount).
     [[nodiscard]] Transform* GetChild(int index) const;
     [[nodiscard]] int GetSiblingIndex() const;
+    // Moves this object behind its siblings (a root object stays where it is).
+    void SetAsLastSibling();
     // The descendant at a "/"-separated path of child names ("a/b"); null when missing.
     [[nodiscard]] Transform* Find(std::string_view path) const;
 

@@ -1,5 +1,6 @@
 // The sample hot-update module: the driver type the lifecycle driver forwards to, a sheet
-// receiver and a CommonBehaviour adaptor. Each keeps a journal the host can read by name.
+// receiver, a CommonBehaviour adaptor and the step adaptor of the sample UI views. Each keeps
+// a journal the host can read by name.
 // Built with BG_SAMPLE_META_LAYER it is also the meta layer of the sample battle, which the
 // driver's frame hook moves on.
 #include <mutex>
@@ -11,6 +12,8 @@
 #include "platform/core/TypeBuilder.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/module/ModuleEntry.h"
+#include "platform/statemachine/Action.h"
+#include "ui/ICommonActionAdaptor.h"
 
 #ifdef BG_SAMPLE_META_LAYER
 #include "SampleMetaLayer.h"
@@ -112,6 +115,22 @@ private:
     }
 };
 
+// A step of the sample views' state machines: notes its input text, then finishes its
+// action at the next frame, so each view shows for a frame before its machine moves on.
+class ViewStepAdaptor : public Project::ICommonActionAdaptor {
+public:
+    static void Reflect(engine::TypeBuilder<ViewStepAdaptor>& type) {
+        type.Name("Project.Sample.ViewStepAdaptor")
+            .Interface<Project::ICommonActionAdaptor>(std::string(Project::ICommonActionAdaptor::kTypeFullName));
+    }
+
+    void OnEnter(fsm::Action&, const InputArgs& in, const OutputArgs&, const SendEvents&) override {
+        Journal::Note("ViewStep(" + (in && !in->empty() && (*in)[0].IsString() ? (*in)[0].AsString() : std::string("-")) + ")");
+    }
+    void OnUpdate(fsm::Action& action, const InputArgs&, const OutputArgs&, const SendEvents&) override { action.Finish(); }
+    void OnExit(fsm::Action&) override {}
+};
+
 }  // namespace
 }  // namespace sample_module
 
@@ -119,6 +138,7 @@ extern "C" void bg_module_register(engine::TypeRegistry& registry, const char** 
     registry.Register<sample_module::HotfixDriver>();
     registry.Register<sample_module::ParameterSheet>();
     registry.Register<sample_module::RecordingAdaptor>();
+    registry.Register<sample_module::ViewStepAdaptor>();
 #ifdef BG_SAMPLE_META_LAYER
     sample_module::RegisterSampleBattle(registry);
 #endif

@@ -24,7 +24,7 @@
 #include "platform/render/Screen.h"
 #include "platform/statemachine/Variable.h"
 #include "platform/input/Touch.h"
-#include "battle/core/IPlayerConfig.h"
+#include "foundation/IPlayerConfig.h"
 #include "platform/ecs/World.h"
 #include "platform/physics2d/LayerMask.h"
 

@@ -148,7 +148,7 @@ TEST_F(HostStateTest, RecordsTheModuleAndItsTypeNames) {
     ASSERT_TRUE(HotUpdateManager::IsHotfixReady());
     EXPECT_EQ(HotUpdateManager::HotfixAssemblyFullName(), "Hotfix, Version=1.0.0.0");
     const auto types = HotUpdateManager::GetSystemTypes();
-    ASSERT_EQ(types.size(), 3u);
+    ASSERT_EQ(types.size(), 4u);  // driver, sheet receiver, two adaptors
     for (const engine::TypeInfo* type : types) EXPECT_TRUE(HotUpdateManager::ContainsType(type->fullName)) << type->fullName;
     EXPECT_FALSE(HotUpdateManager::ContainsType("Project.CommonBehaviour"));
     EXPECT_FALSE(HotUpdateManager::ContainsType("morvant.lifecycle.hotfixdriver")) << "ordinal match";

@@ -90,7 +90,7 @@ TEST_F(HotfixHelperTest, InvokeGoesToTheModuleThenTheBuiltInTypes) {
 TEST_F(HotfixHelperTest, GetTypesAndNameSpaces) {
     UseSampleModule();
     const auto moduleTypes = HotfixHelper::GetTypes();
-    EXPECT_EQ(moduleTypes.size(), 3u);
+    EXPECT_EQ(moduleTypes.size(), 4u);
     Project::HotUpdateManager::Instance()->Release();
     const auto all = HotfixHelper::GetTypes();
     auto has = [&](std::string_view name) {

@@ -5,7 +5,7 @@
 namespace Project {
 
 // The player's settings, implemented by the meta layer and handed to the battle through
-// DatabaseManager. Called on the main thread only.
+// DatabaseManager and to the UI shell's localization. Called on the main thread only.
 class IPlayerConfig {
 public:
     virtual ~IPlayerConfig() = default;

@@ -1,0 +1,220 @@
+#include "ui/BuiltInAdaptors.h"
+
+#include <algorithm>
+
+#include "foundation/Cast.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/statemachine/Action.h"
+#include "platform/statemachine/StateMachine.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutRebuilder.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/TextLabel.h"
+
+namespace Project {
+namespace {
+
+using Slot = AdaptorSlot;
+using Direction = AdaptorSlot::Direction;
+
+const engine::Value* InputAt(const ICommonActionAdaptor::InputArgs& in, std::size_t index) {
+    return in && index < in->size() ? &(*in)[index] : nullptr;
+}
+
+engine::GameObject* ObjectInput(const ICommonActionAdaptor::InputArgs& in, std::size_t index) {
+    const engine::Value* value = InputAt(in, index);
+    engine::Object* object = value ? engine::ObjectFromValue(*value) : nullptr;
+    if (auto* go = dynamic_cast<engine::GameObject*>(object)) return go;
+    if (auto* component = dynamic_cast<engine::Component*>(object)) return component->gameObject();
+    return nullptr;
+}
+
+template <class T>
+T* ComponentInput(const ICommonActionAdaptor::InputArgs& in, std::size_t index) {
+    engine::GameObject* go = ObjectInput(in, index);
+    return go ? go->GetComponent<T>() : nullptr;
+}
+
+void SendSlot(fsm::Action& action, const ICommonActionAdaptor::SendEvents& events, std::size_t slot) {
+    if (slot < events.size() && events[slot].IsSet()) action.SendEvent(events[slot].name);
+}
+
+void SetText(const ICommonActionAdaptor::InputArgs& in) {
+    ui::TextLabel* label = ComponentInput<ui::TextLabel>(in, 0);
+    const engine::Value* text = InputAt(in, 1);
+    if (label) label->SetText(Morvant::Utility::Cast::ToString(text ? *text : engine::Value(), ""));
+}
+
+AdaptorAnnotations TextLabelAnnotations(std::string_view comment, std::string_view valueType, std::string_view valueComment) {
+    return {"專案/TextLabel", comment, {Slot{Direction::Input, "GameObject", {}, "TextLabelGUI物件"}, Slot{Direction::Input, valueType, {}, valueComment}}};
+}
+
+}  // namespace
+
+void SetColorAction::OnEnter(fsm::Action& action, const InputArgs& in, const OutputArgs&, const SendEvents&) {
+    ui::TextLabel* label = ComponentInput<ui::TextLabel>(in, 0);
+    const engine::Value* colour = InputAt(in, 1);
+    if (label && colour && colour->IsList() && colour->AsList()->size() == 4) {
+        const auto& c = *colour->AsList();
+        label->SetColor({Morvant::Utility::Cast::ToFloat(c[0], 0.0f), Morvant::Utility::Cast::ToFloat(c[1], 0.0f),
+                         Morvant::Utility::Cast::ToFloat(c[2], 0.0f), Morvant::Utility::Cast::ToFloat(c[3], 0.0f)});
+    }
+    action.Finish();
+}
+
+void SetTextAction::OnEnter(fsm::Action& action, const InputArgs& in, const OutputArgs&, const SendEvents&) {
+    SetText(in);
+    action.Finish();
+}
+
+void SetTextActionEveryFrame::OnUpdate(fsm::Action&, const InputArgs& in, const OutputArgs&, const SendEvents&) { SetText(in); }
+
+void RebuildLayout::OnEnter(fsm::Action& action, const InputArgs& in, const OutputArgs&, const SendEvents&) {
+    if (auto* rect = ComponentInput<ui::RectTransform>(in, 0)) ui::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+    action.Finish();
+}
+
+void SetNativeSize::OnEnter(fsm::Action& action, const InputArgs& in, const OutputArgs&, const SendEvents&) {
+    if (auto* image = ComponentInput<ui::Image>(in, 0)) image->SetNativeSize();
+    action.Finish();
+}
+
+void CheckSceneObjectIsActive::OnEnter(fsm::Action& action, const InputArgs& in, const OutputArgs&, const SendEvents& events) {
+    engine::GameObject* go = ObjectInput(in, 0);
+    SendSlot(action, events, go && go->activeSelf() ? 0 : 1);
+    action.Finish();
+}
+
+// Pointer events.
+
+void PointerListener::Register(const fsm::Action& action, const ICommonActionAdaptor::SendEvents& events) {
+    if (std::find(actions.begin(), actions.end(), &action) != actions.end()) return;
+    actions.push_back(&action);
+    machines.emplace_back(action.fsm());
+    sendEvents.push_back(events);
+}
+
+void PointerListener::sendSlot(std::size_t slot) {
+    for (std::size_t i = 0; i < machines.size(); ++i)
+        if (fsm::StateMachine* machine = machines[i].get(); machine && slot < sendEvents[i].size() && sendEvents[i][slot].IsSet())
+            machine->SendEvent(sendEvents[i][slot].name);
+}
+
+void PointerListener::OnPointerDown(ui::PointerEventData&) {
+    sendSlot(0);
+    longPressState = LongPressState::Pressing;
+    longPressTimeStamp = engine::Time::realtimeSinceStartup();
+}
+
+void PointerListener::OnPointerUp(ui::PointerEventData&) {
+    longPressState = LongPressState::None;
+    for (std::size_t i = 0; i < machines.size(); ++i) {
+        fsm::StateMachine* machine = machines[i].get();
+        if (!machine) continue;
+        const auto& events = sendEvents[i];
+        if (events.size() > 1 && events[1].IsSet()) machine->SendEvent(events[1].name);
+        if (!isDragging && events.size() > 3 && events[3].IsSet()) machine->SendEvent(events[3].name);
+    }
+}
+
+// Passing drags and scrolls on to an enclosing scroll view comes with the fixed scroll view.
+void PointerListener::OnBeginDrag(ui::PointerEventData&) { isDragging = true; }
+
+void PointerListener::OnDrag(ui::PointerEventData&) { longPressState = LongPressState::None; }
+
+void PointerListener::OnEndDrag(ui::PointerEventData&) { isDragging = false; }
+
+void PointerListener::CheckLongPress() {
+    if (longPressState != LongPressState::Pressing) return;
+    if (longPressTime <= engine::Time::realtimeSinceStartup() - longPressTimeStamp) {
+        longPressState = LongPressState::LongPressing;
+        sendSlot(2);
+    }
+}
+
+void OnPointerEvent::OnEnter(fsm::Action& action, const InputArgs& in, const OutputArgs&, const SendEvents& events) {
+    engine::GameObject* target = ObjectInput(in, 0);
+    if (!target) return;
+    PointerListener* listener = target->GetComponent<PointerListener>();
+    if (!listener) listener = target->AddComponent<PointerListener>();
+    listener_ = listener;
+    listener->Register(action, events);
+    const engine::Value* time = InputAt(in, 1);
+    listener->longPressTime = in && in->size() >= 2 && time ? Morvant::Utility::Cast::ToFloat(*time, 0.0f) : 0.0f;
+    if (listener->longPressTime > 0.0f) target->AddComponent<EventLongPressUpdater>()->target = listener;
+    action.Finish();
+}
+
+// Annotations.
+
+const AdaptorAnnotations& SetColorAction::Annotations() {
+    static const AdaptorAnnotations a = TextLabelAnnotations("TextLabel 設定顏色", "Color", "顏色");
+    return a;
+}
+const AdaptorAnnotations& SetTextAction::Annotations() {
+    static const AdaptorAnnotations a = TextLabelAnnotations("TextLabel 設定文字", "String", "文字");
+    return a;
+}
+const AdaptorAnnotations& SetTextActionEveryFrame::Annotations() {
+    static const AdaptorAnnotations a = TextLabelAnnotations("TextLabel 設定文字 Every Frame", "String", "文字");
+    return a;
+}
+const AdaptorAnnotations& RebuildLayout::Annotations() {
+    static const AdaptorAnnotations a{"專案/UI", "立即重新計算物件的 Layout", {Slot{Direction::Input, "GameObject", {}, "重新繪製Layout 物件"}}};
+    return a;
+}
+const AdaptorAnnotations& SetNativeSize::Annotations() {
+    static const AdaptorAnnotations a{"專案/UI", "Image 設定為圖片原始尺寸", {Slot{Direction::Input, "GameObject", {}, "Image 物件"}}};
+    return a;
+}
+const AdaptorAnnotations& CheckSceneObjectIsActive::Annotations() {
+    static const AdaptorAnnotations a{"專案/SceneObject", "檢查物件啟動狀態",
+                                      {Slot{Direction::Input, "GameObject", {}, "目標物件"}, Slot{Direction::SendEvent, {}, {}, "物件啟動中"},
+                                       Slot{Direction::SendEvent, {}, {}, "物件關閉中"}}};
+    return a;
+}
+const AdaptorAnnotations& OnPointerEvent::Annotations() {
+    static const AdaptorAnnotations a{"專案/UI", "傾聽Pointer事件",
+                                      {Slot{Direction::Input, "GameObject", {}, "Pointer物件"},
+                                       Slot{Direction::Input, "Float", {}, "長壓時間，需要大於 0 才會發生長壓事件"},
+                                       Slot{Direction::SendEvent, {}, {}, "Pointer Down事件"}, Slot{Direction::SendEvent, {}, {}, "Pointer Up事件"},
+                                       Slot{Direction::SendEvent, {}, {}, "Pointer 長壓事件"},
+                                       Slot{Direction::SendEvent, {}, {}, "Pointer Up事件但會被滑動取消"}, Slot{Direction::SendEvent, {}, {}, "滑動事件"}}};
+    return a;
+}
+
+// Registration.
+
+namespace {
+
+template <class Adaptor>
+void RegisterAdaptor(engine::TypeBuilder<Adaptor>& b, const char* name) {
+    b.Name(name).template Interface<ICommonActionAdaptor>(std::string(ICommonActionAdaptor::kTypeFullName));
+}
+
+}  // namespace
+
+void SetColorAction::Reflect(engine::TypeBuilder<SetColorAction>& b) { RegisterAdaptor(b, "Project.SetColorAction"); }
+void SetTextAction::Reflect(engine::TypeBuilder<SetTextAction>& b) { RegisterAdaptor(b, "Project.SetTextAction"); }
+void SetTextActionEveryFrame::Reflect(engine::TypeBuilder<SetTextActionEveryFrame>& b) { RegisterAdaptor(b, "Project.SetTextActionEveryFrame"); }
+void RebuildLayout::Reflect(engine::TypeBuilder<RebuildLayout>& b) { RegisterAdaptor(b, "Project.RebuildLayout"); }
+void SetNativeSize::Reflect(engine::TypeBuilder<SetNativeSize>& b) { RegisterAdaptor(b, "Project.SetNativeSize"); }
+void CheckSceneObjectIsActive::Reflect(engine::TypeBuilder<CheckSceneObjectIsActive>& b) { RegisterAdaptor(b, "Project.CheckSceneObjectIsActive"); }
+void OnPointerEvent::Reflect(engine::TypeBuilder<OnPointerEvent>& b) { RegisterAdaptor(b, "Project.OnPointerEvent"); }
+
+void RegisterBuiltInAdaptors() {
+    auto& registry = engine::TypeRegistry::BuiltIn();
+    registry.Register<SetColorAction>();
+    registry.Register<SetTextAction>();
+    registry.Register<SetTextActionEveryFrame>();
+    registry.Register<RebuildLayout>();
+    registry.Register<SetNativeSize>();
+    registry.Register<CheckSceneObjectIsActive>();
+    registry.Register<OnPointerEvent>();
+    registry.Register<PointerListener>();
+    registry.Register<OnPointerEvent::EventLongPressUpdater>();
+}
+
+}  // namespace Project
