@@ -1,17 +1,47 @@
 #include "ui/UiShellTypes.h"
 
+#include "platform/animation/AnimationTypes.h"
+#include "platform/audio/AudioTypes.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/effects/EffectTypes.h"
+#include "platform/statemachine/StateMachineTypes.h"
+#include "platform/tween/TweenTypes.h"
 #include "platform/ui/UiTypes.h"
 #include "ui/CanvasCoordinator.h"
+#include "ui/MorvantButton.h"
+#include "ui/MorvantMultiStateImage.h"
+#include "ui/MorvantToggle.h"
+#include "ui/MorvantToggleGroup.h"
+#include "ui/MyFPS.h"
 #include "ui/RectFixedArea.h"
+#include "ui/RectInViewActiveController.h"
+#include "ui/SetImageGrayRecursively.h"
+#include "ui/TweenPlayer.h"
+#include "ui/UiToggleGroupOnStateChangedEvent.h"
+#include "ui/stateMachineTimelineEvent.h"
 
 namespace Project {
 
 void RegisterUiShellTypes() {
     ui::RegisterUiTypes();
+    tween::RegisterTweenTypes();
+    audio::RegisterAudioTypes();
+    fx::RegisterEffectTypes();
+    anim::RegisterAnimationTypes();
+    fsm::RegisterStateMachineTypes();
     auto& registry = engine::TypeRegistry::BuiltIn();
     registry.Register<Tessel::RectFixedArea>();
     registry.Register<CanvasCoordinator>();
+    registry.Register<TweenPlayer>();
+    registry.Register<RectInViewActiveController>();
+    registry.Register<MyFPS>();
+    registry.Register<stateMachineTimelineEvent>();
+    registry.Register<MorvantButton>();
+    registry.Register<SetImageGrayRecursively>();
+    registry.Register<MorvantToggle>();
+    registry.Register<MorvantToggleGroup>();
+    registry.Register<UiToggleGroupOnStateChangedEvent>();
+    registry.Register<MorvantMultiStateImage>();
 }
 
 }  // namespace Project
