@@ -15,6 +15,7 @@
 #include "ui/MyFPS.h"
 #include "ui/RectFixedArea.h"
 #include "ui/RectInViewActiveController.h"
+#include "ui/ScrollRectFixed.h"
 #include "ui/SetImageGrayRecursively.h"
 #include "ui/TweenPlayer.h"
 #include "ui/UiToggleGroupOnStateChangedEvent.h"
@@ -42,6 +43,7 @@ void RegisterUiShellTypes() {
     registry.Register<MorvantToggleGroup>();
     registry.Register<UiToggleGroupOnStateChangedEvent>();
     registry.Register<MorvantMultiStateImage>();
+    registry.Register<ScrollRectFixed>();
 }
 
 }  // namespace Project
