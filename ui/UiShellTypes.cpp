@@ -8,6 +8,7 @@
 #include "platform/tween/TweenTypes.h"
 #include "platform/ui/UiTypes.h"
 #include "ui/CanvasCoordinator.h"
+#include "ui/CellView.h"
 #include "ui/MorvantButton.h"
 #include "ui/MorvantMultiStateImage.h"
 #include "ui/MorvantToggle.h"
@@ -44,6 +45,7 @@ void RegisterUiShellTypes() {
     registry.Register<UiToggleGroupOnStateChangedEvent>();
     registry.Register<MorvantMultiStateImage>();
     registry.Register<ScrollRectFixed>();
+    registry.Register<CellView>();
 }
 
 }  // namespace Project
