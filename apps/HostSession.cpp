@@ -34,6 +34,7 @@
 #include "platform/core/PlayerPrefs.h"
 #include "services/ServiceTypes.h"
 #include "services/telemetry/ApplicationInsights.h"
+#include "ui/AudioManager.h"
 #include "ui/CanvasCoordinator.h"
 #include "ui/UiShellTypes.h"
 
@@ -86,6 +87,7 @@ void HostSession::StartPlatform() {
     ApplicationInsights::InstallFoundationSink();
     PlayFabManager::InstallFoundationPlayerId();
     CanvasCoordinator::InstallFoundationScreenFitRate();
+    AudioManager::InstallFoundationAudio();
     RegisterFoundationTypes();
     BattleModule::RegisterBattleViewTypes();
     RegisterUiShellTypes();

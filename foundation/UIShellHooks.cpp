@@ -11,7 +11,18 @@ UIShellHooks::ScreenSizeFitRate& Rate() {
     return rate;
 }
 
+UIShellHooks::PlayFXHook& FX() {
+    static UIShellHooks::PlayFXHook hook;
+    return hook;
+}
+
 }  // namespace
+
+void UIShellHooks::SetPlayFX(PlayFXHook hook) { FX() = std::move(hook); }
+
+void UIShellHooks::PlayFX(const std::shared_ptr<assets::AudioClip>& clip) {
+    if (FX()) FX()(clip);
+}
 
 void UIShellHooks::SetScreenSizeFitRate(ScreenSizeFitRate rate) { Rate() = std::move(rate); }
 

@@ -1,6 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+
+namespace assets {
+class AudioClip;
+}
 
 namespace Project {
 
@@ -11,12 +16,19 @@ public:
     // The screen-shape measure: 0 at a 9:16 screen, 1 at 3:4 or wider.
     using ScreenSizeFitRate = std::function<float()>;
 
+    // AudioManager::PlayFX of the shell's scene manager.
+    using PlayFXHook = std::function<void(const std::shared_ptr<assets::AudioClip>&)>;
+
     UIShellHooks() = delete;
 
     // CanvasCoordinator::GetScreenSizeFitRate of the shell; an empty function removes the hook.
     static void SetScreenSizeFitRate(ScreenSizeFitRate rate);
     // The installed measure clamped to [0, 1]; 0 while none is installed.
     [[nodiscard]] static float GetScreenSizeFitRate();
+    // The sound effect hook; an empty function removes it. PlayFX is silent while none is
+    // installed.
+    static void SetPlayFX(PlayFXHook hook);
+    static void PlayFX(const std::shared_ptr<assets::AudioClip>& clip);
 };
 
 }  // namespace Project

@@ -7,7 +7,9 @@
 #include "platform/statemachine/StateMachineTypes.h"
 #include "platform/tween/TweenTypes.h"
 #include "platform/ui/UiTypes.h"
+#include "ui/AudioManager.h"
 #include "ui/CanvasCoordinator.h"
+#include "ui/PlayAudio.h"
 #include "ui/CellView.h"
 #include "ui/MorvantButton.h"
 #include "ui/MorvantMultiStateImage.h"
@@ -19,6 +21,7 @@
 #include "ui/ScrollRectFixed.h"
 #include "ui/SetImageGrayRecursively.h"
 #include "ui/TweenPlayer.h"
+#include "ui/UIAudioActions.h"
 #include "ui/UiToggleGroupOnStateChangedEvent.h"
 #include "ui/stateMachineTimelineEvent.h"
 
@@ -46,6 +49,15 @@ void RegisterUiShellTypes() {
     registry.Register<MorvantMultiStateImage>();
     registry.Register<ScrollRectFixed>();
     registry.Register<CellView>();
+    registry.Register<AudioManager>();
+    registry.Register<PlayAudio>();
+    registry.Register<AudioSourceModifier>();
+    registry.Register<UIAudioAction>();
+    registry.Register<PlayUIAudioBGMFirstChannel>();
+    registry.Register<PlayUIAudioBGMSecondChannel>();
+    registry.Register<PlayUIAudioEffect>();
+    registry.Register<StopUIAudioBGMFirstChannel>();
+    registry.Register<StopUIAudioBGMSecondChannel>();
 }
 
 }  // namespace Project
