@@ -38,6 +38,7 @@
 #include "platform/core/PlayerPrefs.h"
 #include "services/ServiceTypes.h"
 #include "services/telemetry/ApplicationInsights.h"
+#include "ui/AudioManager.h"
 #include "ui/CanvasCoordinator.h"
 #include "ui/LocalizationManager.h"
 #include "ui/UiShellTypes.h"
@@ -93,6 +94,7 @@ void HostSession::StartPlatform() {
     PlayFabManager::InstallFoundationPlayerId();
     CanvasCoordinator::InstallFoundationScreenFitRate();
     LocalizationManager::InstallFoundationLookup();
+    AudioManager::InstallFoundationAudio();
     RegisterFoundationTypes();
     BattleModule::RegisterBattleViewTypes();
     BattleModule::RegisterBattleWorldTypes();

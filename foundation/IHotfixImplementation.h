@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace engine {
+namespace audio {
 class AudioSource;
 }
 
@@ -15,7 +15,7 @@ public:
 
     // Channel: 0 effects, 1 first music channel, 2 second music channel. The audio source is
     // valid for the length of the call (null when the modifier's object has none).
-    virtual void ModifyAudioSource(engine::AudioSource* audioSource, int32_t channel) = 0;
+    virtual void ModifyAudioSource(audio::AudioSource* audioSource, int32_t channel) = 0;
 };
 
 }  // namespace Project

@@ -16,12 +16,23 @@ UIShellHooks::LocalizationLookup& Lookup() {
     return lookup;
 }
 
+UIShellHooks::PlayFXHook& FX() {
+    static UIShellHooks::PlayFXHook hook;
+    return hook;
+}
+
 }  // namespace
 
 void UIShellHooks::SetLocalizationLookup(LocalizationLookup lookup) { Lookup() = std::move(lookup); }
 
 std::string UIShellHooks::GetLocalizationStringWithNoun(std::string_view localizationId) {
     return Lookup() ? Lookup()(localizationId) : std::string(localizationId);
+}
+
+void UIShellHooks::SetPlayFX(PlayFXHook hook) { FX() = std::move(hook); }
+
+void UIShellHooks::PlayFX(const std::shared_ptr<assets::AudioClip>& clip) {
+    if (FX()) FX()(clip);
 }
 
 void UIShellHooks::SetScreenSizeFitRate(ScreenSizeFitRate rate) { Rate() = std::move(rate); }

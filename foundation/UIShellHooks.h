@@ -1,8 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+
+namespace assets {
+class AudioClip;
+}
 
 namespace Project {
 
@@ -16,6 +21,9 @@ public:
     // The text of a localization id in the current language.
     using LocalizationLookup = std::function<std::string(std::string_view localizationId)>;
 
+    // AudioManager::PlayFX of the shell's scene manager.
+    using PlayFXHook = std::function<void(const std::shared_ptr<assets::AudioClip>&)>;
+
     UIShellHooks() = delete;
 
     // CanvasCoordinator::GetScreenSizeFitRate of the shell; an empty function removes the hook.
@@ -28,6 +36,10 @@ public:
     static void SetLocalizationLookup(LocalizationLookup lookup);
     // The installed lookup's text; the id itself while none is installed.
     [[nodiscard]] static std::string GetLocalizationStringWithNoun(std::string_view localizationId);
+    // The sound effect hook; an empty function removes it. PlayFX is silent while none is
+    // installed.
+    static void SetPlayFX(PlayFXHook hook);
+    static void PlayFX(const std::shared_ptr<assets::AudioClip>& clip);
 };
 
 }  // namespace Project
