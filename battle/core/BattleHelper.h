@@ -21,6 +21,8 @@
 
 namespace ecs {
 class World;
+template <class T>
+class Pool;
 }  // namespace ecs
 
 namespace physics2d {
@@ -39,6 +41,7 @@ namespace Project::BattleModule {
 
 class EffectModule;
 class SharedData;
+struct BuffMark;
 class SkinReference;
 
 namespace detail {
@@ -75,7 +78,8 @@ public:
     static float GetFighterMoveSpeed(const SharedData& sharedData, int fighter, ValueCombination combination);
     // Rescales FighterValue.currentHP when the HP-buff total changed from beforeIncrease to
     // afterIncrease, keeping the HP ratio; a result in (0, 1) becomes 1. Nothing when the old
-    // maximum was 0 (the ratio is undefined) or the fighter lacks the components.
+    // maximum was not above 0 or not finite (the ratio is undefined) or the fighter lacks the
+    // components.
     static void SetFighterHPVariation(const SharedData& sharedData, int fighter, float beforeIncrease,
                                       float afterIncrease);
 
@@ -89,6 +93,17 @@ public:
     static bool IsEntityCharacterAndAlive(const ecs::World& world, int entity) { return IsEntityCharacterAndAlive(&world, entity); }
     static bool IsEntityFighterAndAlive(const ecs::World& world, int entity) { return IsEntityFighterAndAlive(&world, entity); }
     static bool IsEntityFighterAndDying(const ecs::World& world, int entity) { return IsEntityFighterAndDying(&world, entity); }
+
+    // Marks. The mark bits of the buff group and of the debuff group (BuffMarkStatus).
+    static constexpr int BuffMarks = static_cast<int>(BuffMarkStatus::BuffStatus);
+    static constexpr int DebuffMarks = static_cast<int>(BuffMarkStatus::DebuffSataus);
+    // Debuff when the bits touch the debuff group, else Buff when they touch the buff group,
+    // else None.
+    static BuffEffectType GetBuffMarkEffectType(int value);
+    // Whether a live fighter's BuffMark shares a bit with markValue (as a signed int, so bit 31
+    // never counts). False for a dead entity, for no pool and for a fighter without marks.
+    static bool HasAnyBuffMark(const ecs::World& world, const ecs::Pool<BuffMark>* buffMarkPool, int entity,
+                               int markValue);
 
     // Outer bonuses. Folds the "base" and "skill" rows of the "property_addition" sheet listed in
     // propertyAdditions into the extras and skill bonuses, and lists the "base_unity" row ids in
@@ -233,11 +248,6 @@ public:
     [[nodiscard]] static float Angle(glm::vec2 from, glm::vec2 to);
     // The search axis of a rotateAngle in degrees: (sin θ, cos θ) in (x, z).
     [[nodiscard]] static glm::vec2 SearchAxis(float rotateAngle);
-
-    // Mark groups: a mark with any debuff bit is a debuff, else one with a buff bit a buff.
-    static inline int BuffMarks = static_cast<int>(BuffMarkStatus::BuffStatus);
-    static inline int DebuffMarks = static_cast<int>(BuffMarkStatus::DebuffSataus);
-    static BuffEffectType GetBuffMarkEffectType(int markValue);
 
     // Model ids: the character id, or "<character id>_<skin id>"; skin "1001" is the plain one.
     static std::string CombineModelId(const std::string& characterId, const std::string& skinId);

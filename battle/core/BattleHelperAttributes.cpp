@@ -1,5 +1,6 @@
 #include "battle/core/BattleHelper.h"
 
+#include <cmath>
 #include <optional>
 
 #include "battle/core/SharedData.h"
@@ -174,8 +175,10 @@ void BattleHelper::SetFighterHPVariation(const SharedData& sharedData, int fight
     float unbuffed = 0.0f;
     SheetValues(kMaxHP, *p, p->baseHP, sheetHP, unbuffed);
     const float previousMax = (beforeIncrease + 1.0f) * unbuffed;
-    // A maximum of 0 gives no ratio to keep; the HP stays as it is rather than turning NaN.
-    if (previousMax == 0.0f) return;
+    // Without a positive old maximum (an HP-buff total of -1 or below, a base of 0, or a value
+    // that is not a number) there is no ratio to keep: the HP stays rather than turning NaN or
+    // changing sign.
+    if (!(previousMax > 0.0f) || !std::isfinite(previousMax)) return;
     float hp = ((afterIncrease + 1.0f) * unbuffed) * (value.currentHP / previousMax);
     if (hp > 0.0f && hp < 1.0f) hp = 1.0f;
     value.currentHP = hp;

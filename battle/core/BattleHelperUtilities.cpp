@@ -25,12 +25,6 @@ std::shared_ptr<bt::TypedVariable<Kind>> EnsureGetVariable(bt::BehaviorTree& tre
 
 }  // namespace
 
-BuffEffectType BattleHelper::GetBuffMarkEffectType(int markValue) {
-    if ((markValue & DebuffMarks) > 0) return BuffEffectType::Debuff;
-    if ((markValue & BuffMarks) > 0) return BuffEffectType::Buff;
-    return BuffEffectType::None;
-}
-
 std::string BattleHelper::CombineModelId(const std::string& characterId, const std::string& skinId) {
     if (skinId.empty() || skinId == kPlainSkinId) return characterId;
     return characterId + "_" + skinId;

@@ -1,6 +1,8 @@
 #include "battle/tasks/BattleBinding.h"
 
+#include "battle/core/BattleTags.h"
 #include "battle/core/FighterComponents.h"
+#include "battle/core/SharedData.h"
 #include "battle/view/fighters/IBattleWorld.h"
 #include "platform/behavior/BehaviorTree.h"
 #include "platform/behavior/SharedVariables.h"
@@ -36,7 +38,16 @@ IBattleWorld* BattleBinding::GetBattleWorld() const { return dynamic_cast<IBattl
 
 bool BattleBinding::IsEntityFighterAndAlive(int id) const {
     ecs::World* bound = world();
-    return bound && bound->IsAlive(id) && bound->GetPool<FighterTransform>().Has(id);
+    if (!bound || !bound->IsAlive(id)) return false;
+    const auto* pool = sharedData_ ? sharedData_->FighterTransformPool : nullptr;  // fetched when set-up cached none
+    return (pool ? *pool : bound->GetPool<FighterTransform>()).Has(id);
+}
+
+bool BattleBinding::IsEntityCharacterAndAlive(int id) const {
+    ecs::World* bound = world();
+    if (!bound || !bound->IsAlive(id)) return false;
+    const auto* pool = sharedData_ ? sharedData_->TagCharacterPool : nullptr;
+    return (pool ? *pool : bound->GetPool<TagCharacter>()).Has(id);
 }
 
 }  // namespace Project::BattleModule::BehaviourTasks

@@ -45,6 +45,8 @@ protected:
     [[nodiscard]] IBattleWorld* GetBattleWorld() const;
     // Alive in the bound world and carrying FighterTransform; false without a world.
     [[nodiscard]] bool IsEntityFighterAndAlive(int id) const;
+    // Alive in the bound world and carrying TagCharacter; false without a world.
+    [[nodiscard]] bool IsEntityCharacterAndAlive(int id) const;
 
 private:
     ecs::World* world_ = nullptr;

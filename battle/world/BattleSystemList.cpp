@@ -1,7 +1,9 @@
 #include "battle/world/BattleSystemList.h"
 
+#include <map>
 #include <memory>
 
+#include "battle/buffs/BuffSystemList.h"
 #include "battle/systems/AttackIntervalSystem.h"
 #include "battle/systems/BattleStatisticsSystem.h"
 #include "battle/systems/BuffDurationSystem.h"
@@ -29,36 +31,48 @@
 
 namespace Project::BattleModule {
 
-// The comments give each system's run position. Positions not listed belong to systems still
-// to come: the buff appliers and removers (9 to 18, 27 to 60, 62 to 105 but 61, and 107).
+namespace {
+
+template <class System>
+void Place(std::map<int, std::unique_ptr<ecs::ISystem>>& list, int position) {
+    list[position] = std::make_unique<System>();
+}
+
+}  // namespace
+
+// Each system goes in at its run position; the buff library's table fills the rest.
 void BattleSystemList::Add(ecs::Systems& systems, const Settings& settings) {
-    systems.Add(std::make_unique<PlayEffectSystem>());              // 1
-    systems.Add(std::make_unique<StopEffectSystem>());              // 2
-    auto attackInterval = std::make_unique<AttackIntervalSystem>();  // 3
+    std::map<int, std::unique_ptr<ecs::ISystem>> list;
+    Place<PlayEffectSystem>(list, 1);
+    Place<StopEffectSystem>(list, 2);
+    auto attackInterval = std::make_unique<AttackIntervalSystem>();
     attackInterval->Inject(settings.attackSpeedMin, settings.attackSpeedMax);
-    systems.Add(std::move(attackInterval));
-    systems.Add(std::make_unique<TracingSystem>());                 // 4
-    systems.Add(std::make_unique<MoveSystem>());                    // 5
-    systems.Add(std::make_unique<PositionCellSystem>());            // 6
-    systems.Add(std::make_unique<SwitchOnceMotionSystem>());        // 7
-    systems.Add(std::make_unique<BuffDurationSystem>());            // 8
-    systems.Add(std::make_unique<RemoveInterveneSystem>());         // 19
-    systems.Add(std::make_unique<HealDamageSystem>());              // 20
-    systems.Add(std::make_unique<DealDamageSystem>());              // 21
-    systems.Add(std::make_unique<BattleStatisticsSystem>());        // 22
-    systems.Add(std::make_unique<CheckFighterDeathSystem>());       // 23
-    systems.Add(std::make_unique<ConsumeTicketKillCountSystem>());  // 24
-    systems.Add(std::make_unique<ChangePartySystem>());             // 25
-    systems.Add(std::make_unique<CacheHPVariationSystem>());        // 26
-    systems.Add(std::make_unique<WriteBuffDataStorageSystem>());    // 61
-    systems.Add(std::make_unique<UpdateBuffDataStorageSystem>());   // 106
-    systems.Add(std::make_unique<RemoveFighterSystem>());           // 108
-    systems.Add(std::make_unique<RemoveDeathNoteSystem>());         // 109
-    systems.Add(std::make_unique<UpdateHPVariationSystem>());       // 110
-    systems.Add(std::make_unique<SendTreeEventSystem>());           // 111
-    auto result = std::make_unique<CheckBattleResultSystem>();      // 112
+    list[3] = std::move(attackInterval);
+    Place<TracingSystem>(list, 4);
+    Place<MoveSystem>(list, 5);
+    Place<PositionCellSystem>(list, 6);
+    Place<SwitchOnceMotionSystem>(list, 7);
+    Place<BuffDurationSystem>(list, 8);
+    Place<RemoveInterveneSystem>(list, 19);
+    Place<HealDamageSystem>(list, 20);
+    Place<DealDamageSystem>(list, 21);
+    Place<BattleStatisticsSystem>(list, 22);
+    Place<CheckFighterDeathSystem>(list, 23);
+    Place<ConsumeTicketKillCountSystem>(list, 24);
+    Place<ChangePartySystem>(list, 25);
+    Place<CacheHPVariationSystem>(list, 26);
+    Place<WriteBuffDataStorageSystem>(list, 61);
+    Place<UpdateBuffDataStorageSystem>(list, 106);
+    Place<RemoveFighterSystem>(list, 108);
+    Place<RemoveDeathNoteSystem>(list, 109);
+    Place<UpdateHPVariationSystem>(list, 110);
+    Place<SendTreeEventSystem>(list, 111);
+    auto result = std::make_unique<CheckBattleResultSystem>();
     result->Inject(settings.onBattleEnd);
-    systems.Add(std::move(result));
+    list[112] = std::move(result);
+    // The buff appliers and removers fill 9 to 18, 27 to 60, 62 to 105 and 107.
+    for (const BuffSystemList::Entry& entry : BuffSystemList::Entries()) list[entry.runPosition] = entry.make();
+    for (auto& [position, system] : list) systems.Add(std::move(system));
 }
 
 }  // namespace Project::BattleModule

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <vector>
 
@@ -65,6 +67,17 @@ bool ReadInteger(std::string_view text, T& result) {
     return true;
 }
 
+// digits * 10^exponent, exactly rounded, when both factors are exact doubles (up to 15 digits,
+// a power of ten up to 22): one multiplication or division then rounds as from_chars does.
+bool ScaleExactly(std::uint64_t digits, long long exponent, double& result) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (digits >= 1'000'000'000'000'000ULL || exponent < -22 || exponent > 22) return false;
+    const double mantissa = static_cast<double>(digits);
+    result = exponent < 0 ? mantissa / kPowers[-exponent] : mantissa * kPowers[exponent];
+    return true;
+}
+
 // Float style: optional sign, digits, optional decimal point and digits, optional exponent.
 // A value beyond the double range is no number; one below it reads as zero.
 bool ReadFloatStyle(std::string_view text, double& result) {
@@ -76,9 +89,16 @@ bool ReadFloatStyle(std::string_view text, double& result) {
     std::size_t fractionDigits = 0;
     std::size_t leadingZeros = 0;  // zeros before the first significant digit
     bool seenSignificant = false;
+    std::uint64_t digits = 0;  // the first 19 significant digits
+    std::size_t significantDigits = 0;
+    const auto addDigit = [&](char c) {
+        if (c != '0') seenSignificant = true;
+        if (seenSignificant && ++significantDigits <= 19) digits = digits * 10 + static_cast<unsigned>(c - '0');
+    };
     while (pos < text.size() && IsDigit(text[pos])) {
         if (text[pos] != '0') seenSignificant = true;
         if (seenSignificant) ++integerDigits;
+        addDigit(text[pos]);
         ++pos;
     }
     const bool anyIntegerDigit = pos > mantissaBegin;
@@ -86,7 +106,7 @@ bool ReadFloatStyle(std::string_view text, double& result) {
         ++pos;
         while (pos < text.size() && IsDigit(text[pos])) {
             if (!seenSignificant && text[pos] == '0') ++leadingZeros;
-            if (text[pos] != '0') seenSignificant = true;
+            addDigit(text[pos]);
             ++fractionDigits;
             ++pos;
         }
@@ -108,6 +128,11 @@ bool ReadFloatStyle(std::string_view text, double& result) {
     if (pos != text.size()) return false;
 
     double value = 0;
+    if (significantDigits <= 15 &&
+        ScaleExactly(digits, exponent - static_cast<long long>(fractionDigits), value)) {
+        result = negative ? -value : value;
+        return true;
+    }
     const char* first = text.data() + mantissaBegin;
     const char* last = text.data() + text.size();
     const auto [ptr, error] = std::from_chars(first, last, value);
@@ -124,16 +149,57 @@ bool ReadFloatStyle(std::string_view text, double& result) {
     return true;
 }
 
+// Whether the float's text with 7 significant digits ("G7", as NumberText::FormatFloat writes
+// it) reads back as `value`: the rule that makes a decoded number a float. The digits come from
+// one exactly rounded conversion; only a tie in the 8th and 9th digit takes the long way.
+bool FloatTextReadsBack(float single, double value) {
+    if (!std::isfinite(single)) return false;
+    if (single == 0) return value == 0;
+    char digits[32];
+    const auto printed = std::to_chars(digits, digits + sizeof digits, std::fabs(static_cast<double>(single)),
+                                       std::chars_format::scientific, 8);
+    // "d.dddddddde<exponent>": nine digits, then the exponent.
+    if (digits[8] == '5' && digits[9] == '0') {
+        double reread = 0;
+        return ReadFloatStyle(NumberText::FormatFloat(single), reread) && reread == value;
+    }
+    // The seven digits rounded half away from zero, as an integer and a power of ten.
+    long mantissa = digits[0] - '0';
+    for (int i = 2; i < 8; ++i) mantissa = mantissa * 10 + (digits[i] - '0');
+    if (digits[8] >= '5') ++mantissa;  // 9999999 becomes 10000000: the same number
+    int exponent = 0;
+    std::from_chars(digits + 12, printed.ptr, exponent);
+    if (digits[11] == '-') exponent = -exponent;
+    double reread = 0;
+    if (!ScaleExactly(static_cast<std::uint64_t>(mantissa), exponent - 6, reread)) {
+        char text[32];
+        char* out = std::to_chars(text, text + 16, mantissa).ptr;
+        *out++ = 'e';
+        out = std::to_chars(out, text + sizeof text, exponent - 6).ptr;
+        const auto [end, error] = std::from_chars(text, out, reread);
+        if (error != std::errc() || end != out) return false;
+    }
+    return (single < 0 ? -reread : reread) == value;
+}
+
 class Decoder {
 public:
     Decoder(std::string_view text, bool& success) : text_(text), success_(success) {}
 
+    // The token's first character decides; pos_ then stands past it (a number: on it).
     Value ParseValue() {
+        EatWhitespace(pos_);
+        if (pos_ < text_.size()) {
+            const char c = text_[pos_];
+            switch (c) {
+                case '"': ++pos_; return ParseString();
+                case '{': ++pos_; return ParseObject();
+                case '[': ++pos_; return ParseArray();
+                default: break;
+            }
+            if (c == '-' || IsDigit(c)) return ParseNumber();
+        }
         switch (LookAhead()) {
-            case JSON::TOKEN_STRING: return ParseString();
-            case JSON::TOKEN_NUMBER: return ParseNumber();
-            case JSON::TOKEN_CURLY_OPEN: return ParseObject();
-            case JSON::TOKEN_SQUARED_OPEN: return ParseArray();
             case JSON::TOKEN_TRUE: NextToken(); return Value(true);
             case JSON::TOKEN_FALSE: NextToken(); return Value(false);
             case JSON::TOKEN_NULL: NextToken(); return Value();
@@ -210,63 +276,91 @@ private:
         return true;
     }
 
+    // Members and elements gather on stacks the decoder reuses; a finished container takes
+    // them in one allocation of the exact size.
     Value ParseObject() {
-        NextToken();  // {
         if (!Enter()) return Value();
-        auto table = std::make_shared<engine::ValueTable>();
+        const std::size_t base = members_.size();
         for (;;) {
-            std::size_t pos = pos_;
-            const int token = NextToken(pos);
-            if (token == JSON::TOKEN_COMMA) {
-                pos_ = pos;
+            EatWhitespace(pos_);
+            if (pos_ == text_.size()) return Fail();
+            if (text_[pos_] == ',') {
+                ++pos_;
                 continue;
             }
-            if (token == JSON::TOKEN_CURLY_CLOSE) {
-                pos_ = pos;
+            if (text_[pos_] == '}') {
+                ++pos_;
                 break;
             }
-            if (pos == text_.size()) return Fail();
-            Value name = ParseString();
-            if (!success_) return Fail();
+            // The name, read in place; any other character stands in for its opening quote
+            // (a whole code point).
+            const std::size_t at = members_.size();
+            members_.emplace_back();
+            (void)engine::utf8::Decode(text_, pos_);
+            if (ReadStringBody(members_[at].first) != StringRead::Done) return Fail();
             if (NextToken() != JSON::TOKEN_COLON) return Fail();
             Value value = ParseValue();
             if (!success_) return Fail();
-            table->set(name.AsString(), std::move(value));
+            members_[at].second = std::move(value);
         }
+        auto table = std::make_shared<engine::ValueTable>();
+        table->reserve(members_.size() - base);
+        for (std::size_t i = base; i < members_.size(); ++i)
+            table->set(std::move(members_[i].first), std::move(members_[i].second));
+        members_.resize(base);
         --depth_;
         return Value(std::move(table));
     }
 
     Value ParseArray() {
-        NextToken();  // [
         if (!Enter()) return Value();
-        auto list = std::make_shared<engine::ValueList>();
+        const std::size_t base = elements_.size();
         for (;;) {
-            std::size_t pos = pos_;
-            const int token = NextToken(pos);
-            if (token == JSON::TOKEN_COMMA) {
-                pos_ = pos;
+            EatWhitespace(pos_);
+            if (pos_ == text_.size()) return Fail();
+            if (text_[pos_] == ',') {
+                ++pos_;
                 continue;
             }
-            if (token == JSON::TOKEN_SQUARED_CLOSE) {
-                pos_ = pos;
+            if (text_[pos_] == ']') {
+                ++pos_;
                 break;
             }
-            if (token == JSON::TOKEN_NONE) return Fail();
-            list->push_back(ParseValue());
+            elements_.push_back(ParseValue());
             if (!success_) return Fail();
         }
+        const auto first = elements_.begin() + static_cast<std::ptrdiff_t>(base);
+        auto list = std::make_shared<engine::ValueList>(std::make_move_iterator(first),
+                                                        std::make_move_iterator(elements_.end()));
+        elements_.erase(first, elements_.end());
         --depth_;
         return Value(std::move(list));
     }
 
     Value ParseString() {
-        EatWhitespace(pos_);
-        if (pos_ < text_.size()) {
-            // The opening quote; any other character stands in for it (a whole code point).
-            (void)engine::utf8::Decode(text_, pos_);
+        // Without escapes the string is its text up to the quote, copied once.
+        const char* run = text_.data() + pos_;
+        const std::size_t rest = text_.size() - pos_;
+        std::size_t length = 0;
+        while (length < rest && run[length] != '"' && run[length] != '\\') ++length;
+        if (length < rest && run[length] == '"') {
+            pos_ += length + 1;
+            return Value(std::string(run, length));
         }
-        std::string builder;
+        std::string text;
+        switch (ReadStringBody(text)) {
+            case StringRead::Done: return Value(std::move(text));
+            case StringRead::BadHex: return Value(std::string());
+            case StringRead::Failed: break;
+        }
+        return Value();
+    }
+
+    enum class StringRead { Done, Failed, BadHex };
+
+    // The string from pos_ (past its opening quote) into `builder`; a failure also clears the
+    // success flag.
+    StringRead ReadStringBody(std::string& builder) {
         const std::size_t size = text_.size();
         while (pos_ < size) {
             const char* run = text_.data() + pos_;
@@ -277,7 +371,7 @@ private:
             if (pos_ >= size) break;
             if (text_[pos_] == '"') {
                 ++pos_;
-                return Value(std::move(builder));
+                return StringRead::Done;
             }
             ++pos_;  // backslash
             if (pos_ >= size) break;
@@ -293,11 +387,14 @@ private:
                 case 't': builder.push_back('\t'); break;
                 case 'u': {
                     const std::string_view rest = text_.substr(pos_);
-                    if (engine::utf8::Utf16Length(rest, 4) < 4) return Fail();
+                    if (engine::utf8::Utf16Length(rest, 4) < 4) {
+                        success_ = false;
+                        return StringRead::Failed;
+                    }
                     std::uint32_t code = 0;
                     if (!ReadHex4(rest, code)) {
                         success_ = false;
-                        return Value(std::string());
+                        return StringRead::BadHex;
                     }
                     pos_ += 4;
                     if (code >= 0xD800 && code <= 0xDFFF) {
@@ -323,7 +420,8 @@ private:
                     break;
             }
         }
-        return Fail();
+        success_ = false;
+        return StringRead::Failed;
     }
 
     Value ParseNumber() {
@@ -338,10 +436,7 @@ private:
         double doubleValue = 0;
         if (!ReadFloatStyle(run, doubleValue)) return Value();
         const auto floatValue = static_cast<float>(doubleValue);
-        double reread = 0;
-        if (ReadFloatStyle(NumberText::FormatFloat(floatValue), reread) && reread == doubleValue) {
-            return Value(floatValue);
-        }
+        if (FloatTextReadsBack(floatValue, doubleValue)) return Value(floatValue);
         return Value(doubleValue);
     }
 
@@ -349,6 +444,8 @@ private:
     bool& success_;
     std::size_t pos_ = 0;
     int depth_ = 0;
+    std::vector<std::pair<std::string, Value>> members_;
+    std::vector<Value> elements_;
 };
 
 // Collation weight of an ASCII character at the first level: controls, white space,
@@ -361,6 +458,16 @@ int PrimaryWeight(std::uint32_t c) {
     return 2000 + static_cast<int>(c);
 }
 
+// The character at `pos`, ASCII without a call.
+std::uint32_t NextCharacter(const std::string& text, std::size_t& pos) {
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    if (byte < 0x80) {
+        ++pos;
+        return byte;
+    }
+    return engine::utf8::Decode(text, pos);
+}
+
 // A culture-style ascending order: letters alphabetically regardless of case (lower case first
 // among equals), punctuation before digits before letters; byte order breaks the last ties.
 bool CollationLess(const std::string& a, const std::string& b) {
@@ -368,153 +475,273 @@ bool CollationLess(const std::string& a, const std::string& b) {
     std::size_t j = 0;
     int caseOrder = 0;
     while (i < a.size() && j < b.size()) {
-        const std::uint32_t ca = engine::utf8::Decode(a, i);
-        const std::uint32_t cb = engine::utf8::Decode(b, j);
+        const std::uint32_t ca = NextCharacter(a, i);
+        const std::uint32_t cb = NextCharacter(b, j);
+        if (ca == cb) continue;
         const int wa = PrimaryWeight(ca);
         const int wb = PrimaryWeight(cb);
         if (wa != wb) return wa < wb;
-        if (caseOrder == 0 && ca != cb) caseOrder = ca > cb ? -1 : 1;  // 'a' (0x61) before 'A' (0x41)
+        if (caseOrder == 0) caseOrder = ca > cb ? -1 : 1;  // 'a' (0x61) before 'A' (0x41)
     }
     if (i < a.size() || j < b.size()) return j < b.size();
     if (caseOrder != 0) return caseOrder < 0;
     return a < b;
 }
 
+// The text being written: a buffer grown by doubling and written through a pointer, without
+// a size check per character.
+class TextBuffer {
+public:
+    explicit TextBuffer(std::size_t capacity) { text_.resize(capacity); }
+
+    // Room for `n` more characters; Commit then takes what was written there.
+    char* Reserve(std::size_t n) {
+        if (text_.size() - used_ < n) text_.resize(std::max(text_.size() * 2, used_ + n));
+        return text_.data() + used_;
+    }
+    void Commit(const char* end) { used_ = static_cast<std::size_t>(end - text_.data()); }
+
+    TextBuffer& operator+=(char c) {
+        *Reserve(1) = c;
+        ++used_;
+        return *this;
+    }
+    TextBuffer& operator+=(std::string_view text) {
+        append(text.data(), text.size());
+        return *this;
+    }
+    void append(const char* text, std::size_t n) {
+        std::memcpy(Reserve(n), text, n);
+        used_ += n;
+    }
+    void append(std::size_t n, char c) {
+        std::memset(Reserve(n), c, n);
+        used_ += n;
+    }
+
+    std::string Take() {
+        text_.resize(used_);
+        return std::move(text_);
+    }
+
+private:
+    std::string text_;
+    std::size_t used_ = 0;
+};
+
 class Encoder {
 public:
     Encoder(bool prettyPrint, int indent)
-        : pretty_(prettyPrint), levelIndent_(prettyPrint && indent >= 1 ? std::string(static_cast<std::size_t>(indent), ' ') : std::string()) {
-        out_.reserve(JSON::BUILDER_CAPACITY);
-    }
+        : pretty_(prettyPrint),
+          levelIndent_(prettyPrint && indent >= 1 ? std::string(static_cast<std::size_t>(indent), ' ') : std::string()),
+          out_(JSON::BUILDER_CAPACITY) {}
 
-    bool SerializeValue(const Value& value, const std::string& indent) {
+    bool SerializeValue(const Value& value) {
         switch (value.kind()) {
             case Value::Kind::Absent: out_ += "null"; return true;
             case Value::Kind::String: SerializeString(value.AsString()); return true;
-            case Value::Kind::Table: return SerializeObject(*value.AsTable(), indent);
-            case Value::Kind::List: return SerializeArray(*value.AsList(), indent);
-            case Value::Kind::Int:
-            case Value::Kind::Long: out_ += std::to_string(value.IsInt() ? value.AsInt() : value.AsLong()); return true;
-            case Value::Kind::Float: return SerializeNumber(NumberText::FormatRoundTrip(value.AsFloat()));
-            case Value::Kind::Double: return SerializeNumber(NumberText::FormatRoundTrip(value.AsDouble()));
+            case Value::Kind::Table: return SerializeObject(*value.AsTable());
+            case Value::Kind::List: return SerializeArray(*value.AsList());
+            case Value::Kind::Int: AppendInteger(value.AsInt()); return true;
+            case Value::Kind::Long: AppendInteger(value.AsLong()); return true;
+            case Value::Kind::Float: return SerializeReal(value.AsFloat(), true);
+            case Value::Kind::Double: return SerializeReal(value.AsDouble(), false);
             case Value::Kind::Bool: out_ += value.AsBool() ? "true" : "false"; return true;
             case Value::Kind::Object: return false;
         }
         return false;
     }
 
-    std::string Take() { return std::move(out_); }
+    std::string Take() { return out_.Take(); }
 
 private:
-    void NewLine(const std::string& indent) {
+    // A line break and the indentation of the current depth.
+    void NewLine(int level) {
         if (!pretty_) return;
         out_ += '\n';
-        out_ += indent;
+        for (int i = 0; i < level; ++i) out_ += levelIndent_;
     }
 
     // Counts the containers being written: a tree deeper than the decoder reads (or one built in
     // code that contains itself) fails the encoding instead of exhausting the stack.
     bool Enter() { return ++depth_ <= JSON::MAX_DEPTH; }
 
-    bool SerializeObject(const engine::ValueTable& table, const std::string& indent) {
+    // The members' order, by collation of their names. Objects of one shape (the same names in
+    // the same order, as in a list of records) reuse the order found for the previous one.
+    const std::vector<std::uint32_t>& MemberOrder(const engine::ValueTable& table) {
+        if (shapes_.size() < static_cast<std::size_t>(depth_)) shapes_.resize(static_cast<std::size_t>(depth_));
+        Shape& shape = shapes_[static_cast<std::size_t>(depth_) - 1];
+        bool same = shape.names.size() == table.size();
+        std::size_t i = 0;
+        for (auto member = table.begin(); same && member != table.end(); ++member, ++i)
+            same = shape.names[i] == member->first;
+        if (same) return shape.order;
+        shape.names.clear();
+        for (const auto& member : table) shape.names.push_back(member.first);
+        shape.order.resize(table.size());
+        for (std::uint32_t k = 0; k < shape.order.size(); ++k) shape.order[k] = k;
+        std::sort(shape.order.begin(), shape.order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return CollationLess(shape.names[a], shape.names[b]);
+        });
+        return shape.order;
+    }
+
+    bool SerializeObject(const engine::ValueTable& table) {
         if (!Enter()) return false;
-        const std::string inner = indent + levelIndent_;
         out_ += '{';
-        NewLine(inner);
-        std::vector<const engine::ValueTable::value_type*> members;
-        members.reserve(table.size());
-        for (const auto& member : table) members.push_back(&member);
-        std::sort(members.begin(), members.end(),
-                  [](const auto* a, const auto* b) { return CollationLess(a->first, b->first); });
-        bool first = true;
-        for (const auto* member : members) {
-            if (!first) {
+        NewLine(depth_);
+        const std::vector<std::uint32_t>& order = MemberOrder(table);
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            if (k > 0) {
                 out_ += ',';
-                NewLine(inner);
+                NewLine(depth_);
             }
-            first = false;
-            SerializeString(member->first);
+            const auto& member = *(table.begin() + order[k]);
+            SerializeString(member.first);
             out_ += ':';
-            if (!SerializeValue(member->second, inner)) return false;
+            if (!SerializeValue(member.second)) return false;
         }
-        NewLine(indent);
+        NewLine(depth_ - 1);
         out_ += '}';
         --depth_;
         return true;
     }
 
-    bool SerializeArray(const engine::ValueList& list, const std::string& indent) {
+    bool SerializeArray(const engine::ValueList& list) {
         if (!Enter()) return false;
-        const std::string inner = indent + levelIndent_;
         out_ += '[';
-        NewLine(inner);
+        NewLine(depth_);
         bool first = true;
         for (const auto& element : list) {
             if (!first) {
                 out_ += ',';
-                NewLine(inner);
+                NewLine(depth_);
             }
             first = false;
-            if (!SerializeValue(element, inner)) return false;
+            if (!SerializeValue(element)) return false;
         }
-        NewLine(indent);
+        NewLine(depth_ - 1);
         out_ += ']';
         --depth_;
         return true;
     }
 
-    void AppendUnitEscape(std::uint32_t unit) {
+    static char* WriteUnitEscape(char* out, std::uint32_t unit) {
         static constexpr char kHex[] = "0123456789abcdef";
-        out_ += "\\u";
-        for (int shift = 12; shift >= 0; shift -= 4) out_ += kHex[(unit >> shift) & 0xF];
+        *out++ = '\\';
+        *out++ = 'u';
+        *out++ = kHex[(unit >> 12) & 0xF];
+        *out++ = kHex[(unit >> 8) & 0xF];
+        *out++ = kHex[(unit >> 4) & 0xF];
+        *out++ = kHex[unit & 0xF];
+        return out;
     }
 
+    static bool Plain(unsigned char c) { return c >= 32 && c <= 126 && c != '"' && c != '\\'; }
+
+    // At most six characters per byte: a control character's escape, or a character beyond
+    // U+FFFF (four bytes) as two escapes.
     void SerializeString(const std::string& text) {
-        out_ += '"';
+        char* out = out_.Reserve(text.size() * 6 + 2);
+        *out++ = '"';
         std::size_t pos = 0;
         while (pos < text.size()) {
+            const auto byte = static_cast<unsigned char>(text[pos]);
+            if (Plain(byte)) {
+                *out++ = static_cast<char>(byte);
+                ++pos;
+                continue;
+            }
             const std::uint32_t c = engine::utf8::Decode(text, pos);
+            char escaped = 0;
             switch (c) {
-                case '"': out_ += "\\\""; continue;
-                case '\\': out_ += "\\\\"; continue;
-                case '\b': out_ += "\\b"; continue;
-                case '\t': out_ += "\\t"; continue;
-                case '\n': out_ += "\\n"; continue;
-                case '\f': out_ += "\\f"; continue;
-                case '\r': out_ += "\\r"; continue;
+                case '"': escaped = '"'; break;
+                case '\\': escaped = '\\'; break;
+                case '\b': escaped = 'b'; break;
+                case '\t': escaped = 't'; break;
+                case '\n': escaped = 'n'; break;
+                case '\f': escaped = 'f'; break;
+                case '\r': escaped = 'r'; break;
                 default: break;
             }
-            if (c >= 32 && c <= 126) {
-                out_ += static_cast<char>(c);
+            if (escaped != 0) {
+                *out++ = '\\';
+                *out++ = escaped;
             } else if (c < 0x10000) {
-                AppendUnitEscape(c);
+                out = WriteUnitEscape(out, c);
             } else {
                 const std::uint32_t offset = c - 0x10000;
-                AppendUnitEscape(0xD800 + (offset >> 10));
-                AppendUnitEscape(0xDC00 + (offset & 0x3FF));
+                out = WriteUnitEscape(out, 0xD800 + (offset >> 10));
+                out = WriteUnitEscape(out, 0xDC00 + (offset & 0x3FF));
             }
         }
-        out_ += '"';
+        *out++ = '"';
+        out_.Commit(out);
     }
 
-    // The number's own text, written as an integer when it is one, else in general format
-    // with 15 significant digits.
-    bool SerializeNumber(const std::string& text) {
-        int64_t integer = 0;
-        if (ReadInteger(std::string_view(text), integer)) {
-            out_ += std::to_string(integer);
+    template <class Int>
+    void AppendInteger(Int value) {
+        char* out = out_.Reserve(24);
+        out_.Commit(std::to_chars(out, out + 24, value).ptr);
+    }
+
+    // What the round-trip text of the number ("R": shortest digits, general layout) gives when
+    // read again: an integer when it is one, else the general format with 15 significant
+    // digits of the number it reads as. One shortest conversion decides; only a double that
+    // needs more than 15 digits (or a subnormal one) is rounded again from its exact value.
+    bool SerializeReal(double value, bool single) {
+        if (!std::isfinite(value)) return false;
+        char buffer[48];
+        const double magnitude = std::fabs(value);
+        const char* end = single ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(magnitude),
+                                                 std::chars_format::scientific).ptr
+                                 : std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific).ptr;
+        // "d[.ddd]e<sign><exponent>"
+        char digits[24];
+        int count = 0;
+        const char* p = buffer;
+        for (; *p != 'e'; ++p)
+            if (*p != '.') digits[count++] = *p;
+        while (count > 0 && digits[count - 1] == '0') --count;
+        if (count == 0) {
+            out_ += '0';
             return true;
         }
-        double value = 0;
-        if (!ReadFloatStyle(text, value)) return false;
-        out_ += NumberText::FormatDouble(value);
+        int exponent = 0;
+        std::from_chars(p + 2, end, exponent);
+        if (p[1] == '-') exponent = -exponent;
+        const int scale = exponent + 1;
+        const bool negative = std::signbit(value);
+        const int roundTripSwitch = std::max(count, single ? 7 : 15);
+        if (scale >= count && scale <= roundTripSwitch) {
+            if (negative) out_ += '-';
+            out_.append(digits, static_cast<std::size_t>(count));
+            out_.append(static_cast<std::size_t>(scale - count), '0');
+            return true;
+        }
+        // Up to 15 digits the shortest ones are the 15-digit rounding as well, for a normal
+        // double (a float's digits read as one always are).
+        if (count <= 15 && (single || magnitude >= std::numeric_limits<double>::min())) {
+            number_.clear();
+            NumberText::AppendGeneral(number_, negative, std::string_view(digits, static_cast<std::size_t>(count)), scale, 15);
+            out_ += number_;
+        } else {
+            out_ += NumberText::FormatDouble(value);
+        }
         return true;
     }
 
+    struct Shape {
+        std::vector<std::string> names;
+        std::vector<std::uint32_t> order;
+    };
+
     bool pretty_;
     std::string levelIndent_;
-    std::string out_;
+    TextBuffer out_;
+    std::string number_;  // a number's text in the general format
     int depth_ = 0;
+    std::deque<Shape> shapes_;  // by depth; growing keeps the shapes in place
 };
 
 }  // namespace
@@ -541,7 +768,7 @@ engine::Value JSON::JsonDecode(std::span<const std::uint8_t> bytes) {
 
 std::optional<std::string> JSON::JsonEncode(const engine::Value& json, bool prettyPrint, int indent) {
     Encoder encoder(prettyPrint, indent);
-    if (!encoder.SerializeValue(json, std::string())) return std::nullopt;
+    if (!encoder.SerializeValue(json)) return std::nullopt;
     return encoder.Take();
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -31,9 +30,12 @@ void ParseScientific(const char* text, std::string& digits, int& exponent) {
     exponent = (*p == 'e') ? std::atoi(p + 1) : 0;
 }
 
+// The digits and exponent of printf's "%.*e" text (to_chars gives the same, exactly rounded).
 std::string PrintScientific(double absValue, int fractionDigits, int& exponent) {
     std::string buffer(static_cast<size_t>(fractionDigits) + 32, '\0');
-    std::snprintf(buffer.data(), buffer.size(), "%.*e", fractionDigits, absValue);
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size() - 1, absValue,
+                                      std::chars_format::scientific, fractionDigits);
+    *result.ptr = '\0';
     std::string digits;
     ParseScientific(buffer.c_str(), digits, exponent);
     return digits;
@@ -72,9 +74,10 @@ std::string NonFiniteText(double value) {
 void AppendExponent(std::string& out, int exponent) {
     out.push_back('E');
     out.push_back(exponent < 0 ? '-' : '+');
-    std::string digits = std::to_string(exponent < 0 ? -exponent : exponent);
-    if (digits.size() < 2) out.push_back('0');
-    out += digits;
+    char digits[8];
+    const auto end = std::to_chars(digits, digits + sizeof digits, exponent < 0 ? -exponent : exponent).ptr;
+    if (end - digits < 2) out.push_back('0');
+    out.append(digits, end);
 }
 
 std::string GroupDigits(const std::string& integerDigits) {
@@ -254,32 +257,39 @@ void NumberText::RoundDecimal(Decimal& number, int keepDigits) {
 
 std::string NumberText::LayoutGeneral(Decimal number, int switchDigits) {
     StripLeadingAndTrailingZeros(number);
-    const std::string& digits = number.digits;
-    if (digits.empty()) return "0";
-    std::string out = number.negative ? "-" : "";
+    std::string out;
+    AppendGeneral(out, number.negative, number.digits, number.scale, switchDigits);
+    return out;
+}
+
+void NumberText::AppendGeneral(std::string& out, bool negative, std::string_view digits, int scale, int switchDigits) {
+    if (digits.empty()) {
+        out.push_back('0');
+        return;
+    }
+    if (negative) out.push_back('-');
     const int count = static_cast<int>(digits.size());
-    if (number.scale > switchDigits || number.scale < -3) {
+    if (scale > switchDigits || scale < -3) {
         out.push_back(digits[0]);
         if (count > 1) {
             out.push_back('.');
             out.append(digits, 1);
         }
-        AppendExponent(out, number.scale - 1);
-        return out;
+        AppendExponent(out, scale - 1);
+        return;
     }
-    if (number.scale > 0) {
-        out.append(digits, 0, static_cast<size_t>(std::min(count, number.scale)));
-        if (number.scale > count) out.append(static_cast<size_t>(number.scale - count), '0');
-        if (count > number.scale) {
+    if (scale > 0) {
+        out.append(digits, 0, static_cast<size_t>(std::min(count, scale)));
+        if (scale > count) out.append(static_cast<size_t>(scale - count), '0');
+        if (count > scale) {
             out.push_back('.');
-            out.append(digits, static_cast<size_t>(number.scale));
+            out.append(digits, static_cast<size_t>(scale));
         }
     } else {
         out += "0.";
-        out.append(static_cast<size_t>(-number.scale), '0');
+        out.append(static_cast<size_t>(-scale), '0');
         out += digits;
     }
-    return out;
 }
 
 std::string NumberText::LayoutFixed(Decimal number, int decimals, bool groups) {

@@ -29,6 +29,8 @@ public:
     static void RoundDecimal(Decimal& number, int keepDigits);
     // General layout: scientific when scale > switchDigits or scale < -3. Trailing zeros dropped.
     [[nodiscard]] static std::string LayoutGeneral(Decimal number, int switchDigits);
+    // The same appended to `out`, for digits without leading or trailing zeros.
+    static void AppendGeneral(std::string& out, bool negative, std::string_view digits, int scale, int switchDigits);
     // Fixed layout with exactly `decimals` fraction digits, rounding first.
     [[nodiscard]] static std::string LayoutFixed(Decimal number, int decimals, bool groups);
     // Custom pattern of "0" and "#" placeholders, "." and "," (groups) and literal text

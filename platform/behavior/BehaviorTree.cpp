@@ -1,12 +1,17 @@
 #include "platform/behavior/BehaviorTree.h"
 
 #include <stdexcept>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
 
 #include "platform/behavior/BehaviorTreeAsset.h"
+#include "platform/behavior/Composites.h"
 #include "platform/behavior/ParentTask.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Errors.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace bt {
 namespace {
@@ -81,7 +86,17 @@ void BehaviorTree::Build() {
     for (auto& variable : instance.variables) AddVariableObject(std::move(variable));
     root_ = std::move(instance.root);
     if (root_) Collect(*root_, tasks_);
-    for (Task* task : tasks_) task->SetOwner(this);
+    for (Task* task : tasks_) {
+        task->SetOwner(this);
+        if (typeid(*task) == typeid(Sequence)) task->known_ = Task::Known::Sequence;
+        if (typeid(*task) == typeid(Selector)) task->known_ = Task::Known::Selector;
+        // An unregistered type keeps every hook.
+        const engine::TypeInfo* type = engine::TypeRegistry::FindAnywhere(std::type_index(typeid(*task)));
+        task->unusedHooks_ = static_cast<std::uint8_t>(type ? type->traits : 0);
+        if (task->Uses(Task::kOnAwake)) awakeHooks_.push_back(task);
+        if (task->Uses(Task::kOnReset)) resetHooks_.push_back(task);
+        if (task->Uses(Task::kOnBehaviorComplete)) completeHooks_.push_back(task);
+    }
 }
 
 void BehaviorTree::Unbuild() {
@@ -89,6 +104,9 @@ void BehaviorTree::Unbuild() {
     built_ = false;
     root_.reset();
     tasks_.clear();
+    awakeHooks_.clear();
+    resetHooks_.clear();
+    completeHooks_.clear();
     variables_.clear();
     variableIndex_.clear();
     executionStatus_ = TaskStatus::Inactive;
@@ -103,7 +121,7 @@ void BehaviorTree::EnableBehavior() {
     if (behaviorEnabled_) DisableBehavior();
     behaviorEnabled_ = true;
     executionStatus_ = TaskStatus::Running;
-    for (Task* task : tasks_) task->OnAwake();
+    for (Task* task : awakeHooks_) task->OnAwake();
 }
 
 void BehaviorTree::DisableBehavior() {
@@ -122,7 +140,7 @@ void BehaviorTree::EndRun() {
     executionStatus_ = TaskStatus::Inactive;
     if (root_) Interrupt(*root_);
     if (wasRunning)
-        for (Task* task : tasks_) task->OnBehaviorComplete();
+        for (Task* task : completeHooks_) task->OnBehaviorComplete();
 }
 
 void BehaviorTree::Tick() {
@@ -152,10 +170,10 @@ void BehaviorTree::Tick() {
 
 void BehaviorTree::Complete(TaskStatus status) {
     executionStatus_ = status;
-    for (Task* task : tasks_) task->OnBehaviorComplete();
+    for (Task* task : completeHooks_) task->OnBehaviorComplete();
     if (!restartWhenComplete_ || !behaviorEnabled_) return;
     if (resetValuesOnRestart_)
-        for (Task* task : tasks_) task->OnReset();
+        for (Task* task : resetHooks_) task->OnReset();
     executionStatus_ = TaskStatus::Running;  // the root starts again at the next tick
 }
 
@@ -164,26 +182,86 @@ TaskStatus BehaviorTree::Run(Task& task) {
     if (!task.running_) {
         task.running_ = true;
         task.status_ = TaskStatus::Running;
-        if (ParentTask* parent = task.AsParent()) {
+        if (ParentTask* parent = task.parent_) {
             parent->runningChild_ = -1;
             parent->lastChildStatus_ = TaskStatus::Inactive;
-            parent->childDone_.assign(parent->children().size(), false);
+            if (task.known_ == Task::Known::Other) parent->childDone_.assign(parent->children().size(), false);
         }
-        task.OnStart();
+        switch (task.known_) {
+            case Task::Known::Sequence: static_cast<Sequence&>(task).Sequence::OnStart(); break;
+            case Task::Known::Selector: static_cast<Selector&>(task).Selector::OnStart(); break;
+            case Task::Known::Other:
+                if (task.Uses(Task::kOnStart)) task.OnStart();
+                break;
+        }
     }
     TaskStatus status = TaskStatus::Running;
     if (!disableRequested_) {
-        ParentTask* parent = task.AsParent();
-        status = parent ? RunChildren(*parent) : task.OnUpdate();
+        ParentTask* parent = task.parent_;
+        switch (task.known_) {
+            case Task::Known::Sequence: status = RunInOrder(static_cast<Sequence&>(*parent)); break;
+            case Task::Known::Selector: status = RunInOrder(static_cast<Selector&>(*parent)); break;
+            case Task::Known::Other: status = parent ? RunChildren(*parent) : task.OnUpdate(); break;
+        }
     }
     if (disableRequested_) return TaskStatus::Running;  // EndRun ends what still runs
     if (status == TaskStatus::Inactive) status = TaskStatus::Failure;
     if (status != TaskStatus::Running) {
         task.running_ = false;
         task.status_ = status;
-        task.OnEnd();
+        if (task.Uses(Task::kOnEnd)) task.OnEnd();
     }
     return status;
+}
+
+// The children one after another. P is ParentTask for any parent, or the exact built-in type:
+// its hooks are then called directly, and the ones it leaves as ParentTask has them are skipped.
+template <class P>
+TaskStatus BehaviorTree::RunInOrder(P& parent) {
+    constexpr bool known = !std::is_same_v<P, ParentTask>;
+    // A qualified call does not dispatch: the built-in type's own hook, inlined.
+    const auto canExecute = [&] { if constexpr (known) return parent.P::CanExecute(); else return parent.CanExecute(); };
+    const auto& children = parent.children();
+    const int count = static_cast<int>(children.size());
+    while (!disableRequested_ && canExecute()) {
+        int index = 0;
+        if constexpr (known) index = parent.P::CurrentChildIndex();
+        else index = parent.CurrentChildIndex();
+        if (index < 0 || index >= count) break;
+        if (parent.runningChild_ >= 0 && parent.runningChild_ != index) {
+            Interrupt(*children[parent.runningChild_]);
+            parent.runningChild_ = -1;
+        }
+        Task& child = *children[index];
+        if (!child.running_ && child.lastTick_ == tickCount_) break;  // a child runs once per tick
+        if (!known && !child.running_) {
+            parent.OnChildStarted();
+            parent.OnChildStarted(index);
+        }
+        const TaskStatus s = Run(child);
+        if (disableRequested_) return TaskStatus::Running;
+        if (s == TaskStatus::Running) {
+            parent.runningChild_ = index;
+            parent.lastChildStatus_ = TaskStatus::Running;
+            break;
+        }
+        parent.runningChild_ = -1;
+        parent.lastChildStatus_ = s;
+        if constexpr (known) {
+            parent.P::OnChildExecuted(s);
+        } else {
+            parent.OnChildExecuted(index, s);
+            parent.OnChildExecuted(s);
+        }
+    }
+    TaskStatus result = parent.lastChildStatus_;
+    if constexpr (known) result = parent.P::OverrideStatus(result);
+    else result = parent.OverrideStatus(result);
+    if (result != TaskStatus::Running && parent.runningChild_ >= 0) {
+        Interrupt(*children[parent.runningChild_]);
+        parent.runningChild_ = -1;
+    }
+    return result;
 }
 
 TaskStatus BehaviorTree::RunChildren(ParentTask& parent) {
@@ -216,37 +294,7 @@ TaskStatus BehaviorTree::RunChildren(ParentTask& parent) {
         return result;
     }
 
-    while (!disableRequested_ && parent.CanExecute()) {
-        const int index = parent.CurrentChildIndex();
-        if (index < 0 || index >= count) break;
-        if (parent.runningChild_ >= 0 && parent.runningChild_ != index) {
-            Interrupt(*children[parent.runningChild_]);
-            parent.runningChild_ = -1;
-        }
-        Task& child = *children[index];
-        if (!child.running_ && child.lastTick_ == tickCount_) break;  // a child runs once per tick
-        if (!child.running_) {
-            parent.OnChildStarted();
-            parent.OnChildStarted(index);
-        }
-        const TaskStatus s = Run(child);
-        if (disableRequested_) return TaskStatus::Running;
-        if (s == TaskStatus::Running) {
-            parent.runningChild_ = index;
-            parent.lastChildStatus_ = TaskStatus::Running;
-            break;
-        }
-        parent.runningChild_ = -1;
-        parent.lastChildStatus_ = s;
-        parent.OnChildExecuted(index, s);
-        parent.OnChildExecuted(s);
-    }
-    const TaskStatus result = parent.OverrideStatus(parent.lastChildStatus_);
-    if (result != TaskStatus::Running && parent.runningChild_ >= 0) {
-        Interrupt(*children[parent.runningChild_]);
-        parent.runningChild_ = -1;
-    }
-    return result;
+    return RunInOrder(parent);
 }
 
 void BehaviorTree::Interrupt(Task& task) {
@@ -257,7 +305,7 @@ void BehaviorTree::Interrupt(Task& task) {
     }
     task.running_ = false;
     task.status_ = TaskStatus::Failure;
-    task.OnEnd();
+    if (task.Uses(Task::kOnEnd)) task.OnEnd();
 }
 
 Task* BehaviorTree::RootTask() {

@@ -129,6 +129,8 @@ private:
     void Dispatch(std::string_view eventName, std::span<const engine::Value> arguments);
     TaskStatus Run(Task& task);
     TaskStatus RunChildren(ParentTask& parent);
+    template <class P>
+    TaskStatus RunInOrder(P& parent);
     void Interrupt(Task& task);
     void EndRun();
     void Complete(TaskStatus status);
@@ -145,6 +147,10 @@ private:
     bool built_ = false;
     std::shared_ptr<Task> root_;
     std::vector<Task*> tasks_;
+    // The tasks whose type has that hook of its own, in the order of tasks_.
+    std::vector<Task*> awakeHooks_;
+    std::vector<Task*> resetHooks_;
+    std::vector<Task*> completeHooks_;
     std::vector<std::shared_ptr<SharedVariable>> variables_;
     std::unordered_map<std::string, std::size_t> variableIndex_;  // lookup only
     std::unordered_map<std::string, std::vector<Handler>> handlers_;  // lookup only

@@ -32,6 +32,7 @@ void RegisterBuiltInTypes() {
         registry.Register<Sequence>();
         registry.Register<Selector>();
         registry.Register<Parallel>();
+        registry.Register<Repeater>();
         registry.Register<HasReceivedEvent>();
         registry.Register<BehaviorTree>();
         return true;

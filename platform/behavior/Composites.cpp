@@ -59,4 +59,31 @@ TaskStatus Parallel::OverrideStatus(TaskStatus) {
     return all ? TaskStatus::Success : TaskStatus::Running;
 }
 
+void Repeater::OnStart() {
+    runs_ = 0;
+    failed_ = false;
+}
+
+bool Repeater::CanExecute() {
+    if (failed_) return false;
+    return repeatForever.Value() || runs_ < count.Value();
+}
+
+void Repeater::OnChildExecuted(TaskStatus childStatus) {
+    ++runs_;
+    if (childStatus == TaskStatus::Failure && endOnFailure.Value()) failed_ = true;
+}
+
+TaskStatus Repeater::OverrideStatus(TaskStatus) {
+    if (failed_) return TaskStatus::Failure;
+    return CanExecute() ? TaskStatus::Running : TaskStatus::Success;
+}
+
+void Repeater::Reflect(engine::TypeBuilder<Repeater>& type) {
+    type.Name("bt.Repeater").Base<Decorator>();
+    type.Field("count", &Repeater::count);
+    type.Field("repeatForever", &Repeater::repeatForever);
+    type.Field("endOnFailure", &Repeater::endOnFailure);
+}
+
 }  // namespace bt

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/behavior/ParentTask.h"
+#include "platform/behavior/SharedVariables.h"
 
 namespace bt {
 
@@ -51,6 +52,26 @@ public:
 
 private:
     std::vector<TaskStatus> results_;
+    bool failed_ = false;
+};
+
+// Runs its child again at every tick of its tree: for ever (repeatForever), or `count` runs.
+// Running while it repeats; Success once the runs are done; with endOnFailure, Failure at the
+// child's first failure.
+class Repeater : public Decorator {
+public:
+    SharedInt count{1};
+    SharedBool repeatForever{true};
+    SharedBool endOnFailure{false};
+
+    void OnStart() override;
+    bool CanExecute() override;
+    void OnChildExecuted(TaskStatus childStatus) override;
+    TaskStatus OverrideStatus(TaskStatus status) override;
+    static void Reflect(engine::TypeBuilder<Repeater>& type);
+
+private:
+    int runs_ = 0;
     bool failed_ = false;
 };
 

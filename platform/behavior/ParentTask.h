@@ -32,12 +32,11 @@ public:
     [[nodiscard]] const std::vector<std::shared_ptr<Task>>& children() const noexcept { return children_; }
     // Appends a child; throws std::invalid_argument beyond MaxChildren.
     void AddChild(std::shared_ptr<Task> child);
-    ParentTask* AsParent() noexcept override { return this; }
 
     static void Reflect(engine::TypeBuilder<ParentTask>& type) { type.Name("bt.ParentTask").Base<Task>(); }
 
 protected:
-    ParentTask() = default;
+    ParentTask() { parent_ = this; }
     // The last child result of the current run (Running while a child runs, Inactive before).
     [[nodiscard]] TaskStatus LastChildStatus() const noexcept { return lastChildStatus_; }
 

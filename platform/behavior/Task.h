@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 
 #include "platform/behavior/TaskStatus.h"
@@ -44,16 +45,39 @@ public:
     // Whether the tree has started the task and not yet ended it; its last result.
     [[nodiscard]] bool IsRunning() const noexcept { return running_; }
     [[nodiscard]] TaskStatus LastStatus() const noexcept { return status_; }
-    [[nodiscard]] virtual ParentTask* AsParent() noexcept { return nullptr; }
+    [[nodiscard]] ParentTask* AsParent() noexcept { return parent_; }
 
     static void Reflect(engine::TypeBuilder<Task>& type) { type.Name("bt.Task"); }
+
+    // The hooks a task type leaves as Task has them (they do nothing), found when the type is
+    // registered: the tree does not call them. A hook T or any class between overrides, or
+    // one the lookup cannot name from here, counts as used.
+    enum Hook : std::uint32_t { kOnAwake = 1, kOnStart = 2, kOnEnd = 4, kOnReset = 8, kOnBehaviorComplete = 16 };
+    template <class T>
+    static constexpr std::uint32_t TraitsOf() {
+        std::uint32_t unused = 0;
+        if constexpr (requires { { &T::OnAwake } -> std::same_as<void (Task::*)()>; }) unused |= kOnAwake;
+        if constexpr (requires { { &T::OnStart } -> std::same_as<void (Task::*)()>; }) unused |= kOnStart;
+        if constexpr (requires { { &T::OnEnd } -> std::same_as<void (Task::*)()>; }) unused |= kOnEnd;
+        if constexpr (requires { { &T::OnReset } -> std::same_as<void (Task::*)()>; }) unused |= kOnReset;
+        if constexpr (requires { { &T::OnBehaviorComplete } -> std::same_as<void (Task::*)()>; }) unused |= kOnBehaviorComplete;
+        return unused;
+    }
 
 protected:
     Task() = default;
 
 private:
     friend class BehaviorTree;
+    friend class ParentTask;
     BehaviorTree* owner_ = nullptr;
+    ParentTask* parent_ = nullptr;  // this task as a parent task, when it is one
+    // A Sequence or Selector exactly (no subclass): the tree runs it without the hooks it
+    // leaves as they are.
+    enum class Known : uint8_t { Other, Sequence, Selector };
+    Known known_ = Known::Other;
+    std::uint8_t unusedHooks_ = 0;  // Hook bits, from the task's registered type
+    [[nodiscard]] bool Uses(Hook hook) const noexcept { return (unusedHooks_ & hook) == 0; }
     bool running_ = false;
     TaskStatus status_ = TaskStatus::Inactive;
     uint64_t lastTick_ = 0;  // the owner's tick in which the task last ran

@@ -25,28 +25,20 @@ public:
     const_iterator begin() const noexcept { return entries_.begin(); }
     const_iterator end() const noexcept { return entries_.end(); }
 
-    [[nodiscard]] bool contains(const K& key) const { return index_.count(key) != 0; }
+    [[nodiscard]] bool contains(const K& key) const { return Locate(key) != kMissing; }
 
     iterator find(const K& key) {
-        auto it = index_.find(key);
-        return it == index_.end() ? entries_.end() : entries_.begin() + static_cast<std::ptrdiff_t>(it->second);
+        const std::size_t at = Locate(key);
+        return at == kMissing ? entries_.end() : entries_.begin() + static_cast<std::ptrdiff_t>(at);
     }
     const_iterator find(const K& key) const {
-        auto it = index_.find(key);
-        return it == index_.end() ? entries_.end() : entries_.begin() + static_cast<std::ptrdiff_t>(it->second);
+        const std::size_t at = Locate(key);
+        return at == kMissing ? entries_.end() : entries_.begin() + static_cast<std::ptrdiff_t>(at);
     }
 
     // Inserts or replaces; a replaced entry keeps its place.
-    V& set(const K& key, V value) {
-        auto it = index_.find(key);
-        if (it != index_.end()) {
-            entries_[it->second].second = std::move(value);
-            return entries_[it->second].second;
-        }
-        index_.emplace(key, entries_.size());
-        entries_.emplace_back(key, std::move(value));
-        return entries_.back().second;
-    }
+    V& set(const K& key, V value) { return Put(K(key), std::move(value)); }
+    V& set(K&& key, V value) { return Put(std::move(key), std::move(value)); }
 
     // Inserts only when missing; returns whether it inserted.
     bool try_add(const K& key, V value) {
@@ -56,40 +48,41 @@ public:
     }
 
     V& operator[](const K& key) {
-        auto it = index_.find(key);
-        if (it != index_.end()) return entries_[it->second].second;
+        const std::size_t at = Locate(key);
+        if (at != kMissing) return entries_[at].second;
         return set(key, V{});
     }
 
     V& at(const K& key) {
-        auto it = index_.find(key);
-        if (it == index_.end()) throw std::out_of_range("key not found");
-        return entries_[it->second].second;
+        const std::size_t at = Locate(key);
+        if (at == kMissing) throw std::out_of_range("key not found");
+        return entries_[at].second;
     }
     const V& at(const K& key) const {
-        auto it = index_.find(key);
-        if (it == index_.end()) throw std::out_of_range("key not found");
-        return entries_[it->second].second;
+        const std::size_t at = Locate(key);
+        if (at == kMissing) throw std::out_of_range("key not found");
+        return entries_[at].second;
     }
 
     const V* get(const K& key) const {
-        auto it = index_.find(key);
-        return it == index_.end() ? nullptr : &entries_[it->second].second;
+        const std::size_t at = Locate(key);
+        return at == kMissing ? nullptr : &entries_[at].second;
     }
     V* get(const K& key) {
-        auto it = index_.find(key);
-        return it == index_.end() ? nullptr : &entries_[it->second].second;
+        const std::size_t at = Locate(key);
+        return at == kMissing ? nullptr : &entries_[at].second;
     }
 
     bool erase(const K& key) {
-        auto it = index_.find(key);
-        if (it == index_.end()) return false;
-        std::size_t pos = it->second;
-        index_.erase(it);
-        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(pos));
-        for (auto& [k, i] : index_) {
-            if (i > pos) --i;
+        const std::size_t pos = Locate(key);
+        if (pos == kMissing) return false;
+        if (!index_.empty()) {
+            index_.erase(entries_[pos].first);
+            for (auto& [k, i] : index_) {
+                if (i > pos) --i;
+            }
         }
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(pos));
         return true;
     }
 
@@ -100,12 +93,46 @@ public:
 
     void reserve(std::size_t n) {
         entries_.reserve(n);
-        index_.reserve(n);
+        if (n > kLinearLimit) index_.reserve(n);
     }
 
 private:
+    // Up to this many entries a lookup walks the entries and there is no index: small maps
+    // (most decoded objects, records of a dozen fields) then cost one allocation, and walking
+    // that many keys costs about what hashing one does.
+    static constexpr std::size_t kLinearLimit = 16;
+    static constexpr std::size_t kMissing = static_cast<std::size_t>(-1);
+
+    std::size_t Locate(const K& key) const {
+        if (index_.empty()) {
+            for (std::size_t i = 0; i < entries_.size(); ++i)
+                if (entries_[i].first == key) return i;
+            return kMissing;
+        }
+        auto it = index_.find(key);
+        return it == index_.end() ? kMissing : it->second;
+    }
+
+    V& Put(K&& key, V&& value) {
+        const std::size_t at = Locate(key);
+        if (at != kMissing) {
+            entries_[at].second = std::move(value);
+            return entries_[at].second;
+        }
+        if (!index_.empty()) {
+            index_.emplace(key, entries_.size());
+        } else if (entries_.size() == kLinearLimit) {
+            // The index holds every entry or none.
+            index_.reserve(entries_.capacity() + 1);
+            for (std::size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].first, i);
+            index_.emplace(key, entries_.size());
+        }
+        entries_.emplace_back(std::move(key), std::move(value));
+        return entries_.back().second;
+    }
+
     std::vector<value_type> entries_;
-    std::unordered_map<K, std::size_t, Hash> index_;
+    std::unordered_map<K, std::size_t, Hash> index_;  // empty up to kLinearLimit entries
 };
 
 }  // namespace engine

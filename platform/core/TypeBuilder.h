@@ -48,6 +48,7 @@ public:
         } else if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
             info_.factory = [] { return MakeRef(std::make_shared<T>()); };
         }
+        if constexpr (requires { T::template TraitsOf<T>(); }) info_.traits = T::template TraitsOf<T>();
     }
 
     // The full name: namespace and name joined by ".", nested types by "+".

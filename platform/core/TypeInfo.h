@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -95,6 +96,9 @@ struct TypeInfo {
     // From a pointer to this type to its base type (null without a base).
     void* (*toBase)(void* self) = nullptr;
     bool isComponent = false;
+    // Bits a family of types computes from the C++ type itself at registration
+    // (T::TraitsOf<T>() where the family declares it); 0 otherwise.
+    std::uint32_t traits = 0;
     // A new default-constructed instance (not for components); empty when not creatable.
     std::function<ObjectRef()> factory;
     // A new component, to be attached with GameObject::AttachComponent; empty otherwise.

@@ -63,7 +63,7 @@ public:
     Value(std::string_view v) : data_(std::string(v)) {}
     Value(std::shared_ptr<ValueList> v) : data_(std::move(v)) {}
     Value(std::shared_ptr<ValueTable> v) : data_(std::move(v)) {}
-    Value(ObjectRef v) : data_(std::move(v)) {}
+    Value(ObjectRef v) : data_(std::make_shared<const ObjectRef>(std::move(v))) {}
 
     static Value NewList() { return Value(std::make_shared<ValueList>()); }
     static Value NewTable() { return Value(std::make_shared<ValueTable>()); }
@@ -98,7 +98,7 @@ public:
     [[nodiscard]] const std::string& AsString() const { return std::get<std::string>(data_); }
     [[nodiscard]] const std::shared_ptr<ValueList>& AsList() const { return std::get<std::shared_ptr<ValueList>>(data_); }
     [[nodiscard]] const std::shared_ptr<ValueTable>& AsTable() const { return std::get<std::shared_ptr<ValueTable>>(data_); }
-    [[nodiscard]] const ObjectRef& AsObject() const { return std::get<ObjectRef>(data_); }
+    [[nodiscard]] const ObjectRef& AsObject() const { return *std::get<std::shared_ptr<const ObjectRef>>(data_); }
 
     // Pointers that are null on another kind.
     [[nodiscard]] const std::string* TryString() const { return std::get_if<std::string>(&data_); }
@@ -112,21 +112,26 @@ public:
     }
     template <class T>
     [[nodiscard]] std::shared_ptr<T> TryObject() const {
-        auto p = std::get_if<ObjectRef>(&data_);
-        return p ? p->As<T>() : nullptr;
+        auto p = std::get_if<std::shared_ptr<const ObjectRef>>(&data_);
+        return p ? (*p)->As<T>() : nullptr;
     }
 
     // Numeric value of a number kind as double (0 for other kinds).
     [[nodiscard]] double NumberAsDouble() const noexcept;
 
     // Deep equality for scalars; lists, tables and objects compare by reference.
-    bool operator==(const Value& other) const { return data_ == other.data_; }
+    bool operator==(const Value& other) const {
+        if (IsObject() && other.IsObject()) return AsObject() == other.AsObject();
+        return data_ == other.data_;
+    }
 
     [[nodiscard]] static const char* KindName(Kind kind) noexcept;
 
 private:
+    // An object reference is held behind a pointer: it is rare, and inline it would make every
+    // value (and so every decoded list and table) half as large again.
     std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::string,
-                 std::shared_ptr<ValueList>, std::shared_ptr<ValueTable>, ObjectRef>
+                 std::shared_ptr<ValueList>, std::shared_ptr<ValueTable>, std::shared_ptr<const ObjectRef>>
         data_;
 };
 

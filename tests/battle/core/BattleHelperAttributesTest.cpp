@@ -1,3 +1,4 @@
+#include <limits>
 #include <ostream>
 #include <string>
 
@@ -240,7 +241,10 @@ INSTANTIATE_TEST_SUITE_P(
                       HpVariationCase{"ZeroStaysZero", 200.0f, 0.0f, 0.0f, 1.0f, 0.0f},
                       HpVariationCase{"NegativeStaysNegative", 200.0f, -10.0f, 0.0f, 1.0f, -20.0f},
                       HpVariationCase{"ZeroOldMaximumKeepsHp", 0.0f, 50.0f, 0.0f, 1.0f, 50.0f},
-                      HpVariationCase{"OldBuffTotalMinusOneKeepsHp", 200.0f, 50.0f, -1.0f, 0.0f, 50.0f}),
+                      HpVariationCase{"OldBuffTotalMinusOneKeepsHp", 200.0f, 50.0f, -1.0f, 0.0f, 50.0f},
+                      HpVariationCase{"OldBuffTotalBelowMinusOneKeepsHp", 200.0f, 50.0f, -1.5f, 0.0f, 50.0f},
+                      HpVariationCase{"OldBuffTotalNotANumberKeepsHp", 200.0f, 50.0f,
+                                      std::numeric_limits<float>::quiet_NaN(), 0.0f, 50.0f}),
     [](const ::testing::TestParamInfo<HpVariationCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BattleContextTest, StatusTests) {

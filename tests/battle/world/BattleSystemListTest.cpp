@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <typeindex>
 #include <vector>
 
+#include "battle/buffs/BuffSystemList.h"
 #include "battle/core/SharedData.h"
 #include "battle/systems/AttackIntervalSystem.h"
 #include "battle/systems/BattleStatisticsSystem.h"
@@ -44,16 +47,36 @@ TEST(BattleSystemListTest, TheSystemsThatExistStandInRunOrder) {
     systems.GetRunSystems(run);
     std::vector<std::type_index> types;
     for (ecs::ISystem* system : run) types.emplace_back(typeid(*system));
-    const std::vector<std::type_index> expected{
-        typeid(PlayEffectSystem),             typeid(StopEffectSystem),            typeid(AttackIntervalSystem),
-        typeid(TracingSystem),
-        typeid(MoveSystem),                   typeid(PositionCellSystem),          typeid(SwitchOnceMotionSystem),
-        typeid(BuffDurationSystem),           typeid(RemoveInterveneSystem),       typeid(HealDamageSystem),
-        typeid(DealDamageSystem),             typeid(BattleStatisticsSystem),      typeid(CheckFighterDeathSystem),
-        typeid(ConsumeTicketKillCountSystem), typeid(ChangePartySystem),           typeid(CacheHPVariationSystem),
-        typeid(WriteBuffDataStorageSystem),   typeid(UpdateBuffDataStorageSystem), typeid(RemoveFighterSystem),
-        typeid(RemoveDeathNoteSystem),        typeid(UpdateHPVariationSystem),     typeid(SendTreeEventSystem),
-        typeid(CheckBattleResultSystem)};
+    std::map<int, std::type_index> byPosition{{1, typeid(PlayEffectSystem)},
+                                              {2, typeid(StopEffectSystem)},
+                                              {3, typeid(AttackIntervalSystem)},
+                                              {4, typeid(TracingSystem)},
+                                              {5, typeid(MoveSystem)},
+                                              {6, typeid(PositionCellSystem)},
+                                              {7, typeid(SwitchOnceMotionSystem)},
+                                              {8, typeid(BuffDurationSystem)},
+                                              {19, typeid(RemoveInterveneSystem)},
+                                              {20, typeid(HealDamageSystem)},
+                                              {21, typeid(DealDamageSystem)},
+                                              {22, typeid(BattleStatisticsSystem)},
+                                              {23, typeid(CheckFighterDeathSystem)},
+                                              {24, typeid(ConsumeTicketKillCountSystem)},
+                                              {25, typeid(ChangePartySystem)},
+                                              {26, typeid(CacheHPVariationSystem)},
+                                              {61, typeid(WriteBuffDataStorageSystem)},
+                                              {106, typeid(UpdateBuffDataStorageSystem)},
+                                              {108, typeid(RemoveFighterSystem)},
+                                              {109, typeid(RemoveDeathNoteSystem)},
+                                              {110, typeid(UpdateHPVariationSystem)},
+                                              {111, typeid(SendTreeEventSystem)},
+                                              {112, typeid(CheckBattleResultSystem)}};
+    for (const BuffSystemList::Entry& entry : BuffSystemList::Entries()) {
+        const std::unique_ptr<ecs::ISystem> system = entry.make();
+        EXPECT_TRUE(byPosition.emplace(entry.runPosition, typeid(*system)).second) << entry.name;
+    }
+    std::vector<std::type_index> expected;
+    for (const auto& [position, type] : byPosition) expected.push_back(type);
+    EXPECT_EQ(types.size(), 112u);
     EXPECT_EQ(types, expected);
 }
 

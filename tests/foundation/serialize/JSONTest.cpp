@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 #include <vector>
 
 #include "foundation/text/FormatError.h"
+#include "foundation/text/NumberText.h"
 
 namespace Morvant::Utility {
 namespace {
@@ -58,6 +64,115 @@ TEST(JSONDecode, NumbersTakeTheNarrowestKindThatHoldsThem) {
         EXPECT_TRUE(success) << text;
         EXPECT_EQ(value.kind(), expected.kind()) << text;
         EXPECT_EQ(value, expected) << text;
+    }
+}
+
+// The number-kind rule spelled out through the formatter: float when the float's 7-digit
+// text reads back as the same double.
+bool FloatByTheRule(double value) {
+    const std::string text = NumberText::FormatFloat(static_cast<float>(value));
+    double reread = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), reread);
+    return error == std::errc() && end == text.data() + text.size() && reread == value;
+}
+
+TEST(JSONDecode, FloatKindFollowsTheSevenDigitRule) {
+    // Eight digits stay double even where a shortest-form or digit-count test would differ.
+    for (const char* text : {"1.0000001", "0.30000001", "16777217.5", "3.4028236e38", "1e-46", "0.1000000000000000055511151231257827"}) {
+        const Value value = JSON::JsonDecode(text);
+        const double parsed = std::strtod(text, nullptr);
+        EXPECT_EQ(value.IsFloat(), FloatByTheRule(parsed)) << text;
+        EXPECT_EQ(value.NumberAsDouble(), value.IsFloat() ? static_cast<double>(static_cast<float>(parsed)) : parsed) << text;
+    }
+    EXPECT_TRUE(JSON::JsonDecode("1.0000001").IsDouble());
+    EXPECT_TRUE(JSON::JsonDecode("9999999.5").IsDouble());
+    EXPECT_TRUE(JSON::JsonDecode("99999995").IsInt());
+    EXPECT_TRUE(JSON::JsonDecode("9.999999e9").IsFloat());
+    EXPECT_TRUE(JSON::JsonDecode("-0.0").IsFloat());
+    // Texts of random floats and doubles, at 7, 8, 9 and 17 digits.
+    std::mt19937_64 random(17);
+    for (int round = 0; round < 20000; ++round) {
+        double value = 0;
+        const std::uint64_t bits = random();
+        if (round % 2) {
+            const auto single = static_cast<std::uint32_t>(bits);
+            float f = 0;
+            std::memcpy(&f, &single, sizeof f);
+            value = f;
+        } else {
+            std::memcpy(&value, &bits, sizeof value);
+        }
+        if (!std::isfinite(value)) continue;
+        char text[64];
+        const int precision = std::array{6, 7, 8, 16}[static_cast<std::size_t>(round / 2 % 4)];
+        const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, precision).ptr;
+        const std::string_view run(text, static_cast<std::size_t>(end - text));
+        const double parsed = std::strtod(std::string(run).c_str(), nullptr);
+        if (!std::isfinite(parsed) || parsed == 0) continue;
+        const Value decoded = JSON::JsonDecode(run);
+        ASSERT_EQ(decoded.IsFloat(), FloatByTheRule(parsed)) << run;
+        ASSERT_EQ(decoded.NumberAsDouble(), decoded.IsFloat() ? static_cast<double>(static_cast<float>(parsed)) : parsed) << run;
+    }
+}
+
+TEST(JSONDecode, ShortDecimalsReadAsTheirExactlyRoundedValue) {
+    // Up to 17 digits with a point and an exponent anywhere, as sheets write numbers: the
+    // value is the one strtod gives, the kind the seven-digit rule's.
+    std::mt19937_64 random(23);
+    for (int round = 0; round < 50000; ++round) {
+        std::string text = round % 3 ? "" : "-";
+        const int digits = 1 + static_cast<int>(random() % 17);
+        const int point = static_cast<int>(random() % static_cast<std::uint64_t>(digits + 1));
+        for (int i = 0; i < digits; ++i) {
+            if (i == point && i > 0) text += '.';
+            text += static_cast<char>('0' + random() % 10);
+        }
+        if (round % 2) text += "e" + std::to_string(static_cast<int>(random() % 61) - 30);
+        const double parsed = std::strtod(text.c_str(), nullptr);
+        const Value decoded = JSON::JsonDecode(text);
+        if (decoded.IsInt() || decoded.IsLong()) continue;
+        ASSERT_EQ(decoded.IsFloat(), FloatByTheRule(parsed)) << text;
+        ASSERT_EQ(decoded.NumberAsDouble(), decoded.IsFloat() ? static_cast<double>(static_cast<float>(parsed)) : parsed) << text;
+        ASSERT_EQ(std::signbit(decoded.NumberAsDouble()), std::signbit(parsed)) << text;
+    }
+}
+
+// What the encoder wrote for a number before it had its own conversion: the round-trip text,
+// read again, as an integer or in the 15-digit general format.
+std::string NumberTextByTheRule(const std::string& roundTrip) {
+    std::int64_t integer = 0;
+    const auto [intEnd, intError] = std::from_chars(roundTrip.data(), roundTrip.data() + roundTrip.size(), integer);
+    if (intError == std::errc() && intEnd == roundTrip.data() + roundTrip.size()) return std::to_string(integer);
+    double value = 0;
+    std::from_chars(roundTrip.data(), roundTrip.data() + roundTrip.size(), value);
+    return NumberText::FormatDouble(value);
+}
+
+TEST(JSONEncode, NumbersMatchTheirRoundTripTextReadAgain) {
+    std::mt19937_64 random(29);
+    const std::vector<double> edges = {1e15, 1e16, 123456789012345678.0, 12345678901234567.0, 999999999999999.9,
+                                       0.1 + 0.2, 1e-4, 1.5e-5, 2.5e-300, 1.7976931348623157e308, 4.9e-324, -1234.5};
+    for (int round = 0; round < 40000; ++round) {
+        double value = 0;
+        float single = 0;
+        const std::uint64_t bits = random();
+        const bool isFloat = round % 2 == 1;
+        if (round < static_cast<int>(edges.size()) * 2) {
+            value = edges[static_cast<std::size_t>(round / 2)];
+            single = static_cast<float>(value);
+        } else {
+            std::memcpy(&value, &bits, sizeof value);
+            const auto low = static_cast<std::uint32_t>(bits);
+            std::memcpy(&single, &low, sizeof single);
+            if (round % 8 < 4)  // integers of every size, and quarters of them
+                value = static_cast<double>(static_cast<std::int64_t>(bits >> (bits % 60))) / ((bits & 2) ? 1 : 4);
+        }
+        if (isFloat ? !std::isfinite(single) : !std::isfinite(value)) continue;
+        const std::string expected =
+            NumberTextByTheRule(isFloat ? NumberText::FormatRoundTrip(single) : NumberText::FormatRoundTrip(value));
+        const auto text = JSON::JsonEncode(isFloat ? Value(single) : Value(value));
+        ASSERT_TRUE(text.has_value());
+        ASSERT_EQ(*text, expected) << (isFloat ? NumberText::FormatRoundTrip(single) : NumberText::FormatRoundTrip(value));
     }
 }
 
@@ -225,6 +340,10 @@ TEST(JSONEncode, StringEscapes) {
     EXPECT_EQ(Encode(Value("\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80")), R"("\u00e9\u4e2d\ud83d\ude00")");
     // Malformed UTF-8 is written as the replacement character.
     EXPECT_EQ(Encode(Value("a\xFF" "b")), R"("a\ufffdb")");
+    // Escapes six times as long as the text, well past the first buffer.
+    std::string escapes;
+    for (int i = 0; i < 1000; ++i) escapes += "\\u0001";
+    EXPECT_EQ(Encode(Value(std::string(1000, '\x01'))), "\"" + escapes + "\"");
 }
 
 TEST(JSONEncode, MembersAreSortedTheSameWayEveryCall) {

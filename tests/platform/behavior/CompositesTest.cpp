@@ -1,5 +1,8 @@
 #include "BehaviorTestSupport.h"
 
+#include "platform/behavior/Composites.h"
+#include "platform/core/TypeRegistry.h"
+
 using bt::TaskStatus;
 using bttest::BehaviorTest;
 using Lines = std::vector<std::string>;
@@ -21,6 +24,10 @@ TEST_F(BehaviorTest, CompositesCombineTheirChildrensResults) {
     const std::string parallelFails = R"({"type": "bt.Parallel", "children": [)" + probe("P", "[3]") + "," + probe("Q", "[1]") + "]}";
     const std::string sequenceFails = R"({"type": "bt.Sequence", "children": [)" + probe("P", "[2]") + "," + probe("Q", "[1]") +
                                       "," + probe("R", "[2]") + "]}";
+    const std::string repeatTwice = R"({"type": "bt.Repeater", "fields": {"count": {"value": 2}, "repeatForever": {"value": false}},
+        "children": [)" + probe("P", "[1]") + "]}";
+    const std::string repeatUntilFailure = R"({"type": "bt.Repeater", "fields": {"endOnFailure": {"value": true}}, "children": [)" +
+                                           probe("P", "[2, 2, 1]") + "]}";
     const Case cases[] = {
         {selector.c_str(), 1, TaskStatus::Success, {"P.Update", "P.End", "Q.Update", "Q.End"}},
         {allFail.c_str(), 1, TaskStatus::Failure, {"P.Update", "P.End", "Q.Update", "Q.End"}},
@@ -30,6 +37,10 @@ TEST_F(BehaviorTest, CompositesCombineTheirChildrensResults) {
         {parallel.c_str(), 2, TaskStatus::Success, {"P.Update", "Q.Update", "Q.End", "P.Update", "P.End"}},
         // A failing child ends the others at once.
         {parallelFails.c_str(), 1, TaskStatus::Failure, {"P.Update", "Q.Update", "Q.End", "P.End"}},
+        // A repeater runs its child once per tick; a failure without endOnFailure still counts.
+        {repeatTwice.c_str(), 2, TaskStatus::Success, {"P.Update", "P.End", "P.Update", "P.End"}},
+        {repeatUntilFailure.c_str(), 3, TaskStatus::Failure,
+         {"P.Update", "P.End", "P.Update", "P.End", "P.Update", "P.End"}},
     };
     for (const Case& c : cases) {
         auto* tree = MakeTree(std::string(R"({"root": )") + c.root + "}");
@@ -44,4 +55,68 @@ TEST_F(BehaviorTest, CompositesCombineTheirChildrensResults) {
             if (line.ends_with(".Update") || line.ends_with(".End")) updates.push_back(line);
         EXPECT_EQ(updates, c.updates) << c.root;
     }
+}
+
+namespace {
+// A Sequence of its own: the tree runs plain Sequences and Selectors without their unused
+// hooks, and must still call every hook of a type derived from them.
+class NotingSequence : public bt::Sequence {
+public:
+    void OnAwake() override { bttest::Journal().push_back("S.Awake"); }
+    void OnStart() override {
+        bt::Sequence::OnStart();
+        bttest::Journal().push_back("S.Start");
+    }
+    void OnChildStarted(int index) override { bttest::Journal().push_back("S.ChildStarted " + std::to_string(index)); }
+    void OnChildExecuted(int index, TaskStatus status) override {
+        bttest::Journal().push_back("S.ChildExecuted " + std::to_string(index) + " " + std::to_string(static_cast<int>(status)));
+    }
+    bool CanExecute() override { return bt::Sequence::CanExecute(); }
+    void OnEnd() override { bttest::Journal().push_back("S.End"); }
+    void OnBehaviorComplete() override { bttest::Journal().push_back("S.Complete"); }
+    static void Reflect(engine::TypeBuilder<NotingSequence>& type) { type.Name("Test.NotingSequence").Base<bt::Sequence>(); }
+};
+}  // namespace
+
+TEST_F(BehaviorTest, TypesDerivedFromBuiltInCompositesKeepEveryHook) {
+    engine::TypeRegistry::BuiltIn().Register<NotingSequence>();
+    auto* tree = MakeTree(R"({"root": {"type": "Test.NotingSequence", "children": [
+        {"type": "Test.Probe", "fields": {"label": "P"}}, {"type": "bt.Selector", "children": [
+            {"type": "Test.Probe", "fields": {"label": "Q", "results": [1]}}, {"type": "Test.Probe", "fields": {"label": "R"}}]}]}})");
+    tree->EnableBehavior();
+    tree->Tick();
+    EXPECT_EQ(tree->ExecutionStatus(), TaskStatus::Success);
+    Lines lines;
+    for (const auto& line : TakeJournal())
+        if (line.starts_with("S.") || line.ends_with(".Update")) lines.push_back(line);
+    EXPECT_EQ(lines, (Lines{"S.Awake", "S.Start", "S.ChildStarted 0", "P.Update", "S.ChildExecuted 0 2", "S.ChildStarted 1",
+                            "Q.Update", "R.Update", "S.ChildExecuted 1 2", "S.End", "S.Complete"}));
+}
+
+namespace {
+// Hooks that come from a class the registry does not know, or that are private, are the
+// type's own all the same: the tree must call them.
+class EndNoting : public bt::Action {
+public:
+    void OnEnd() override { bttest::Journal().push_back("L.End"); }
+};
+
+class InheritedHookLeaf : public EndNoting {
+public:
+    TaskStatus OnUpdate() override { return TaskStatus::Success; }
+    static void Reflect(engine::TypeBuilder<InheritedHookLeaf>& type) { type.Name("Test.InheritedHookLeaf").Base<bt::Action>(); }
+
+private:
+    void OnStart() override { bttest::Journal().push_back("L.Start"); }
+    void OnBehaviorComplete() override { bttest::Journal().push_back("L.Complete"); }
+};
+}  // namespace
+
+TEST_F(BehaviorTest, HooksOverriddenOutOfSightAreCalled) {
+    engine::TypeRegistry::BuiltIn().Register<InheritedHookLeaf>();
+    auto* tree = MakeTree(R"({"root": {"type": "bt.Sequence", "children": [{"type": "Test.InheritedHookLeaf"}]}})");
+    tree->EnableBehavior();
+    tree->Tick();
+    EXPECT_EQ(tree->ExecutionStatus(), TaskStatus::Success);
+    EXPECT_EQ(TakeJournal(), (Lines{"L.Start", "L.End", "L.Complete"}));
 }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "battle/buffs/ListBuffSystem.h"
+#include "battle/core/BuffKinds.h"
+
+// The appliers AddBuffImmune<X>System and removers RemoveBuffImmune<X>System, one pair per hit
+// kind X covered (attack, skill, both). A buff holds inner and outer charges; the damage
+// resolution spends them and flags the buff once they are used up.
+
+namespace Project::BattleModule {
+
+template <class Kind>
+struct ImmuneTraits : ListBuffTraits {
+    using Request = AddBuffCountRequest<Kind>;
+    using Data = BuffCountData<Kind>;
+    using Aggregate = BuffEntityList<Kind>;
+
+    // Never a debuff.
+    static BuffEffectType Effect(const Request& request) {
+        return request.buffCount_inner > 0 ? BuffEffectType::Buff : BuffEffectType::None;
+    }
+    static void Fill(Data& data, const Request& request) {
+        data.count_inner = request.buffCount_inner;
+        data.count_outer = request.buffCount_outer;
+    }
+};
+
+#define BG_IMMUNE_BUFF_SYSTEMS(Target)                                                                          \
+    class AddBuffImmune##Target##System final : public AddListBuffSystem<ImmuneTraits<BuffKind::Immune##Target>> { \
+    };                                                                                                           \
+    class RemoveBuffImmune##Target##System final                                                                 \
+        : public RemoveListBuffSystem<ImmuneTraits<BuffKind::Immune##Target>> {};
+BG_BUFF_DAMAGE_TARGETS(BG_IMMUNE_BUFF_SYSTEMS)
+#undef BG_IMMUNE_BUFF_SYSTEMS
+
+}  // namespace Project::BattleModule
