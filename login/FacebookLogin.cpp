@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "login/PlatformCredential.h"
 #include "platform/core/Errors.h"
 #include "platform/sdk/backend/PlayFabClientAPI.h"
 #include "platform/sdk/signin/FB.h"
@@ -31,7 +30,7 @@ void FacebookLogin::Login(LoginSucceeded onSuccess, LoginFailed onFailed, bool c
     LoginRoutine(weak_from_this(), std::move(onFailed), createAccount);
 }
 
-engine::Task<void> FacebookLogin::LoginRoutine(std::weak_ptr<FacebookLogin> self, LoginFailed onFailedGiven, bool createAccount) {
+engine::Task<void> FacebookLogin::LoginRoutine(std::weak_ptr<PlatformLogin> self, LoginFailed onFailedGiven, bool createAccount) {
     engine::Task<bool> starting = AtFirstSDKInitializeObject::Instance()->WaitForFacebookInitializedAsync();
     const bool started = co_await starting;
     if (!started) {
@@ -44,14 +43,14 @@ engine::Task<void> FacebookLogin::LoginRoutine(std::weak_ptr<FacebookLogin> self
     }
     FB::LogInWithReadPermissions(kReadPermissions, [self, createAccount](const facebook::LoginResult& result) {
         if (!result.Error.empty()) {
-            if (auto login = self.lock(); login && login->onFailed_) login->onFailed_(1, result.Error);
+            Failed(self, 1, result.Error);
             return;
         }
         SignInToBackend(self, createAccount);
     });
 }
 
-void FacebookLogin::SignInToBackend(const std::weak_ptr<FacebookLogin>& self, bool createAccount) {
+void FacebookLogin::SignInToBackend(const std::weak_ptr<PlatformLogin>& self, bool createAccount) {
     const std::string token = CurrentToken();
     playfab::LoginWithFacebookRequest request;
     request.AccessToken = token;
@@ -59,17 +58,13 @@ void FacebookLogin::SignInToBackend(const std::weak_ptr<FacebookLogin>& self, bo
     playfab::PlayFabClientAPI::LoginWithFacebook(
         std::move(request),
         [self, token](const playfab::LoginResult& result) {
-            PlatformCredential::Store(FACEBOOK_ID, token);
-            if (auto login = self.lock(); login && login->onSuccess_) login->onSuccess_(result);
+            StoreCredential(FACEBOOK_ID, token);
+            Succeeded(self, result);
         },
         [self](const playfab::PlayFabError& error) {
-            if (auto login = self.lock(); login && login->onFailed_) login->onFailed_(static_cast<int>(error.Error), error.ErrorMessage);
+            Failed(self, static_cast<int>(error.Error), error.ErrorMessage);
         });
 }
-
-void FacebookLogin::Link(LinkSucceeded onSuccess, LinkFailed onFailed) { LinkAccount(false, std::move(onSuccess), std::move(onFailed)); }
-
-void FacebookLogin::ForceLink(LinkSucceeded onSuccess, LinkFailed onFailed) { LinkAccount(true, std::move(onSuccess), std::move(onFailed)); }
 
 void FacebookLogin::LinkAccount(bool forceLink, LinkSucceeded onSuccess, LinkFailed onFailed) {
     auto link = [forceLink, onSuccess, onFailed] {
@@ -79,7 +74,7 @@ void FacebookLogin::LinkAccount(bool forceLink, LinkSucceeded onSuccess, LinkFai
         playfab::PlayFabClientAPI::LinkFacebookAccount(
             request,
             [onSuccess, token = request.AccessToken](const playfab::LinkAccountResult&) {
-                PlatformCredential::Store(FACEBOOK_ID, token);
+                StoreCredential(FACEBOOK_ID, token);
                 if (onSuccess) onSuccess();
             },
             [onFailed](const playfab::PlayFabError& error) {
@@ -90,21 +85,15 @@ void FacebookLogin::LinkAccount(bool forceLink, LinkSucceeded onSuccess, LinkFai
         if (SignedInWithToken()) return link();
         FB::LogInWithReadPermissions(kReadPermissions, [link, onFailed](const facebook::LoginResult& result) {
             if (result.Error.empty()) return link();
-            if (onFailed) onFailed(PlatformCredential::PlatformFailure(result.Error));
+            if (onFailed) onFailed(PlatformFailure(result.Error));
         });
     };
     if (FB::IsInitialized()) return signInThenLink();
     try {
         FB::Init(signInThenLink);
     } catch (const std::exception& e) {
-        if (onFailed) onFailed(PlatformCredential::PlatformFailure(e.what()));
+        if (onFailed) onFailed(PlatformFailure(e.what()));
     }
-}
-
-std::shared_ptr<ILogin> FacebookLogin::Dispose() {
-    onSuccess_ = nullptr;
-    onFailed_ = nullptr;
-    return nullptr;
 }
 
 }  // namespace Project

@@ -1,6 +1,5 @@
 #include "login/GoogleLogin.h"
 
-#include "login/PlatformCredential.h"
 #include "platform/sdk/backend/PlayFabClientAPI.h"
 #include "platform/sdk/backend/PlayFabSettings.h"
 #include "platform/sdk/signin/PlayGamesPlatform.h"
@@ -27,10 +26,10 @@ void GoogleLogin::PrepareServerAuthCode(std::function<void(std::optional<std::st
 void GoogleLogin::Login(LoginSucceeded onSuccess, LoginFailed onFailed, bool createAccount) {
     onSuccess_ = std::move(onSuccess);
     onFailed_ = std::move(onFailed);
-    std::weak_ptr<GoogleLogin> self = weak_from_this();
+    std::weak_ptr<PlatformLogin> self = weak_from_this();
     PrepareServerAuthCode([self, createAccount](std::optional<std::string> code) {
         if (!code) {
-            if (auto login = self.lock(); login && login->onFailed_) login->onFailed_(1, "Error");
+            Failed(self, 1, "Error");
             return;
         }
         playfab::LoginWithGoogleAccountRequest request;
@@ -40,23 +39,19 @@ void GoogleLogin::Login(LoginSucceeded onSuccess, LoginFailed onFailed, bool cre
         playfab::PlayFabClientAPI::LoginWithGoogleAccount(
             std::move(request),
             [self, code = *code](const playfab::LoginResult& result) {
-                PlatformCredential::Store(GOOGLE_ID, code);
-                if (auto login = self.lock(); login && login->onSuccess_) login->onSuccess_(result);
+                StoreCredential(GOOGLE_ID, code);
+                Succeeded(self, result);
             },
             [self](const playfab::PlayFabError& error) {
-                if (auto login = self.lock(); login && login->onFailed_) login->onFailed_(static_cast<int>(error.Error), error.ErrorMessage);
+                Failed(self, static_cast<int>(error.Error), error.ErrorMessage);
             });
     });
 }
 
-void GoogleLogin::Link(LinkSucceeded onSuccess, LinkFailed onFailed) { LinkAccount(false, std::move(onSuccess), std::move(onFailed)); }
-
-void GoogleLogin::ForceLink(LinkSucceeded onSuccess, LinkFailed onFailed) { LinkAccount(true, std::move(onSuccess), std::move(onFailed)); }
-
 void GoogleLogin::LinkAccount(bool forceLink, LinkSucceeded onSuccess, LinkFailed onFailed) {
     PrepareServerAuthCode([forceLink, onSuccess = std::move(onSuccess), onFailed = std::move(onFailed)](std::optional<std::string> code) {
         if (!code) {
-            if (onFailed) onFailed(PlatformCredential::PlatformFailure("The games platform refused the authentication"));
+            if (onFailed) onFailed(PlatformFailure("The games platform refused the authentication"));
             return;
         }
         playfab::LinkGoogleAccountRequest request;
@@ -65,19 +60,13 @@ void GoogleLogin::LinkAccount(bool forceLink, LinkSucceeded onSuccess, LinkFaile
         playfab::PlayFabClientAPI::LinkGoogleAccount(
             request,
             [onSuccess, code = *code](const playfab::LinkAccountResult&) {
-                PlatformCredential::Store(GOOGLE_ID, code);
+                StoreCredential(GOOGLE_ID, code);
                 if (onSuccess) onSuccess();
             },
             [onFailed](const playfab::PlayFabError& error) {
                 if (onFailed) onFailed(error);
             });
     });
-}
-
-std::shared_ptr<ILogin> GoogleLogin::Dispose() {
-    onSuccess_ = nullptr;
-    onFailed_ = nullptr;
-    return nullptr;
 }
 
 }  // namespace Project
