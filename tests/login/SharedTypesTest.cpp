@@ -6,6 +6,8 @@
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/sdk/json/JsonSerializer.h"
+#include "platform/statemachine/StateMachine.h"
+#include "platform/statemachine/Variables.h"
 
 namespace {
 
@@ -29,6 +31,21 @@ TEST(SharedTypesTest, TheNetworkOverlayDriverWithoutAStateMachineDoesNothing) {
     EXPECT_NO_THROW(controller->SetWaitingBufferTime(2.5f));
     EXPECT_NO_THROW(controller->CloseNetworkLoading());
     EXPECT_TRUE(controller->initializedFlg());
+    engine::Application::Reset();
+}
+
+TEST(SharedTypesTest, TheNetworkOverlayDriverDrivesTheStateMachineOnItsObject) {
+    engine::Application::Reset();
+    engine::GameObject* overlay = engine::GameObject::Create("NetworkLoading");
+    auto* controller = overlay->AddComponent<Project::PlayFabController>();
+    auto* machine = overlay->AddComponent<fsm::StateMachine>();  // found although added later
+    fsm::Variable& bufferTime = machine->variables().Add("bufferTime", fsm::VariableKind::Float);
+    controller->SetWaitingBufferTime(1.5f);
+    EXPECT_FLOAT_EQ(bufferTime.value().NumberAsDouble(), 1.5);
+    controller->ShowNetworkLoading();
+    controller->CloseNetworkLoading();
+    EXPECT_TRUE(machine->recorder().WasSent("ui_network_loading"));
+    EXPECT_TRUE(machine->recorder().WasSent("ui_close"));
     engine::Application::Reset();
 }
 
