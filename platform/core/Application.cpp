@@ -11,6 +11,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/EndOfFrame.h"
+#include "platform/core/GuiPass.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Lifecycle.h"
 #include "platform/core/MainThreadQueue.h"
@@ -109,6 +110,7 @@ void Application::RunFrame(float dt) {
     Routines::RunFrame();
     Lifecycle::RunLateUpdates();
     MainThreadQueue::Drain();
+    GuiPass::Run();
     Routines::RunEndOfFrame();
     EndOfFrame::Run();
     Lifecycle::FlushDestroyed();

@@ -27,8 +27,8 @@ enum class LogMessageType { Error, Assert, Warning, Log, Exception };
 class Application {
 public:
     // One frame: Time::BeginFrame(dt); wake new components; Start; fixed steps; Update;
-    // routines and delayed calls; LateUpdate; MainThreadQueue::Drain(); end-of-frame
-    // routines and jobs; deferred destruction.
+    // routines and delayed calls; LateUpdate; MainThreadQueue::Drain(); the GUI pass;
+    // end-of-frame routines and jobs; deferred destruction.
     static void RunFrame(float dt);
 
     // Application callbacks, sent to every awake behaviour on an active object.

@@ -8,6 +8,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Errors.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/GuiPass.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -251,6 +252,16 @@ void Lifecycle::RunUpdates() {
 void Lifecycle::RunLateUpdates() {
     WalkBehaviours([](Behaviour* b) {
         if (b->started_ && b->enableSent_) Invoke(b, "LateUpdate", [b] { b->LateUpdate(); });
+    });
+}
+
+void Lifecycle::RunOnGUI(GuiDriver& driver) {
+    WalkBehaviours([&driver](Behaviour* b) {
+        if (!b->started_ || !b->enableSent_) return;
+        const Ref<Behaviour> live(b);
+        driver.BeginBehaviour(*b);
+        Invoke(b, "OnGUI", [b] { b->OnGUI(); });
+        if (live) driver.EndBehaviour(*b);
     });
 }
 

@@ -10,6 +10,7 @@ namespace engine {
 class Behaviour;
 class Component;
 class GameObject;
+class GuiDriver;
 class Object;
 class Scene;
 class Transform;
@@ -35,6 +36,8 @@ public:
     static void RunFixedUpdates();
     static void RunUpdates();
     static void RunLateUpdates();
+    // OnGUI of every started, active and enabled behaviour, framed by the driver.
+    static void RunOnGUI(GuiDriver& driver);
     static void FlushDestroyed();
     static void SendPause(bool paused);
     static void SendFocus(bool hasFocus);

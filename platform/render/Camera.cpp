@@ -30,6 +30,12 @@ void Camera::OnDisable() { Forget(this); }
 
 std::vector<Camera*> Camera::allCameras() { return Enabled(); }
 
+Camera* Camera::main() {
+    for (Camera* camera : Enabled())
+        if (camera->gameObject()->CompareTag("MainCamera")) return camera;
+    return nullptr;
+}
+
 Rect Camera::pixelRect() const {
     const float w = targetTexture_ ? static_cast<float>(targetTexture_->width()) : static_cast<float>(Screen::width());
     const float h = targetTexture_ ? static_cast<float>(targetTexture_->height()) : static_cast<float>(Screen::height());

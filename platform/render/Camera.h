@@ -54,12 +54,16 @@ public:
     [[nodiscard]] glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
     // The viewport point: (0, 0) bottom left and (1, 1) top right of the pixel rectangle.
     [[nodiscard]] glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
+    // The camera's own viewport: `rect`, in the viewport points of its target.
+    [[nodiscard]] const Rect& viewportRect() const noexcept { return rect_; }
     // Through a screen point: from the near plane along the forward axis (orthographic), or
     // from the camera's position (perspective).
     [[nodiscard]] Ray ScreenPointToRay(const glm::vec2& screen) const;
 
     // Enabled cameras on active objects, in the order they were enabled.
     [[nodiscard]] static std::vector<Camera*> allCameras();
+    // The first of them whose object is tagged "MainCamera"; null when there is none.
+    [[nodiscard]] static Camera* main();
 
     void OnEnable() override;
     void OnDisable() override;

@@ -8,6 +8,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/CanvasUpdateRegistry.h"
 #include "platform/ui/RectTransform.h"
 
 namespace ui {
@@ -40,6 +41,14 @@ render::Camera* Canvas::renderingCamera() const {
     const Canvas* root = rootCanvas();
     return root->renderMode_ == RenderMode::ScreenSpaceOverlay ? nullptr : root->worldCamera();
 }
+
+int32_t Canvas::effectiveSortingOrder() const {
+    if (overrideSorting_ || isRootCanvas()) return sortingOrder_;
+    const Canvas* above = FindInParents(transform()->parent(), true);
+    return above ? above->effectiveSortingOrder() : sortingOrder_;
+}
+
+void Canvas::ForceUpdateCanvases() { CanvasUpdateRegistry::PerformUpdate(); }
 
 void Canvas::UpdateLayout() {
     RectTransform* rect = rectTransform();
@@ -80,6 +89,9 @@ void Canvas::Reflect(engine::TypeBuilder<Canvas>& b) {
     b.Field("worldCamera", &Canvas::worldCamera_);
     b.Field("planeDistance", &Canvas::planeDistance_);
     b.Field("scaleFactor", &Canvas::scaleFactor_);
+    b.Field("overrideSorting", &Canvas::overrideSorting_);
+    b.Field("sortingOrder", &Canvas::sortingOrder_);
+    b.Field("sortingLayerName", &Canvas::sortingLayerName_);
 }
 
 }  // namespace ui

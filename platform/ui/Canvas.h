@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
@@ -22,8 +23,11 @@ class RectTransform;
 // in front of the camera, turned as the camera and scaled to fill its view. A canvas scaler
 // on the same object sets the scale factor. A camera mode canvas without a camera is laid out
 // as an overlay; world space canvases and nested canvases keep their own placement.
+// A root canvas sorts by its own order; a nested one by its own only with overrideSorting,
+// else by its root's.
 // Fields: renderMode (ScreenSpaceOverlay 0, ScreenSpaceCamera 1, WorldSpace 2), worldCamera,
-// planeDistance (100), scaleFactor (1).
+// planeDistance (100), scaleFactor (1), overrideSorting (false), sortingOrder (0),
+// sortingLayerName ("Default").
 class Canvas : public engine::Behaviour {
 public:
     enum class RenderMode : int32_t { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
@@ -36,6 +40,17 @@ public:
     void SetPlaneDistance(float distance) { planeDistance_ = distance; }
     [[nodiscard]] float scaleFactor() const noexcept { return scaleFactor_; }
     void SetScaleFactor(float factor) { scaleFactor_ = factor; }
+    [[nodiscard]] bool overrideSorting() const noexcept { return overrideSorting_; }
+    void SetOverrideSorting(bool value) { overrideSorting_ = value; }
+    [[nodiscard]] int32_t sortingOrder() const noexcept { return sortingOrder_; }
+    void SetSortingOrder(int32_t order) { sortingOrder_ = order; }
+    [[nodiscard]] const std::string& sortingLayerName() const noexcept { return sortingLayerName_; }
+    void SetSortingLayerName(std::string layer) { sortingLayerName_ = std::move(layer); }
+    // The order the canvas draws at (see above).
+    [[nodiscard]] int32_t effectiveSortingOrder() const;
+
+    // Runs every pending layout and graphic rebuild now.
+    static void ForceUpdateCanvases();
 
     // The canvas's own rectangle (null when its object has none).
     [[nodiscard]] RectTransform* rectTransform() const;
@@ -63,6 +78,9 @@ private:
     engine::Ref<render::Camera> worldCamera_;
     float planeDistance_ = 100.0f;
     float scaleFactor_ = 1.0f;
+    bool overrideSorting_ = false;
+    int32_t sortingOrder_ = 0;
+    std::string sortingLayerName_ = "Default";
 };
 
 }  // namespace ui

@@ -6,7 +6,9 @@
 #include "platform/core/FieldCodec.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/core/Lifecycle.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/ui/UIBehaviour.h"
 
 namespace ui {
 namespace {
@@ -60,11 +62,62 @@ void RectTransform::Reshape(Change&& change) {
     std::vector<RectTransform*> rects{this};
     CollectBelow(transform(), rects);
     std::vector<glm::vec2> kept;
+    std::vector<glm::vec2> sizes;
     kept.reserve(rects.size());
-    for (const RectTransform* r : rects) kept.push_back(r->anchoredPosition());
+    sizes.reserve(rects.size());
+    for (const RectTransform* r : rects) {
+        kept.push_back(r->anchoredPosition());
+        sizes.push_back(r->rect().size());
+    }
     change();
     for (std::size_t i = 0; i < rects.size(); ++i) rects[i]->SetAnchoredPosition(kept[i]);
+    // Listeners may change rectangles again; each list is taken before its calls.
+    std::vector<engine::Ref<UIBehaviour>> resized;
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        if (rects[i]->rect().size() == sizes[i]) continue;
+        for (UIBehaviour* b : rects[i]->GetComponents<UIBehaviour>())
+            if (b->isActiveAndEnabled()) resized.emplace_back(b);
+    }
+    for (const engine::Ref<UIBehaviour>& b : resized)
+        if (UIBehaviour* live = b.get(); live && live->isActiveAndEnabled())
+            engine::Lifecycle::Invoke(live, "OnRectTransformDimensionsChange", [&] { live->OnRectTransformDimensionsChange(); });
 }
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    const int i = static_cast<int>(axis);
+    const RectTransform* parent = parentRect();
+    const float parentSize = parent ? parent->rect().size()[i] : 0.0f;
+    glm::vec2 delta = sizeDelta_;
+    delta[i] = size - parentSize * (anchorMax_[i] - anchorMin_[i]);
+    SetSizeDelta(delta);
+}
+
+void RectTransform::FillParent() {
+    SetAnchorMin(glm::vec2(0.0f));
+    SetAnchorMax(glm::vec2(1.0f));
+    SetOffsetMin(glm::vec2(0.0f));
+    SetOffsetMax(glm::vec2(0.0f));
+    SetAnchoredPosition(glm::vec2(0.0f));
+    glm::vec3 local = transform()->localPosition();
+    local.z = 0.0f;
+    transform()->SetLocalPosition(local);
+    transform()->SetLocalScale(glm::vec3(1.0f));
+}
+
+std::array<glm::vec3, 4> RectTransform::GetLocalCorners() const {
+    const render::Rect r = rect();
+    return {glm::vec3(r.x, r.y, 0.0f), glm::vec3(r.x, r.y + r.height, 0.0f),
+            glm::vec3(r.x + r.width, r.y + r.height, 0.0f), glm::vec3(r.x + r.width, r.y, 0.0f)};
+}
+
+std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {
+    std::array<glm::vec3, 4> corners = GetLocalCorners();
+    for (glm::vec3& c : corners) c = transform()->TransformPoint(c);
+    return corners;
+}
+
+glm::mat4 RectTransform::worldToLocalMatrix() const { return transform()->worldToLocalMatrix(); }
+glm::mat4 RectTransform::localToWorldMatrix() const { return transform()->localToWorldMatrix(); }
 
 void RectTransform::SetAnchorMin(const glm::vec2& anchor) {
     if (anchorMin_ != anchor) Reshape([&] { anchorMin_ = anchor; });

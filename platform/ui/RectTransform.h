@@ -1,6 +1,10 @@
 #pragma once
 
+#include <array>
+
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "platform/core/Component.h"
 #include "platform/core/TypeBuilder.h"
@@ -21,7 +25,8 @@ namespace ui {
 // anchored positions of the rectangle and of every rectangle below it. A parent without a
 // rectangle counts as an empty one at its origin.
 // Fields: anchorMin, anchorMax (default (0.5, 0.5)), anchoredPosition, sizeDelta (100, 100),
-// pivot (0.5, 0.5).
+// pivot (0.5, 0.5). When a change resizes rectangles, the UI behaviours on their objects get
+// OnRectTransformDimensionsChange.
 class RectTransform : public engine::Component {
 public:
     RectTransform() = default;
@@ -48,6 +53,18 @@ public:
     // The rectangle in its own local space: the pivot at the origin.
     [[nodiscard]] render::Rect rect() const;
     [[nodiscard]] RectTransform* parentRect() const;
+
+    enum class Axis { Horizontal = 0, Vertical = 1 };
+    // Sets the size on one axis for the current anchors, keeping the other axis and the pivot's place.
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+    // Anchors (0, 0) to (1, 1), both offsets and the anchored position 0 (local z too), scale 1.
+    void FillParent();
+
+    // Corners in the order bottom left, top left, top right, bottom right.
+    [[nodiscard]] std::array<glm::vec3, 4> GetLocalCorners() const;
+    [[nodiscard]] std::array<glm::vec3, 4> GetWorldCorners() const;
+    [[nodiscard]] glm::mat4 worldToLocalMatrix() const;
+    [[nodiscard]] glm::mat4 localToWorldMatrix() const;
 
     static void Reflect(engine::TypeBuilder<RectTransform>& b);
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/core/Task.h"
+#include "platform/core/Wait.h"
 
 namespace Project {
 
@@ -25,7 +26,9 @@ public:
     // Resumes on the main thread once the result is there.
     [[nodiscard]] engine::Task<bool> Wait() const {
         auto state = state_;
-        co_await engine::WaitUntil([state] { return state->has_value(); });
+        // A named awaiter: GCC destroys a lambda temporary inside a co_await expression twice.
+        engine::WaitUntil completed([state] { return state->has_value(); });
+        co_await completed;
         co_return **state;
     }
 
