@@ -23,9 +23,10 @@ namespace {
 // The filter and the condition a fighter test makes.
 template <class... Rows>
 void RegisterFighterTests(engine::TypeRegistry& registry) {
+    // A plain test: the sanitizer build cannot fold a string address against null.
     const auto one = [&]<class Row>() {
-        if constexpr (Row::kFilter != nullptr) registry.Register<FilterTask<Row>>();
-        if constexpr (Row::kCondition != nullptr) registry.Register<ConditionTask<Row>>();
+        if (Row::kFilter != nullptr) registry.Register<FilterTask<Row>>();
+        if (Row::kCondition != nullptr) registry.Register<ConditionTask<Row>>();
     };
     (one.template operator()<Rows>(), ...);
 }
