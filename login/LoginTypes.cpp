@@ -2,6 +2,8 @@
 
 #include "login/Environment.h"
 #include "login/LoginBehavior.h"
+#include "login/PlayFabController.h"
+#include "login/PlayFabManager.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace Project {
@@ -10,6 +12,8 @@ void RegisterLoginTypes() {
     auto& registry = engine::TypeRegistry::BuiltIn();
     registry.Register<Environment>();
     registry.Register<LoginBehavior>();
+    registry.Register<PlayFabManager>();
+    registry.Register<PlayFabController>();
 }
 
 }  // namespace Project
