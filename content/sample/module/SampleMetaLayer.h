@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "battle/core/IBattleWorldListener.h"
-#include "battle/core/IPlayerConfig.h"
+#include "foundation/IPlayerConfig.h"
 #include "battle/view/model/CharacterPlayer.h"
 #include "platform/core/Value.h"
 

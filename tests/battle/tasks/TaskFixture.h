@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "battle/core/IPlayerConfig.h"
+#include "foundation/IPlayerConfig.h"
 #include "battle/core/PositionCellTags.h"
 #include "battle/systems/CombatFixture.h"
 #include "battle/tasks/BattleTaskTypes.h"
