@@ -27,9 +27,10 @@ int EmitProjectileTask<Datum>::emit(int datum) {
         s.globalProjectilesEntity.set(projectile, projectileTemplate);
     }
     Datum::Place(s, datum, projectile, *view, offset.Value(), setRotation);
-    if (enablePush && view->pushCollider) {
-        view->EnablePushCollider(true);
-        view->pushCollider->SetRadius(pushRadius.Value());
+    // Switched directly: the view's own switch keeps its colliders off.
+    if (auto* push = enablePush ? view->pushCollider.get() : nullptr) {
+        push->SetEnabled(true);
+        push->SetRadius(pushRadius.Value());
     }
     if (isAutoDestroy.Value()) {
         auto& removal = pool<BattleModule::RemoveFighter>().Add(ecs().NewEntity());
