@@ -58,12 +58,8 @@ bt::TaskStatus CreateCharacter::OnUpdateInherit() {
     d.additionPropDEF = additionDEF.Value();
     d.additionCooldown = additionCD.Value();
     d.characterParty = party();
-    d.hpAdjust = HPAdjust.Value();
-    d.hpAdjustAdd = HPAdjustAdd.Value();
-    d.atkAdjust = ATKAdjust.Value();
-    d.atkAdjustAdd = ATKAdjustAdd.Value();
-    d.defAdjust = DEFAdjust.Value();
-    d.defAdjustAdd = DEFAdjustAdd.Value();
+    SetAdjusts(d, HPAdjust.Value(), HPAdjustAdd.Value(), ATKAdjust.Value(), ATKAdjustAdd.Value(), DEFAdjust.Value(),
+               DEFAdjustAdd.Value());
     d.propAdd_buffs = *outerBuffs;
 
     int created = -1;
@@ -136,12 +132,7 @@ int ResurrectCharacters::resurrect(BattleWorld& battle, const DeathNote& note) {
     d.additionPropDEF = note.additionPropDEF;
     d.additionCooldown = note.additionCooldown;
     d.characterParty = note.party;
-    d.hpAdjust = note.hpAdjust;
-    d.hpAdjustAdd = note.hpAdjustAdd;
-    d.atkAdjust = note.atkAdjust;
-    d.atkAdjustAdd = note.atkAdjustAdd;
-    d.defAdjust = note.defAdjust;
-    d.defAdjustAdd = note.defAdjustAdd;
+    SetAdjusts(d, note.hpAdjust, note.hpAdjustAdd, note.atkAdjust, note.atkAdjustAdd, note.defAdjust, note.defAdjustAdd);
     d.propAdd_ExtraHP = note.propAdd_ExtraHP;
     d.propAdd_ExtraATK = note.propAdd_ExtraATK;
     d.propAdd_ExtraDEF = note.propAdd_ExtraDEF;

@@ -81,6 +81,17 @@ private:
     [[nodiscard]] bool isNote(int entry) const;
 };
 
+// The six attribute multipliers and adders of a description.
+template <class Description>
+void SetAdjusts(Description& d, float hp, float hpAdd, float atk, float atkAdd, float def, float defAdd) {
+    d.hpAdjust = hp;
+    d.hpAdjustAdd = hpAdd;
+    d.atkAdjust = atk;
+    d.atkAdjustAdd = atkAdd;
+    d.defAdjust = def;
+    d.defAdjustAdd = defAdd;
+}
+
 // The battle world a task is bound to, when it is the full one that creates fighters.
 BattleWorld* CreatingBattleWorld(IBattleWorld* bound);
 

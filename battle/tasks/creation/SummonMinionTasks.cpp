@@ -72,12 +72,8 @@ bt::TaskStatus SummonMinionTask<Datum>::OnUpdateInherit() {
     d.additionPropATK = pick(addition_atk_useSummoner, minionAdditionATK);
     d.additionPropDEF = pick(addition_def_useSummoner, minionAdditionDEF);
     d.additionCooldown = pick(addition_cd_useSummoner, minionAdditionCD);
-    d.hpAdjust = minionHPAdjust.Value();
-    d.hpAdjustAdd = minionHPAdjustAdd.Value();
-    d.atkAdjust = minionATKAdjust.Value();
-    d.atkAdjustAdd = minionATKAdjustAdd.Value();
-    d.defAdjust = minionDEFAdjust.Value();
-    d.defAdjustAdd = minionDEFAdjustAdd.Value();
+    SetAdjusts(d, minionHPAdjust.Value(), minionHPAdjustAdd.Value(), minionATKAdjust.Value(), minionATKAdjustAdd.Value(),
+               minionDEFAdjust.Value(), minionDEFAdjustAdd.Value());
     d.propAdditionUseSummoner = propAdditionUseSummoner.Value();
 
     int minion = -1;

@@ -4,24 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "battle/core/BattleHelper.h"
-#include "battle/core/SharedFighter.h"
-#include "battle/tasks/BattleTaskTypes.h"
+#include "TaskFixture.h"
 #include "battle/tasks/creation/CharacterCreationTasks.h"
 #include "battle/view/fighters/FighterTestSupport.h"
 #include "battle/world/FighterFactoryFixture.h"
 #include "platform/core/Transform.h"
 #include "platform/ecs/Systems.h"
 
-namespace creationtest {
-
-using namespace Project;
-using namespace Project::BattleModule;
-using namespace Project::BattleModule::BehaviourTasks;
-
-inline std::string Task(const std::string& name, const std::string& fields = "{}") {
-    return R"({"type": "Project.BattleModule.BehaviourTasks.)" + name + R"(", "fields": )" + fields + "}";
-}
+namespace tasktest {
 
 // A battle world with its full system list and the task library, over the sample sheets:
 // fighters come from the world's own factory and trees are described inline.
@@ -98,4 +88,4 @@ inline void ExpectNear(const glm::vec3& actual, const glm::vec3& expected) {
     EXPECT_NEAR(actual.z, expected.z, 1e-4f);
 }
 
-}  // namespace creationtest
+}  // namespace tasktest

@@ -3,7 +3,7 @@
 #include "battle/tasks/creation/EmitProjectileTasks.h"
 #include "platform/physics2d/Physics2DComponents.h"
 
-namespace creationtest {
+namespace tasktest {
 namespace {
 
 class EmitProjectileTasksTest : public CreationFixture {
@@ -155,4 +155,4 @@ TEST_F(EmitProjectileTasksTest, ATargetDatumNeedsALiveFighterUnlessAGlobalIsHand
 }
 
 }  // namespace
-}  // namespace creationtest
+}  // namespace tasktest

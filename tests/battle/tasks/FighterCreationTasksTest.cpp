@@ -2,7 +2,7 @@
 
 #include "battle/tasks/creation/SummonMinionTasks.h"
 
-namespace creationtest {
+namespace tasktest {
 namespace {
 
 class FighterCreationTasksTest : public CreationFixture {
@@ -277,4 +277,4 @@ TEST_F(SummonTest, ATargetDatumPlacesByTheDatumsFacing) {
 }
 
 }  // namespace
-}  // namespace creationtest
+}  // namespace tasktest
