@@ -8,7 +8,9 @@
 #include "battle/tasks/actions/EventTasks.h"
 #include "battle/tasks/actions/MotionTasks.h"
 #include "battle/tasks/actions/TracingTasks.h"
+#include "battle/tasks/creation/RegisterCreationTasks.h"
 #include "battle/tasks/flow/FlowTasks.h"
+#include "battle/tasks/queries/RegisterQueryTasks.h"
 #include "battle/tasks/skills/ScriptedSearch.h"
 #include "battle/tasks/targeting/ConditionTask.h"
 #include "battle/tasks/targeting/DistanceTasks.h"
@@ -111,6 +113,9 @@ void RegisterBattleTaskTypes() {
     registry.Register<IsAutoCastSkill01>();
     registry.Register<IsAutoCastSkill01With>();
     registry.Register<AttackIntervalDone>();
+
+    RegisterCreationTasks(registry);
+    RegisterQueryTasks(registry);
 }
 
 }  // namespace Project::BattleModule::BehaviourTasks
