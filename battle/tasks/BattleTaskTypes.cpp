@@ -8,10 +8,12 @@
 #include "battle/tasks/actions/EventTasks.h"
 #include "battle/tasks/actions/MotionTasks.h"
 #include "battle/tasks/actions/TracingTasks.h"
+#include "battle/tasks/creation/RegisterCreationTasks.h"
 #include "battle/tasks/effects/EffectTasks.h"
 #include "battle/tasks/flow/FlowTasks.h"
 #include "battle/tasks/heal/HealTasks.h"
 #include "battle/tasks/projectiles/ProjectileTasks.h"
+#include "battle/tasks/queries/RegisterQueryTasks.h"
 #include "battle/tasks/skills/ScriptedSearch.h"
 #include "battle/tasks/targeting/ConditionTask.h"
 #include "battle/tasks/targeting/DistanceTasks.h"
@@ -117,6 +119,8 @@ void RegisterBattleTaskTypes() {
     registry.Register<IsAutoCastSkill01With>();
     registry.Register<AttackIntervalDone>();
 
+    RegisterCreationTasks(registry);
+    RegisterQueryTasks(registry);
     RegisterHealTasks(registry);
     RegisterProjectileTasks(registry);
     RegisterEffectTasks(registry);
