@@ -14,6 +14,7 @@
 #include "battle/tasks/targeting/DistanceTasks.h"
 #include "battle/tasks/targeting/FilterTask.h"
 #include "battle/tasks/targeting/SearchTasks.h"
+#include "battle/tasks/values/RegisterValueTasks.h"
 #include "platform/behavior/BehaviorTreeAsset.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -111,6 +112,8 @@ void RegisterBattleTaskTypes() {
     registry.Register<IsAutoCastSkill01>();
     registry.Register<IsAutoCastSkill01With>();
     registry.Register<AttackIntervalDone>();
+
+    RegisterValueTasks(registry);
 }
 
 }  // namespace Project::BattleModule::BehaviourTasks
