@@ -1,5 +1,7 @@
 #include "battle/tasks/values/RegisterValueTasks.h"
 
+#include "battle/tasks/space/FighterVariableTasks.h"
+#include "battle/tasks/space/SpaceTagTasks.h"
 #include "battle/tasks/values/FighterValueTasks.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -9,6 +11,16 @@ void RegisterValueTasks(engine::TypeRegistry& registry) {
     registry.Register<GetFighterValue>();
     registry.Register<GetSkillValue>();
     registry.Register<GetFighterSource>();
+
+    registry.Register<SetPhaseSpace>();
+    registry.Register<SetPhaseSpaceWith>();
+    registry.Register<SetCustomSpace>();
+    registry.Register<SetCustomTag>();
+    registry.Register<ClearSharedFighter>();
+    registry.Register<SetSharedFighter>();
+    registry.Register<GetSharedFighterCount>();
+    registry.Register<GetSharedIntListCount>();
+    registry.Register<GetBuffMarkValue>();
 }
 
 }  // namespace Project::BattleModule::BehaviourTasks
