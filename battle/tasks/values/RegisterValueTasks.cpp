@@ -1,5 +1,6 @@
 #include "battle/tasks/values/RegisterValueTasks.h"
 
+#include "battle/tasks/sets/FighterSetTasks.h"
 #include "battle/tasks/space/FighterVariableTasks.h"
 #include "battle/tasks/space/SpaceTagTasks.h"
 #include "battle/tasks/values/FighterValueTasks.h"
@@ -21,6 +22,12 @@ void RegisterValueTasks(engine::TypeRegistry& registry) {
     registry.Register<GetSharedFighterCount>();
     registry.Register<GetSharedIntListCount>();
     registry.Register<GetBuffMarkValue>();
+
+    registry.Register<FighterComparison>();
+    registry.Register<FighterFilter>();
+    registry.Register<FighterOperator>();
+    registry.Register<ConvertFloatToInt>();
+    registry.Register<ConvertIntToFloat>();
 }
 
 }  // namespace Project::BattleModule::BehaviourTasks
