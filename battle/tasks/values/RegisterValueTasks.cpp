@@ -1,5 +1,9 @@
 #include "battle/tasks/values/RegisterValueTasks.h"
 
+#include "battle/tasks/queries/CalculateCharacterProperty.h"
+#include "battle/tasks/queries/GetBuffStackValue.h"
+#include "battle/tasks/queries/GetExcelData.h"
+#include "battle/tasks/queries/ListenerQueryTasks.h"
 #include "battle/tasks/sets/FighterSetTasks.h"
 #include "battle/tasks/space/FighterVariableTasks.h"
 #include "battle/tasks/space/SpaceTagTasks.h"
@@ -12,6 +16,12 @@ void RegisterValueTasks(engine::TypeRegistry& registry) {
     registry.Register<GetFighterValue>();
     registry.Register<GetSkillValue>();
     registry.Register<GetFighterSource>();
+
+    registry.Register<GetBuffStackValue>();
+    registry.Register<GetABTest>();
+    registry.Register<GetWorldBossDifficulty>();
+    registry.Register<GetExcelData>();
+    registry.Register<CalculateCharacterProperty>();
 
     registry.Register<SetPhaseSpace>();
     registry.Register<SetPhaseSpaceWith>();
