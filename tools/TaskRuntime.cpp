@@ -14,7 +14,9 @@
 #include "platform/core/SystemInfo.h"
 #include "platform/net/EndpointPolicy.h"
 #include "platform/net/WebRequest.h"
+#ifdef BG_ADMIN_API
 #include "platform/sdk/admin/PlayFabAdminAPI.h"
+#endif
 #include "platform/sdk/backend/PlayFabException.h"
 #include "platform/sdk/backend/PlayFabSettings.h"
 #include "platform/sdk/json/JsonSerializer.h"
@@ -50,8 +52,8 @@ LocalTime SystemLocalNow() {
 }
 
 // Posts a notice; `done` is set once the request has finished, whatever its outcome.
-void SendNotice(net::WebRequest request, std::shared_ptr<bool> done) {
-    request.SetTimeout(TaskRuntime::kNoticeTimeoutSeconds);
+void SendNotice(net::WebRequest request, int timeoutSeconds, std::shared_ptr<bool> done) {
+    request.SetTimeout(std::max(1, timeoutSeconds));
     request.Send([done](const net::WebResponse&) { *done = true; });
 }
 
@@ -127,7 +129,11 @@ TaskRuntime::SharedDatas& TaskRuntime::selectedSharedDatas() { return server() =
 void TaskRuntime::resetPlayFabSettings(const Data& data) { resetPlayFabSettings(data.TitleId, data.DeveloperSecretKey); }
 
 void TaskRuntime::resetPlayFabSettings(const std::string& titleId, const std::string& developerSecretKey) {
+#ifdef BG_ADMIN_API
     playfab::PlayFabAdminAPI::ResetSettings(titleId, developerSecretKey);
+#else
+    (void)developerSecretKey;
+#endif
     playfab::PlayFabSettings::staticSettings().TitleId = titleId;
 }
 
@@ -185,8 +191,9 @@ engine::Routine TaskRuntime::sendDiscordMessageCorutine(std::string message) {
         co_return;
     }
     auto done = std::make_shared<bool>(false);
-    SendNotice(net::WebRequest::PostForm(url, {{"content", message}}), done);
-    co_await engine::RoutineWaitUntil{[done] { return *done; }};
+    SendNotice(net::WebRequest::PostForm(url, {{"content", message}}), settings->noticeTimeoutSeconds, done);
+    engine::RoutineWaitUntil until{[done] { return *done; }};
+    co_await until;
 }
 
 engine::Routine TaskRuntime::sendLineMessageCorutine(std::string message) {
@@ -198,8 +205,9 @@ engine::Routine TaskRuntime::sendLineMessageCorutine(std::string message) {
     auto done = std::make_shared<bool>(false);
     net::WebRequest request = net::WebRequest::PostForm(url, {{"message", message}});
     request.SetRequestHeader("Authorization", "Bearer " + settings->notifyToken);
-    SendNotice(std::move(request), done);
-    co_await engine::RoutineWaitUntil{[done] { return *done; }};
+    SendNotice(std::move(request), settings->noticeTimeoutSeconds, done);
+    engine::RoutineWaitUntil until{[done] { return *done; }};
+    co_await until;
 }
 
 // ---- queue and copies ----
@@ -209,6 +217,7 @@ TaskRuntime::Schedules TaskRuntime::CopySchedules(const Schedules& schedules) {
 }
 
 void TaskRuntime::pushExecuteTaskToQueue(const ExecuteTask& task, std::function<void(bool)> callback) {
+    TaskScheduleStore::RegisterRecords();
     auto copy = typedjson::JsonSerializer::Deserialize<std::shared_ptr<ExecuteTask>>(
         typedjson::JsonSerializer::Serialize(std::make_shared<ExecuteTask>(task)));
     immediateQueueTasks.push_back({std::move(copy), std::move(callback)});
@@ -255,7 +264,8 @@ engine::Routine TaskRuntime::callFunction(playfab::ExecuteFunctionRequest reques
             outcome->error = error;
             outcome->done = true;
         });
-    co_await engine::RoutineWaitUntil{[outcome] { return outcome->done; }};
+    engine::RoutineWaitUntil until{[outcome] { return outcome->done; }};
+    co_await until;
 }
 
 engine::Routine TaskRuntime::ensureSignedIn(int32_t dataSet, std::shared_ptr<bool> signedIn) {
@@ -267,6 +277,10 @@ engine::Routine TaskRuntime::ensureSignedIn(int32_t dataSet, std::shared_ptr<boo
     resetPlayFabSettings(data);
     auto done = std::make_shared<bool>(false);
     auto failure = std::make_shared<std::string>();
+#ifndef BG_ADMIN_API
+    *failure = "this build has no administrative interface";
+    *done = true;
+#else
     try {
         playfab::PlayFabAdminAPI::GetEntityToken([done](const playfab::EntityTokenResponse&) { *done = true; },
                                                  [done, failure](const playfab::PlayFabError& error) {
@@ -278,7 +292,9 @@ engine::Routine TaskRuntime::ensureSignedIn(int32_t dataSet, std::shared_ptr<boo
         *failure = e.what();
         *done = true;
     }
-    co_await engine::RoutineWaitUntil{[done] { return *done; }};
+#endif
+    engine::RoutineWaitUntil until{[done] { return *done; }};
+    co_await until;
     if (!failure->empty()) {
         engine::Debug::LogError("The administrative sign-in of " + ServerName(dataSet) + " failed: " + *failure);
         signedInTitle_.clear();
@@ -296,7 +312,8 @@ engine::Routine TaskRuntime::loadSchedules(int32_t dataSet) {
     Data& data = DataSet(dataSet);
     data.loadingSchedulesFlag = true;
     auto signedIn = std::make_shared<bool>(false);
-    co_await engine::Routines::Start(*this, ensureSignedIn(dataSet, signedIn));
+    const engine::RoutineHandle handle = engine::Routines::Start(*this, ensureSignedIn(dataSet, signedIn));
+    co_await handle;
     data.loadingSchedulesFlag = false;
     Schedules schedules;
     std::string error;
@@ -311,7 +328,8 @@ engine::Routine TaskRuntime::loadSchedules(int32_t dataSet) {
 engine::Routine TaskRuntime::saveSchedules(int32_t dataSet, Schedules schedules) {
     editDataUploadFlag = true;
     auto signedIn = std::make_shared<bool>(false);
-    co_await engine::Routines::Start(*this, ensureSignedIn(dataSet, signedIn));
+    const engine::RoutineHandle handle = engine::Routines::Start(*this, ensureSignedIn(dataSet, signedIn));
+    co_await handle;
     std::string error;
     if (*signedIn && TaskScheduleStore::Save(dataSet, schedules, error)) {
         DataSet(dataSet).schedules = std::move(schedules);
@@ -332,7 +350,8 @@ engine::Routine TaskRuntime::segmentPlayers(std::string segmentId, std::shared_p
     request.FunctionParameter = arguments;
     request.GeneratePlayStreamEvent = true;
     auto outcome = std::make_shared<CallOutcome>();
-    co_await engine::Routines::Start(*this, callFunction(request, outcome));
+    const engine::RoutineHandle handle = engine::Routines::Start(*this, callFunction(request, outcome));
+    co_await handle;
     if (!outcome->result || outcome->result->Error) co_return;
     const engine::Value& result = outcome->result->FunctionResult;
     if (!result.IsTable()) co_return;
@@ -350,7 +369,8 @@ engine::Routine TaskRuntime::lookUpSegment(std::string segmentId, bool names) {
     segmentIdToLoadCountFlag = true;
     auto players = std::make_shared<std::optional<std::vector<std::string>>>();
     auto name = std::make_shared<std::string>();
-    co_await engine::Routines::Start(*this, segmentPlayers(segmentId, players, name));
+    const engine::RoutineHandle handle = engine::Routines::Start(*this, segmentPlayers(segmentId, players, name));
+    co_await handle;
     if (names) {
         std::erase(segmentIdsToLoad, segmentId);
         segmentNames[segmentId] = name->empty() ? segmentId : *name;
@@ -389,14 +409,16 @@ engine::Routine TaskRuntime::runTask(QueueTask queueTask, std::shared_ptr<std::s
     }
     auto signedIn = std::make_shared<bool>(false);
     if (failure.empty()) {
-        co_await engine::Routines::Start(*this, ensureSignedIn(dataSet, signedIn));
+        const engine::RoutineHandle handle = engine::Routines::Start(*this, ensureSignedIn(dataSet, signedIn));
+        co_await handle;
         if (!*signedIn) failure = "the administrative sign-in failed";
     }
     if (failure.empty()) {
         if (task->multiPlayerOption == 0 && !task->segmentId.empty()) {
             playerSet = true;
             auto list = std::make_shared<std::optional<std::vector<std::string>>>();
-            co_await engine::Routines::Start(*this, segmentPlayers(task->segmentId, list, std::make_shared<std::string>()));
+            const engine::RoutineHandle handle = engine::Routines::Start(*this, segmentPlayers(task->segmentId, list, std::make_shared<std::string>()));
+            co_await handle;
             if (*list)
                 players = **list;
             else
@@ -435,7 +457,8 @@ engine::Routine TaskRuntime::runTask(QueueTask queueTask, std::shared_ptr<std::s
                 request.FunctionParameter = arguments;
             }
             auto outcome = std::make_shared<CallOutcome>();
-            co_await engine::Routines::Start(*this, callFunction(request, outcome));
+            const engine::RoutineHandle handle = engine::Routines::Start(*this, callFunction(request, outcome));
+            co_await handle;
             const std::string who = playerSet ? function + " (" + player + ")" : function;
             if (outcome->error) {
                 ++failed;
@@ -455,8 +478,6 @@ engine::Routine TaskRuntime::runTask(QueueTask queueTask, std::shared_ptr<std::s
             AppendLine(*totalLog, StringFormat::Format("{0}: {1}/{2} players done", function, static_cast<int64_t>(targets.size()) - failed,
                                                        static_cast<int64_t>(targets.size())));
             --runningTaskWithPlayerCount;
-        } else if (failed == 0) {
-            AppendLine(*totalLog, function + ": done");
         }
         ok = failed == 0;
     } else {
@@ -500,7 +521,8 @@ engine::Routine TaskRuntime::runSchedule(std::shared_ptr<ExecuteSchedule> schedu
         }
         auto result = std::make_shared<bool>(false);
         QueueTask queueTask{task, [result](bool succeeded) { *result = succeeded; }};
-        co_await engine::Routines::Start(*this, runTask(std::move(queueTask), log, &selectedSharedDatas()));
+        const engine::RoutineHandle handle = engine::Routines::Start(*this, runTask(std::move(queueTask), log, &selectedSharedDatas()));
+        co_await handle;
         if (!*result) {
             latestScheduleFailedMessage =
                 StringFormat::Format("[{0}] 上一次排程執行失敗，排程名稱 [{1}]，請檢查 Log 記錄", currentServerName(), schedule->name);
@@ -544,10 +566,12 @@ bool TaskRuntime::WantsToQuit() {
 
 engine::Routine TaskRuntime::quitMessage() {
     const std::string message = StringFormat::Format("來自 {0} 的應用程式已關閉", engine::SystemInfo::machineName());
-    if (server() != 0)
-        co_await engine::Routines::Start(*this, sendDiscordMessageCorutine(message));
-    else
+    if (server() != 0) {
+        const engine::RoutineHandle handle = engine::Routines::Start(*this, sendDiscordMessageCorutine(message));
+        co_await handle;
+    } else {
         engine::Debug::Log(message);
+    }
     quitFlag = 2;
     engine::Application::Quit();
 }

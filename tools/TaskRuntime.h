@@ -41,8 +41,6 @@ public:
     static constexpr const char* kSharedDataMember = "sharedData";
     // A function call is made at most this many times, with no pause between attempts.
     static constexpr int kMaxFunctionCalls = 10;
-    // Limit of a chat or notification post; the closing notice waits no longer.
-    static constexpr int kNoticeTimeoutSeconds = 10;
 
     // The local wall clock read as if it were UTC (no time zone): what schedules count in.
     using LocalTime = std::chrono::sys_time<std::chrono::milliseconds>;

@@ -19,6 +19,8 @@ struct TaskRuntimeSettings {
     // "https://<service>/api/notify" and its bearer token.
     std::string notifyUrl;
     std::string notifyToken;
+    // Limit of a chat or notification post; the closing notice waits no longer.
+    int noticeTimeoutSeconds = 10;
 
     // The default file, in the private data folder.
     static constexpr const char* kFileName = "task-runtime.settings.json";

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/core/Application.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/sdk/json/JsonSerializer.h"
 
 std::filesystem::path TaskScheduleStore::FilePath(int32_t dataSet) {
@@ -14,11 +15,19 @@ std::filesystem::path TaskScheduleStore::FilePath(int32_t dataSet) {
            (dataSet == 0 ? "internal.json" : "external.json");
 }
 
+void TaskScheduleStore::RegisterRecords() {
+    auto& registry = engine::TypeRegistry::BuiltIn();
+    registry.Register<TaskRuntime::ExecuteTask>();
+    registry.Register<TaskRuntime::ExecuteSchedule>();
+}
+
 std::string TaskScheduleStore::ToJson(const TaskRuntime::Schedules& schedules) {
+    RegisterRecords();
     return typedjson::JsonSerializer::Serialize(schedules);
 }
 
 TaskRuntime::Schedules TaskScheduleStore::FromJson(const std::string& text) {
+    RegisterRecords();
     TaskRuntime::Schedules schedules = typedjson::JsonSerializer::Deserialize<TaskRuntime::Schedules>(text);
     // A null entry in the file stands for nothing.
     std::erase(schedules, nullptr);

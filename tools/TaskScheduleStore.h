@@ -19,4 +19,6 @@ public:
     // The JSON text of schedules, and back (throws typedjson::JsonException on bad text).
     [[nodiscard]] static std::string ToJson(const TaskRuntime::Schedules& schedules);
     [[nodiscard]] static TaskRuntime::Schedules FromJson(const std::string& text);
+    // The schedule and task records in the type registry the JSON serializer reads (idempotent).
+    static void RegisterRecords();
 };
