@@ -9,7 +9,9 @@
 #include "battle/tasks/actions/MotionTasks.h"
 #include "battle/tasks/actions/TracingTasks.h"
 #include "battle/tasks/flow/FlowTasks.h"
+#include "battle/tasks/scripts/RegisterScriptTasks.h"
 #include "battle/tasks/skills/ScriptedSearch.h"
+#include "battle/tasks/subtrees/RegisterSubTreeTasks.h"
 #include "battle/tasks/targeting/ConditionTask.h"
 #include "battle/tasks/targeting/DistanceTasks.h"
 #include "battle/tasks/targeting/FilterTask.h"
@@ -111,6 +113,9 @@ void RegisterBattleTaskTypes() {
     registry.Register<IsAutoCastSkill01>();
     registry.Register<IsAutoCastSkill01With>();
     registry.Register<AttackIntervalDone>();
+
+    RegisterSubTreeTasks();
+    RegisterScriptTasks();
 }
 
 }  // namespace Project::BattleModule::BehaviourTasks
