@@ -18,6 +18,7 @@ std::vector<std::shared_ptr<bt::SharedVariable>> VariablesOf(bt::BehaviorTree& t
 bt::BehaviorTree* SubTreeExchange::Resolve(const engine::Ref<bt::BehaviorTree>& behavior, const bt::Task& task) {
     bt::BehaviorTree* sub = behavior.get();
     if (!sub || !task.Owner() || sub == task.Owner()) return nullptr;
+    if (!sub->asset()) return nullptr;  // its tree did not load: no sub-tree to run
     return sub;
 }
 

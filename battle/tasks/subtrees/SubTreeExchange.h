@@ -18,8 +18,8 @@ class SubTreeExchange {
 public:
     SubTreeExchange() = delete;
 
-    // The sub-tree to run for the task: null when unset, destroyed, or the task's own tree
-    // (which cannot tick inside its own tick).
+    // The sub-tree to run for the task: null when unset, destroyed, without a loaded tree, or
+    // the task's own tree (which cannot tick inside its own tick).
     [[nodiscard]] static bt::BehaviorTree* Resolve(const engine::Ref<bt::BehaviorTree>& behavior, const bt::Task& task);
 
     // With synchronize and a sub-tree that has variables: each sub-tree variable, in its list
