@@ -50,18 +50,12 @@ void RegisterIntervene::Reflect(engine::TypeBuilder<RegisterIntervene>& type) {
 void ExecuteBehaviourIntervene::OnStartInherit() { GatherRecords(); }
 
 bt::TaskStatus ExecuteBehaviourIntervene::OnUpdateInherit() {
-    bt::BehaviorTree* sub = SubTreeExchange::Resolve(behavior, *this);
-    if (!sub) return bt::TaskStatus::Failure;
-    bt::BehaviorTree& owner = *Owner();
-    const bool synchronize = synchronizeVariables.Value();
-    SubTreeExchange::CopyIn(owner, *sub, synchronize);
-    SubTreeExchange::Bind(*sub, battleWorld.get(), entity);
-    const InterveneCachesList& list = records();
-    const std::size_t count = list.size();
-    for (std::size_t i = 0; i < count; ++i)
-        SubTreeExchange::RunOnce(*sub, [&] { StoreRecord(*sub, static_cast<int>(i), list[i]); });
-    SubTreeExchange::CopyBack(owner, *sub, synchronize);
-    return bt::TaskStatus::Success;
+    return SubTreeExchange::Execute(*this, behavior, synchronizeVariables, battleWorld.get(), entity, [&](bt::BehaviorTree& sub) {
+        const InterveneCachesList& list = records();
+        const std::size_t count = list.size();
+        for (std::size_t i = 0; i < count; ++i)
+            SubTreeExchange::RunOnce(sub, [&] { StoreRecord(sub, static_cast<int>(i), list[i]); });
+    });
 }
 
 void ExecuteBehaviourIntervene::StoreRecord(bt::BehaviorTree& sub, int index, const InterveneCaches& record) {

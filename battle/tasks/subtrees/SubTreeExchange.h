@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/behavior/BehaviorTree.h"
+#include "platform/behavior/SharedVariables.h"
 #include "platform/core/Ref.h"
 
 namespace engine {
@@ -31,6 +32,22 @@ public:
     // With synchronize and a sub-tree that has variables: the owner's variable of each
     // sub-tree variable's name is set from it (added to the owner when it has none).
     static void CopyBack(bt::BehaviorTree& owner, bt::BehaviorTree& sub, bool synchronize);
+
+    // A sub-tree task's update: Failure without a sub-tree; else copy in, bind, `runs(sub)`,
+    // copy back, Success.
+    template <class Runs>
+    static bt::TaskStatus Execute(const bt::Task& task, const engine::Ref<bt::BehaviorTree>& behavior,
+                                  const bt::SharedBool& synchronizeVariables, engine::Object* battleWorld, int entity,
+                                  Runs&& runs) {
+        bt::BehaviorTree* sub = Resolve(behavior, task);
+        if (!sub) return bt::TaskStatus::Failure;
+        bt::BehaviorTree& owner = *task.Owner();
+        CopyIn(owner, *sub, synchronizeVariables.Value());
+        Bind(*sub, battleWorld, entity);
+        std::forward<Runs>(runs)(*sub);
+        CopyBack(owner, *sub, synchronizeVariables.Value());
+        return bt::TaskStatus::Success;
+    }
 
     // One run: enable, `prepare` (writes into the freshly enabled sub-tree), one tick, disable.
     template <class Prepare>
