@@ -197,6 +197,24 @@ TEST_F(InterveneTasksTest, UnboundStoresAreLeftAloneAndANamelessRequestStoresThe
     EXPECT_EQ(tree->FindTask<ExecuteBehaviourIntervene>()->storeDamage.Value(), 3.0f);
 }
 
+TEST_F(InterveneTasksTest, AHitResolvedByTheBattleReachesTheRegisteredFightersSubTree) {
+    const int self = Standing(Party::Player, 0, 0);
+    const int enemy = Standing(Party::Enemy, 1, 0);
+    Register(self, 1, "", true);
+    auto* tree = Intervene(self, 1);
+    int heard = 0;
+    tree->RegisterEvent("heard", [&](std::span<const engine::Value>) { ++heard; });
+    const int request = Hit(enemy, self);
+    Tick();  // the damage system resolves the hit, tells the fighter and keeps the record
+    EXPECT_EQ(heard, 1);
+    tree->Tick();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].attacker, enemy);
+    EXPECT_EQ(seen[0].hitter, self);
+    EXPECT_GT(seen[0].damage, 0.0f);
+    EXPECT_EQ(seen[0].damage, shared().DealDamagePool->Get(request).damageResult);
+}
+
 TEST_F(InterveneTasksTest, WithoutASubTreeTheRecordsStillGoBackToThePool) {
     const int self = Standing(Party::Player, 0, 0);
     const int enemy = Standing(Party::Enemy, 1, 0);
