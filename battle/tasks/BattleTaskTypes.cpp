@@ -114,8 +114,8 @@ void RegisterBattleTaskTypes() {
     registry.Register<IsAutoCastSkill01With>();
     registry.Register<AttackIntervalDone>();
 
-    RegisterSubTreeTasks();
-    RegisterScriptTasks();
+    RegisterSubTreeTasks(registry);
+    RegisterScriptTasks(registry);
 }
 
 }  // namespace Project::BattleModule::BehaviourTasks

@@ -5,8 +5,7 @@
 
 namespace Project::BattleModule::BehaviourTasks {
 
-void RegisterScriptTasks() {
-    auto& registry = engine::TypeRegistry::BuiltIn();
+void RegisterScriptTasks(engine::TypeRegistry& registry) {
     registry.Register<CustomActionBase>();
     registry.Register<InterveneActionBase>();
     registry.Register<ExecuteScriptAction>();

@@ -6,8 +6,7 @@
 
 namespace Project::BattleModule::BehaviourTasks {
 
-void RegisterSubTreeTasks() {
-    auto& registry = engine::TypeRegistry::BuiltIn();
+void RegisterSubTreeTasks(engine::TypeRegistry& registry) {
     registry.Register<ExecuteBehaviour>();
     registry.Register<ExecuteBehaviourFighter>();
     registry.Register<RegisterIntervene>();
