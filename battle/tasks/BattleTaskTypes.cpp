@@ -8,7 +8,12 @@
 #include "battle/tasks/actions/EventTasks.h"
 #include "battle/tasks/actions/MotionTasks.h"
 #include "battle/tasks/actions/TracingTasks.h"
+#include "battle/tasks/creation/RegisterCreationTasks.h"
+#include "battle/tasks/effects/EffectTasks.h"
 #include "battle/tasks/flow/FlowTasks.h"
+#include "battle/tasks/heal/HealTasks.h"
+#include "battle/tasks/projectiles/ProjectileTasks.h"
+#include "battle/tasks/queries/RegisterQueryTasks.h"
 #include "battle/tasks/scripts/RegisterScriptTasks.h"
 #include "battle/tasks/skills/ScriptedSearch.h"
 #include "battle/tasks/subtrees/RegisterSubTreeTasks.h"
@@ -16,6 +21,8 @@
 #include "battle/tasks/targeting/DistanceTasks.h"
 #include "battle/tasks/targeting/FilterTask.h"
 #include "battle/tasks/targeting/SearchTasks.h"
+#include "battle/tasks/variables/FighterVariableTasks.h"
+#include "battle/tasks/visual/VisualTasks.h"
 #include "platform/behavior/BehaviorTreeAsset.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -114,6 +121,13 @@ void RegisterBattleTaskTypes() {
     registry.Register<IsAutoCastSkill01With>();
     registry.Register<AttackIntervalDone>();
 
+    RegisterCreationTasks(registry);
+    RegisterQueryTasks(registry);
+    RegisterHealTasks(registry);
+    RegisterProjectileTasks(registry);
+    RegisterEffectTasks(registry);
+    RegisterFighterVariableTasks(registry);
+    RegisterVisualTasks(registry);
     RegisterSubTreeTasks(registry);
     RegisterScriptTasks(registry);
 }
