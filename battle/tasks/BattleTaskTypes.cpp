@@ -14,7 +14,9 @@
 #include "battle/tasks/heal/HealTasks.h"
 #include "battle/tasks/projectiles/ProjectileTasks.h"
 #include "battle/tasks/queries/RegisterQueryTasks.h"
+#include "battle/tasks/scripts/RegisterScriptTasks.h"
 #include "battle/tasks/skills/ScriptedSearch.h"
+#include "battle/tasks/subtrees/RegisterSubTreeTasks.h"
 #include "battle/tasks/targeting/ConditionTask.h"
 #include "battle/tasks/targeting/DistanceTasks.h"
 #include "battle/tasks/targeting/FilterTask.h"
@@ -128,6 +130,8 @@ void RegisterBattleTaskTypes() {
     RegisterFighterVariableTasks(registry);
     RegisterVisualTasks(registry);
     RegisterValueTasks(registry);
+    RegisterSubTreeTasks(registry);
+    RegisterScriptTasks(registry);
 }
 
 }  // namespace Project::BattleModule::BehaviourTasks
