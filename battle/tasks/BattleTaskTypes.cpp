@@ -8,6 +8,7 @@
 #include "battle/tasks/actions/EventTasks.h"
 #include "battle/tasks/actions/MotionTasks.h"
 #include "battle/tasks/actions/TracingTasks.h"
+#include "battle/tasks/buffs/RegisterBuffTasks.h"
 #include "battle/tasks/flow/FlowTasks.h"
 #include "battle/tasks/skills/ScriptedSearch.h"
 #include "battle/tasks/targeting/ConditionTask.h"
@@ -111,6 +112,8 @@ void RegisterBattleTaskTypes() {
     registry.Register<IsAutoCastSkill01>();
     registry.Register<IsAutoCastSkill01With>();
     registry.Register<AttackIntervalDone>();
+
+    RegisterBuffTasks(registry);
 }
 
 }  // namespace Project::BattleModule::BehaviourTasks
