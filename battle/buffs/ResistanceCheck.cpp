@@ -4,18 +4,6 @@
 
 namespace Project::BattleModule {
 
-namespace {
-
-bool BitsResist(const ResistanceBuffMarkData& resistance, int value) {
-    switch (resistance.checkOption) {
-        case BuffMarkCheckOption::All: return (value & ~resistance.value) == 0;
-        case BuffMarkCheckOption::Any: return (resistance.value & value) > 0;
-        default: return false;
-    }
-}
-
-}  // namespace
-
 void ResistanceCheck::Init(ecs::World& world) {
     BuffDataHeaderPool = &world.GetPool<BuffDataHeader>();
     ResistanceBuffMarkPool = &world.GetPool<ResistanceBuffMark>();
@@ -29,8 +17,8 @@ bool ResistanceCheck::Resists(int target, const std::string& name, int value) co
     for (const int resistance : *list) {
         if (!BuffDataHeaderPool->Has(resistance) || !ResistanceBuffMarkDataPool->Has(resistance)) continue;
         const std::string& resistedName = BuffDataHeaderPool->Get(resistance).uniqueName;
-        const bool resists = resistedName.empty() ? BitsResist(ResistanceBuffMarkDataPool->Get(resistance), value)
-                                                  : resistedName == name;
+        const ResistanceBuffMarkData& data = ResistanceBuffMarkDataPool->Get(resistance);
+        const bool resists = resistedName.empty() ? MatchesMarkCheck(data.checkOption, value, data.value) : resistedName == name;
         if (resists) return true;
     }
     return false;

@@ -47,6 +47,16 @@ enum class InjuryInvalid : int {
 
 enum class BuffMarkCheckOption : int { Any = 0, All = 1 };
 
+// Whether the bits `held` pass a check for `wanted`: All when every wanted bit is held, Any
+// when they share a bit (as a signed int, so bit 31 never counts); any other option never.
+constexpr bool MatchesMarkCheck(BuffMarkCheckOption option, int wanted, int held) {
+    switch (option) {
+        case BuffMarkCheckOption::All: return (wanted & ~held) == 0;
+        case BuffMarkCheckOption::Any: return (held & wanted) > 0;
+        default: return false;
+    }
+}
+
 // The value a damage clamp scales.
 enum class VariableOption : int {
     CurrentHP = 0,

@@ -8,6 +8,7 @@
 #include "battle/tasks/actions/EventTasks.h"
 #include "battle/tasks/actions/MotionTasks.h"
 #include "battle/tasks/actions/TracingTasks.h"
+#include "battle/tasks/buffs/RegisterBuffTasks.h"
 #include "battle/tasks/creation/RegisterCreationTasks.h"
 #include "battle/tasks/effects/EffectTasks.h"
 #include "battle/tasks/flow/FlowTasks.h"
@@ -132,6 +133,7 @@ void RegisterBattleTaskTypes() {
     RegisterValueTasks(registry);
     RegisterSubTreeTasks(registry);
     RegisterScriptTasks(registry);
+    RegisterBuffTasks(registry);
 }
 
 }  // namespace Project::BattleModule::BehaviourTasks
