@@ -10,6 +10,7 @@
 #include "battle/tasks/actions/TracingTasks.h"
 #include "battle/tasks/flow/FlowTasks.h"
 #include "battle/tasks/physics/RegisterPhysicsTasks.h"
+#include "battle/tasks/skills/RegisterSkillTasks.h"
 #include "battle/tasks/skills/ScriptedSearch.h"
 #include "battle/tasks/targeting/ConditionTask.h"
 #include "battle/tasks/targeting/DistanceTasks.h"
@@ -100,6 +101,7 @@ void RegisterBattleTaskTypes() {
     registry.Register<Range_01_Search>();
     registry.Register<Range_02_Search>();
     registry.Register<Range_03_Search>();
+    RegisterSkillTasks(registry);
     RegisterPhysicsTasks(registry);
 
     registry.Register<ExecuteCooldown>();
