@@ -1,7 +1,6 @@
 #include "battle/tasks/skills/SkillContext.h"
 
 #include "battle/core/BattleHelper.h"
-#include "foundation/IPlayerConfig.h"
 #include "battle/core/SharedData.h"
 #include "battle/tasks/BehaviourHelper.h"
 #include "battle/tasks/actions/TracingTasks.h"
@@ -117,13 +116,10 @@ SkinReference* SkinReferenceOf(const bt::Task& task) {
     return object ? object->GetComponent<SkinReference>() : nullptr;
 }
 
-bool EffectsOn(const SkillContext& c) { return c.shared.playerConfig && c.shared.playerConfig->IsPlayBattleEffect(); }
+bool EffectsOn(const SkillContext& c) { return BehaviourHelper::IsPlayBattleEffect(c.shared); }
 
 engine::Ref<EffectModule> EffectFor(const SkillContext& c, SkinReference* skin, const engine::Ref<EffectModule>& effect) {
-    EffectModule* variant = nullptr;
-    if (BattleHelper::TryGetEffectSkinReference(c.shared, c.entity, skin, effect.get(), variant))
-        return engine::Ref<EffectModule>(variant);
-    return effect;
+    return BehaviourHelper::EffectTemplateFor(c.shared, c.entity, skin, effect);
 }
 
 void PlayShot(const SkillContext& c, const engine::Ref<EffectModule>& effect, const SharedFighter& to) {
