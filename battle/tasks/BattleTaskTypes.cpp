@@ -13,9 +13,11 @@
 #include "battle/tasks/effects/EffectTasks.h"
 #include "battle/tasks/flow/FlowTasks.h"
 #include "battle/tasks/heal/HealTasks.h"
+#include "battle/tasks/physics/RegisterPhysicsTasks.h"
 #include "battle/tasks/projectiles/ProjectileTasks.h"
 #include "battle/tasks/queries/RegisterQueryTasks.h"
 #include "battle/tasks/scripts/RegisterScriptTasks.h"
+#include "battle/tasks/skills/RegisterSkillTasks.h"
 #include "battle/tasks/skills/ScriptedSearch.h"
 #include "battle/tasks/subtrees/RegisterSubTreeTasks.h"
 #include "battle/tasks/targeting/ConditionTask.h"
@@ -110,6 +112,8 @@ void RegisterBattleTaskTypes() {
     registry.Register<Range_01_Search>();
     registry.Register<Range_02_Search>();
     registry.Register<Range_03_Search>();
+    RegisterSkillTasks(registry);
+    RegisterPhysicsTasks(registry);
 
     registry.Register<ExecuteCooldown>();
     registry.Register<ExecuteWait>();

@@ -7,7 +7,9 @@
 #include "battle/core/BattleTags.h"
 #include "battle/core/BuffEnums.h"
 #include "battle/core/SharedData.h"
+#include "battle/view/effects/EffectModule.h"
 #include "battle/view/fighters/FighterView.h"
+#include "foundation/IPlayerConfig.h"
 #include "platform/core/Transform.h"
 #include "platform/ecs/World.h"
 #include "platform/physics2d/Physics2DComponents.h"
@@ -143,6 +145,19 @@ bool BehaviourHelper::isTargetInOrOutRange(const ecs::World* world, const Shared
     if (!self || !target) return false;
     const float d = glm::distance(*self, *target) - HitRadius(transforms, targetEntity);
     return reverse ? d > distance : d <= distance;
+}
+
+bool BehaviourHelper::IsPlayBattleEffect(const SharedData& sharedData) {
+    return !sharedData.playerConfig || sharedData.playerConfig->IsPlayBattleEffect();
+}
+
+engine::Ref<EffectModule> BehaviourHelper::EffectTemplateFor(const SharedData& sharedData, int fighter,
+                                                             SkinReference* skinReference,
+                                                             const engine::Ref<EffectModule>& effectTemplate) {
+    EffectModule* variant = nullptr;
+    if (BattleHelper::TryGetEffectSkinReference(sharedData, fighter, skinReference, effectTemplate.get(), variant))
+        return engine::Ref<EffectModule>(variant);
+    return effectTemplate;
 }
 
 void BehaviourHelper::PlayOnceEffect(ecs::World* world, SharedData* sharedData, const engine::Ref<EffectModule>& effectTemplate,

@@ -22,6 +22,7 @@ class World;
 namespace Project::BattleModule {
 class EffectModule;
 class SharedData;
+class SkinReference;
 }  // namespace Project::BattleModule
 
 namespace Project::BattleModule::BehaviourTasks {
@@ -63,6 +64,13 @@ public:
                                  float distance);
     static bool isTargetInOrOutRange(const ecs::World* world, const SharedData* sharedData, int selfEntity,
                                      int targetEntity, float distance, bool reverse);
+
+    // The player shows battle effects (also when no configuration is installed).
+    static bool IsPlayBattleEffect(const SharedData& sharedData);
+    // The fighter's skin variant of the template (from the skin reference), else the template.
+    static engine::Ref<EffectModule> EffectTemplateFor(const SharedData& sharedData, int fighter,
+                                                       SkinReference* skinReference,
+                                                       const engine::Ref<EffectModule>& effectTemplate);
 
     // One PlayEffect request from fromTarget's heading (to Single of toTarget when asked).
     static void PlayOnceEffect(ecs::World* world, SharedData* sharedData, const engine::Ref<EffectModule>& effectTemplate,

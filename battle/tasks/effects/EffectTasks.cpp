@@ -11,10 +11,7 @@
 
 namespace Project::BattleModule::BehaviourTasks {
 
-bool EffectTaskBase::IsPlayBattleEffect() const {
-    const auto& config = shared().playerConfig;
-    return !config || config->IsPlayBattleEffect();
-}
+bool EffectTaskBase::IsPlayBattleEffect() const { return BehaviourHelper::IsPlayBattleEffect(shared()); }
 
 int EffectTaskBase::TakeLoopEffectId() { return shared().loopEffectUniqueID++; }
 
@@ -41,10 +38,7 @@ void PlayEffectTaskBase::OnAwakeInherit() {
 }
 
 engine::Ref<EffectModule> PlayEffectTaskBase::TemplateChoice() const {
-    EffectModule* variant = nullptr;
-    if (BattleHelper::TryGetEffectSkinReference(shared(), entity, skinReference.get(), effectTemplate.get(), variant))
-        return engine::Ref<EffectModule>(variant);
-    return effectTemplate;
+    return BehaviourHelper::EffectTemplateFor(shared(), entity, skinReference.get(), effectTemplate);
 }
 
 engine::Ref<engine::Transform> PlayEffectTaskBase::Anchor(int fighter) const {

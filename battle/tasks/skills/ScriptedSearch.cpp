@@ -2,96 +2,18 @@
 
 #include "battle/core/BattleHelper.h"
 #include "battle/tasks/BehaviourHelper.h"
-#include "battle/tasks/actions/TracingTasks.h"
-#include "battle/view/fighters/FighterView.h"
-#include "platform/core/Random.h"
-#include "platform/core/Transform.h"
 
 namespace Project::BattleModule::BehaviourTasks {
 
-bool ScriptedSearch::HasMark(int fighter, int markValue) const {
-    return BehaviourHelper::HasAnyBuffMark(&ecs(), shared().BuffMarkPool, fighter, markValue);
-}
+using namespace SkillBlocks;
 
-bool ScriptedSearch::IntervalDone(bool required) const {
-    const auto& intervals = pool<AttackInterval>();
-    if (!intervals.Has(entity)) return !required;
-    return intervals.Get(entity).time <= 0.0f;
-}
-
-bool ScriptedSearch::IdleOrMove() const {
-    return BehaviourHelper::IsMotionIdleOrMove(&pool<SwitchOnceMotion>(), shared().FighterTransformPool, entity);
-}
-
-bool ScriptedSearch::Ready(bool intervalRequired) const {
-    return IsEntityFighterAndAlive(entity) && !HasMark(entity, abnormalMarkValue) && IntervalDone(intervalRequired) &&
-           IdleOrMove();
-}
-
-bool ScriptedSearch::ValidTarget(int t) const {
-    return IsEntityCharacterAndAlive(t) && !HasMark(t, ignoreSearchMarkValue) &&
-           BehaviourHelper::IsSpecifyParty(&shared(), entity, t, SpecifyPartyOption::Opponent);
-}
-
-bool ScriptedSearch::InRange(int t) const {
-    return BehaviourHelper::IsTargetInRange(&ecs(), &shared(), entity, t, atkDistance.Value());
-}
-
-bool ScriptedSearch::OutRange(int t) const {
-    return BehaviourHelper::IsTargetOutRange(&ecs(), &shared(), entity, t, atkDistance.Value());
-}
-
-bool ScriptedSearch::Taunt(const SharedFighter& search) {
-    return BehaviourHelper::SearchRidicule(&ecs(), shared().BuffMarkPool, &pool<BuffDataHeader>(), &pool<BuffMarkData>(),
-                                           entity, ridiculeMarkValue, ridiculeSourcer, search);
-}
-
-void ScriptedSearch::Nearest(const SharedFighter& search) {
-    const int found = BattleHelper::FindSpecifyTarget(ecs(), shared(), entity, SpecifyTarget::NearestOpponent,
-                                                      SearchPhaseSpace::Combat, true);
-    if (IsEntityFighterAndAlive(found)) search.Value()->Single(found);
-}
-
-void ScriptedSearch::RandomOpponent(const SharedFighter& search) {
-    FighterSet& found = search.Value()->Multiple();
-    found.Clear();
-    const auto& properties = *shared().FighterPropertyPool;
-    const Party party = properties.Has(entity) ? properties.Get(entity).party : Party::Player;
-    const int cells = static_cast<int>(shared().playerTroopCombatFilter.size());
-    for (int cell = 0; cell < cells; ++cell)
-        BattleHelper::FilterCharacters(shared(), SearchCharacterOption::Both, SearchPartyOption::Opponent, party,
-                                       SearchPhaseSpace::Combat, found, cell);
-    const int n = static_cast<int>(found.Count());
-    if (n < 1) return;
-    const int kept = found.ToVector()[static_cast<std::size_t>(engine::Random::Range(0, n))];
-    search.Value()->Single(kept);
-}
-
-bool ScriptedSearch::StrikeAt(int t, CharacterMotion motion, bool copyTrace, bool storePosition) {
-    const auto& transforms = *shared().FighterTransformPool;
-    const engine::Transform* transform = transforms.Has(t) ? transforms.Get(t).transform.get() : nullptr;
-    if (!transform || !ecs().IsAlive(entity)) return false;
-    const glm::vec3 p = transform->position();
-    if (copyTrace) {
-        FighterSet& struck = attackTarget.Value()->Multiple();
-        struck.Clear();
-        struck.AddAll(traceTarget.Value()->Multiple());
-    }
+bt::TaskStatus ScriptedSearch::Strike(const SkillContext& c, int t, CharacterMotion motion, bool copyTrace,
+                                      bool storePosition) {
+    glm::vec3 p{0.0f};
+    if (!StrikeAt(c, t, motion, &p)) return bt::TaskStatus::Failure;
+    if (copyTrace) CopyMembers(traceTarget, attackTarget);
     if (storePosition) attackTargetPosition.SetValue(p);
-    if (FighterView* view = transforms.Has(entity) ? transforms.Get(entity).view.get() : nullptr)
-        FaceViewToward(*view, glm::vec3(p.x, 0.0f, p.z));
-    AddOrGet(pool<SwitchOnceMotion>(), entity).motion = motion;
-    return true;
-}
-
-void ScriptedSearch::Trace(int t) {
-    if (!ecs().IsAlive(entity)) return;
-    TracingFighter& command = AddOrGet(pool<TracingFighter>(), entity);
-    command.fighter = t;
-    command.usePathFinding = true;
-    command.useManualSpeed = false;
-    command.manualSpeed = 0.0f;
-    command.autoMoveMotion = true;
+    return bt::TaskStatus::Success;
 }
 
 template <class T>
@@ -109,22 +31,26 @@ void Melee_01_Search::OnStartInherit() {
     if (bound() && findCooldownTimestamp == -1.0f) findCooldownTimestamp = now();
 }
 
-bool Melee_01_Search::CheckSearch() {
-    if (Taunt(traceTarget)) return true;
+bool Melee_01_Search::CheckSearch(const SkillContext& c) {
+    if (Taunt(c, traceTarget)) return true;
     const int current = traceTarget.Value()->Single();
-    if (ValidTarget(current) && !(now() - findCooldownTimestamp >= searchCooldown.Value() && OutRange(current))) return true;
-    if (!traceTarget.IsNone()) Nearest(traceTarget);
+    if (ValidTarget(c, current) &&
+        !(now() - findCooldownTimestamp >= searchCooldown.Value() && OutRange(c, current, atkDistance.Value())))
+        return true;
+    if (!traceTarget.IsNone()) Nearest(c, traceTarget);
     findCooldownTimestamp = now();
     return true;
 }
 
 bt::TaskStatus Melee_01_Search::OnUpdateInherit() {
-    if (!bound() || !Ready(true)) return bt::TaskStatus::Failure;
-    CheckSearch();
+    if (!bound()) return bt::TaskStatus::Failure;
+    const SkillContext c = Context();
+    if (!Ready(c, abnormalMarkValue, true)) return bt::TaskStatus::Failure;
+    CheckSearch(c);
     const int t = traceTarget.Value()->Single();
-    if (InRange(t)) return StrikeAt(t, switchMotion, true, true) ? bt::TaskStatus::Success : bt::TaskStatus::Failure;
-    if (!IsEntityFighterAndAlive(t)) return bt::TaskStatus::Failure;
-    Trace(t);
+    if (InRange(c, t, atkDistance.Value())) return Strike(c, t, switchMotion, true, true);
+    if (!c.IsFighter(t)) return bt::TaskStatus::Failure;
+    Trace(c, t);
     return bt::TaskStatus::Success;
 }
 
@@ -141,32 +67,34 @@ void Melee_01_Search::Reflect(engine::TypeBuilder<Melee_01_Search>& type) {
 
 // --- Melee_02_Search ----------------------------------------------------------------------
 
-bool Melee_02_Search::tryFindTarget() {
+bool Melee_02_Search::tryFindTarget(const SkillContext& c) {
     if (findCooldownTimestamp == -1.0f) findCooldownTimestamp = now();
     if (now() - findCooldownTimestamp < searchCooldown.Value()) return false;
     const int current = traceTarget.Value()->Single();
-    if (!IsEntityCharacterAndAlive(current) || !OutRange(current)) return false;
-    if (!traceTarget.IsNone()) Nearest(traceTarget);
+    if (!c.IsCharacter(current) || !OutRange(c, current, atkDistance.Value())) return false;
+    if (!traceTarget.IsNone()) Nearest(c, traceTarget);
     findCooldownTimestamp = now();
     return true;
 }
 
-bool Melee_02_Search::checkSearch() {
-    if (Taunt(traceTarget) || tryFindTarget()) return true;
-    if (ValidTarget(traceTarget.Value()->Single()) || traceTarget.IsNone()) return true;
-    Nearest(traceTarget);
+bool Melee_02_Search::checkSearch(const SkillContext& c) {
+    if (Taunt(c, traceTarget) || tryFindTarget(c)) return true;
+    if (ValidTarget(c, traceTarget.Value()->Single()) || traceTarget.IsNone()) return true;
+    Nearest(c, traceTarget);
     return true;
 }
 
 bt::TaskStatus Melee_02_Search::OnUpdateInherit() {
-    if (!bound() || !IsEntityFighterAndAlive(entity)) return bt::TaskStatus::Failure;
-    if (InRange(traceTarget.Value()->Single())) return bt::TaskStatus::Success;
-    if (HasMark(entity, abnormalMarkValue)) return bt::TaskStatus::Failure;
-    checkSearch();
-    if (!IdleOrMove()) return bt::TaskStatus::Failure;
+    if (!bound()) return bt::TaskStatus::Failure;
+    const SkillContext c = Context();
+    if (!c.IsFighter(entity)) return bt::TaskStatus::Failure;
+    if (InRange(c, traceTarget.Value()->Single(), atkDistance.Value())) return bt::TaskStatus::Success;
+    if (HasMark(c, entity, abnormalMarkValue)) return bt::TaskStatus::Failure;
+    checkSearch(c);
+    if (!IdleOrMove(c)) return bt::TaskStatus::Failure;
     const int t = traceTarget.Value()->Single();
-    if (!IsEntityFighterAndAlive(t)) return bt::TaskStatus::Failure;
-    Trace(t);
+    if (!c.IsFighter(t)) return bt::TaskStatus::Failure;
+    Trace(c, t);
     return bt::TaskStatus::Success;
 }
 
@@ -181,24 +109,23 @@ void Melee_02_Search::Reflect(engine::TypeBuilder<Melee_02_Search>& type) {
 // --- Melee_02_Attack_Check ----------------------------------------------------------------
 
 bt::TaskStatus Melee_02_Attack_Check::OnUpdateInherit() {
-    if (!bound() || !IsEntityFighterAndAlive(entity) || !IntervalDone(false)) return bt::TaskStatus::Failure;
+    if (!bound()) return bt::TaskStatus::Failure;
+    const SkillContext c = Context();
+    if (!c.IsFighter(entity) || !IntervalDone(c, false)) return bt::TaskStatus::Failure;
     int t = traceTarget.Value()->Single();
-    if (HasMark(t, ignoreSearchMarkValue)) {
+    if (HasMark(c, t, ignoreSearchMarkValue)) {
         traceTarget.Value()->Multiple().Clear();
         t = -1;
     }
-    if (IsEntityFighterAndAlive(t) && !BehaviourHelper::IsSpecifyParty(&shared(), entity, t, SpecifyPartyOption::Opponent)) {
+    if (c.IsFighter(t) && !BehaviourHelper::IsSpecifyParty(&shared(), entity, t, SpecifyPartyOption::Opponent)) {
         traceTarget.Value()->Multiple().Clear();
         t = -1;
     }
-    if (!IsEntityFighterAndAlive(t)) return bt::TaskStatus::Failure;
-    if (!InRange(t) || !IdleOrMove()) return bt::TaskStatus::Failure;
-    FighterSet& struck = attackTarget.Value()->Multiple();
-    struck.Clear();
-    struck.AddAll(traceTarget.Value()->Multiple());
-    if (HasMark(entity, abnormalMarkValue)) return bt::TaskStatus::Failure;
-    const CharacterMotion motion = SkillSwitch(attackCount, triggerNumber) ? CharacterMotion::Skill_02 : switchMotion;
-    return StrikeAt(t, motion, false, false) ? bt::TaskStatus::Success : bt::TaskStatus::Failure;
+    if (!c.IsFighter(t)) return bt::TaskStatus::Failure;
+    if (!InRange(c, t, atkDistance.Value()) || !IdleOrMove(c)) return bt::TaskStatus::Failure;
+    CopyMembers(traceTarget, attackTarget);
+    if (HasMark(c, entity, abnormalMarkValue)) return bt::TaskStatus::Failure;
+    return Strike(c, t, SwitchedMotion(c, attackCount, triggerNumber), false, false);
 }
 
 void Melee_02_Attack_Check::Reflect(engine::TypeBuilder<Melee_02_Attack_Check>& type) {
@@ -215,19 +142,21 @@ void Melee_02_Attack_Check::Reflect(engine::TypeBuilder<Melee_02_Attack_Check>& 
 
 // --- Range_01_Search / Range_02_Search ----------------------------------------------------
 
-bool Range_01_Search::checkSearch() {
-    if (Taunt(attackTarget)) return true;
-    if (ValidTarget(attackTarget.Value()->Single()) || attackTarget.IsNone()) return true;
-    RandomOpponent(attackTarget);
+bool Range_01_Search::checkSearch(const SkillContext& c) {
+    if (Taunt(c, attackTarget)) return true;
+    if (ValidTarget(c, attackTarget.Value()->Single()) || attackTarget.IsNone()) return true;
+    RandomOpponent(c, attackTarget);
     return true;
 }
 
 bt::TaskStatus Range_01_Search::OnUpdateInherit() {
-    if (!bound() || !Ready(false)) return bt::TaskStatus::Failure;
-    checkSearch();
+    if (!bound()) return bt::TaskStatus::Failure;
+    const SkillContext c = Context();
+    if (!Ready(c, abnormalMarkValue, false)) return bt::TaskStatus::Failure;
+    checkSearch(c);
     const int t = attackTarget.Value()->Single();
-    if (!IsEntityFighterAndAlive(t)) return bt::TaskStatus::Failure;
-    return StrikeAt(t, switchMotion, false, true) ? bt::TaskStatus::Success : bt::TaskStatus::Failure;
+    if (!c.IsFighter(t)) return bt::TaskStatus::Failure;
+    return Strike(c, t, switchMotion, false, true);
 }
 
 void Range_01_Search::Reflect(engine::TypeBuilder<Range_01_Search>& type) {
@@ -239,12 +168,13 @@ void Range_01_Search::Reflect(engine::TypeBuilder<Range_01_Search>& type) {
 }
 
 bt::TaskStatus Range_02_Search::OnUpdateInherit() {
-    if (!bound() || !Ready(false)) return bt::TaskStatus::Failure;
-    checkSearch();
+    if (!bound()) return bt::TaskStatus::Failure;
+    const SkillContext c = Context();
+    if (!Ready(c, abnormalMarkValue, false)) return bt::TaskStatus::Failure;
+    checkSearch(c);
     const int t = attackTarget.Value()->Single();
-    if (!IsEntityFighterAndAlive(t)) return bt::TaskStatus::Failure;
-    const CharacterMotion motion = SkillSwitch(attackCount, triggerNumber) ? CharacterMotion::Skill_02 : switchMotion;
-    return StrikeAt(t, motion, false, true) ? bt::TaskStatus::Success : bt::TaskStatus::Failure;
+    if (!c.IsFighter(t)) return bt::TaskStatus::Failure;
+    return Strike(c, t, SwitchedMotion(c, attackCount, triggerNumber), false, true);
 }
 
 void Range_02_Search::Reflect(engine::TypeBuilder<Range_02_Search>& type) {
@@ -260,29 +190,31 @@ void Range_02_Search::Reflect(engine::TypeBuilder<Range_02_Search>& type) {
 
 // --- Range_03_Search ----------------------------------------------------------------------
 
-bool Range_03_Search::tryFindTarget() {
+bool Range_03_Search::tryFindTarget(const SkillContext& c) {
     if (now() - attackSearchTimestamp < 1.0f) return false;
     attackSearchTimestamp = now();
     const int current = traceTarget.Value()->Single();
-    if (!IsEntityCharacterAndAlive(current) || !OutRange(current)) return false;
-    if (!traceTarget.IsNone()) Nearest(traceTarget);
+    if (!c.IsCharacter(current) || !OutRange(c, current, atkDistance.Value())) return false;
+    if (!traceTarget.IsNone()) Nearest(c, traceTarget);
     return true;
 }
 
-bool Range_03_Search::checkSearch() {
-    if (Taunt(traceTarget) || tryFindTarget()) return true;
-    if (ValidTarget(traceTarget.Value()->Single()) || traceTarget.IsNone()) return true;
-    Nearest(traceTarget);
+bool Range_03_Search::checkSearch(const SkillContext& c) {
+    if (Taunt(c, traceTarget) || tryFindTarget(c)) return true;
+    if (ValidTarget(c, traceTarget.Value()->Single()) || traceTarget.IsNone()) return true;
+    Nearest(c, traceTarget);
     return true;
 }
 
 bt::TaskStatus Range_03_Search::OnUpdateInherit() {
-    if (!bound() || !Ready(false)) return bt::TaskStatus::Failure;
-    checkSearch();
+    if (!bound()) return bt::TaskStatus::Failure;
+    const SkillContext c = Context();
+    if (!Ready(c, abnormalMarkValue, false)) return bt::TaskStatus::Failure;
+    checkSearch(c);
     const int t = traceTarget.Value()->Single();
-    if (InRange(t)) return StrikeAt(t, switchMotion, true, true) ? bt::TaskStatus::Success : bt::TaskStatus::Failure;
-    if (!IsEntityFighterAndAlive(t)) return bt::TaskStatus::Failure;
-    Trace(t);
+    if (InRange(c, t, atkDistance.Value())) return Strike(c, t, switchMotion, true, true);
+    if (!c.IsFighter(t)) return bt::TaskStatus::Failure;
+    Trace(c, t);
     return bt::TaskStatus::Success;
 }
 

@@ -6,17 +6,14 @@
 #include "battle/core/RequestComponents.h"
 #include "battle/core/SharedFighter.h"
 #include "battle/core/SpecialBuffComponents.h"
-#include "battle/tasks/BaseAction.h"
-#include "battle/tasks/BattleTask.h"
+#include "battle/tasks/skills/SkillScript.h"
 #include "platform/behavior/SharedVariables.h"
 
 namespace Project::BattleModule::BehaviourTasks {
 
-// The building blocks of the melee and ranged search scripts: readiness, target validity,
-// the taunt override, the nearest and random searches, the strike and the trace. The fields
-// are those the scripts share; each script serializes only its own.
-class ScriptedSearch : public BattleTask<BaseAction, BuffDataHeader, BuffMarkData, SwitchOnceMotion, AttackInterval,
-                                         TracingFighter> {
+// The fields the melee and ranged search scripts share; each script serializes only its own.
+// Their steps are the shared skill blocks over the script's context.
+class ScriptedSearch : public SkillScript<> {
 public:
     SharedFighter traceTarget;
     bt::SharedFloat atkDistance;
@@ -31,40 +28,28 @@ public:
 
 protected:
     [[nodiscard]] float now() const { return shared().timeSinceStartup; }
-    [[nodiscard]] bool HasMark(int fighter, int markValue) const;
-    // The attack interval has run out; a fighter without one reads as ready unless required.
-    [[nodiscard]] bool IntervalDone(bool required) const;
-    [[nodiscard]] bool IdleOrMove() const;
-    // A live fighter without abnormal marks, its interval run out, idle or moving.
-    [[nodiscard]] bool Ready(bool intervalRequired) const;
-    // A live character, not hidden by ignoreSearch marks, on the other side.
-    [[nodiscard]] bool ValidTarget(int t) const;
-    [[nodiscard]] bool InRange(int t) const;
-    [[nodiscard]] bool OutRange(int t) const;
-    // The taunt override on the search variable.
-    bool Taunt(const SharedFighter& search);
-    // The nearest opponent becomes the only member when one is found.
-    void Nearest(const SharedFighter& search);
-    // One random opponent of all position cells (the variable emptied first).
-    void RandomOpponent(const SharedFighter& search);
-    // Faces and turns toward t and orders the motion; with copyTrace attackTarget takes
-    // traceTarget's members, with storePosition attackTargetPosition t's position. False (and
-    // nothing written) when t has no transform.
-    bool StrikeAt(int t, CharacterMotion motion, bool copyTrace, bool storePosition);
-    void Trace(int t);
-    // Skill_02 when not silenced and the counter reached the threshold (counter reset to 0).
+    [[nodiscard]] bool ValidTarget(const SkillContext& c, int t) const {
+        return SkillBlocks::ValidTarget(c, t, ignoreSearchMarkValue);
+    }
+    bool Taunt(const SkillContext& c, const SharedFighter& search) const {
+        return SkillBlocks::Taunt(c, ridiculeMarkValue, ridiculeSourcer, search);
+    }
+    // Strikes at t; with copyTrace attackTarget takes traceTarget's members first, with
+    // storePosition attackTargetPosition t's position. Success when the strike was ordered.
+    bt::TaskStatus Strike(const SkillContext& c, int t, CharacterMotion motion, bool copyTrace, bool storePosition);
+    // Skill_02 when due (the counter reset to 0), else switchMotion.
     template <class Counter>
-    bool SkillSwitch(Counter& attackCount, const Counter& triggerNumber);
+    CharacterMotion SwitchedMotion(const SkillContext& c, Counter& attackCount, const Counter& triggerNumber);
 
     template <class T>
     static void ReflectMarks(engine::TypeBuilder<T>& type, bool ridicule, bool silence);
 };
 
 template <class Counter>
-bool ScriptedSearch::SkillSwitch(Counter& attackCount, const Counter& triggerNumber) {
-    if (HasMark(entity, silenceMarkValue) || attackCount.Value() < triggerNumber.Value()) return false;
+CharacterMotion ScriptedSearch::SwitchedMotion(const SkillContext& c, Counter& attackCount, const Counter& triggerNumber) {
+    if (!SkillBlocks::SkillDue(c, silenceMarkValue, attackCount.Value(), triggerNumber.Value())) return switchMotion;
     attackCount.SetValue(0);
-    return true;
+    return CharacterMotion::Skill_02;
 }
 
 // Melee: nearest opponent, searched again after searchCooldown while out of range; strike in
@@ -75,7 +60,7 @@ public:
 
     void OnStartInherit() override;
     bt::TaskStatus OnUpdateInherit() override;
-    bool CheckSearch();
+    bool CheckSearch(const SkillContext& c);
     static void Reflect(engine::TypeBuilder<Melee_01_Search>& type);
 
 protected:
@@ -91,8 +76,8 @@ public:
     bt::SharedFloat searchCooldown{1.0f};
 
     bt::TaskStatus OnUpdateInherit() override;
-    bool checkSearch();
-    bool tryFindTarget();
+    bool checkSearch(const SkillContext& c);
+    bool tryFindTarget(const SkillContext& c);
     static void Reflect(engine::TypeBuilder<Melee_02_Search>& type);
 
 protected:
@@ -118,7 +103,7 @@ public:
 class Range_01_Search : public ScriptedSearch {
 public:
     bt::TaskStatus OnUpdateInherit() override;
-    bool checkSearch();
+    bool checkSearch(const SkillContext& c);
     static void Reflect(engine::TypeBuilder<Range_01_Search>& type);
 };
 
@@ -137,8 +122,8 @@ public:
 class Range_03_Search : public ScriptedSearch {
 public:
     bt::TaskStatus OnUpdateInherit() override;
-    bool checkSearch();
-    bool tryFindTarget();
+    bool checkSearch(const SkillContext& c);
+    bool tryFindTarget(const SkillContext& c);
     static void Reflect(engine::TypeBuilder<Range_03_Search>& type);
 
 protected:
