@@ -122,11 +122,11 @@ void LoginSession::GetCentral(std::function<void()> onComplete) {
     LoginBehavior::SetInstrumentation(env);
     const std::string name = LookupName(env, PlayFabManager::Instance()->FunctionSlot());
     (void)GetCentralAPI(
-        name, [this, onComplete](const std::string& text) { ApplyEnvironmentAnswer(text, onComplete); },
+        name, [this, onComplete](const std::string& text) { OnEnvironmentAnswer(text, onComplete); },
         [this](const std::string&) { ShowUnknownError(false); });
 }
 
-void LoginSession::ApplyEnvironmentAnswer(const std::string& text, const std::function<void()>& onComplete) {
+void LoginSession::OnEnvironmentAnswer(const std::string& text, const std::function<void()>& onComplete) {
     Shared::EnvironmentConfiguration configuration;
     try {
         const Json answer = Parse(text);
@@ -266,7 +266,8 @@ void LoginSession::OnSessionAnswer(const std::string& text) {
         manager->UserCreateAt(Cast::ToDateTime(ToValue(Require(response, "userCreateAt"))));
         manager->DownloadPhaseEvaluator(Cast::ToInt(ToValue(Require(response, "downloadPhaseEvaluator"))));
         PlayFabManager::StatisticTable statistics;
-        for (const auto& [name, value] : Structured(Require(response, "statistics"), Json::value_t::object, "statistics").items())
+        const Json statisticsMember = Structured(Require(response, "statistics"), Json::value_t::object, "statistics");
+        for (const auto& [name, value] : statisticsMember.items())
             statistics[name] = Cast::ToDouble(ToValue(value), 0);
         manager->Statistics(std::move(statistics));
         const engine::Value session = ToValue(Require(response, "session"));

@@ -48,8 +48,11 @@ public:
     // The store page of the application, then quits.
     void OpenURLToStore();
 
+    // Reads and applies a lookup answer, then runs onComplete; an unreadable answer (or a
+    // function host the endpoint rule refuses) opens the UnknownError box instead.
+    void OnEnvironmentAnswer(const std::string& text, const std::function<void()>& onComplete);
+
 private:
-    void ApplyEnvironmentAnswer(const std::string& text, const std::function<void()>& onComplete);
     void ShowUnknownError(bool confirmQuits);
 
     ILoginFlow& flow_;
