@@ -199,7 +199,8 @@ void LoginContentUpdate::ShowLoadingProgress(float progress) {
         bar->SetSizeWithCurrentAnchors(ui::RectTransform::Axis::Horizontal, width);
     for (const auto& mark : {progressMark, completeMark})
         if (mark && mark->transform()) mark->transform()->SetLocalPosition({width, 0, 0});
-    SetDetailText(StringFormat::Format("{0:P0}", progress));
+    // "P0" of the invariant culture: a whole percentage, a space, then the sign.
+    SetDetailText(StringFormat::Format("{0:0} %", static_cast<double>(progress) * 100.0));
 }
 
 void LoginContentUpdate::startup() {

@@ -1,6 +1,7 @@
 #include "login/LoginEvents.h"
 
 #include "foundation/text/StringFormat.h"
+#include "platform/core/Debug.h"
 #include "platform/core/Time.h"
 #include "platform/sdk/BackendPlayerId.h"
 #include "services/analytics/AnalyticsManager.h"
@@ -28,10 +29,21 @@ DataAcqu::PropertyValue ToProperty(const engine::Value& value) {
     return DataAcqu::PropertyValue(value.IsString() ? value.AsString() : std::string());
 }
 
+// A sink that fails is reported and skipped: reporting never stops the login flow.
+template <class Report>
+void Guarded(const std::string& name, Report report) {
+    try {
+        report();
+    } catch (const std::exception& error) {
+        engine::Debug::LogWarning("[Login] event '" + name + "' not reported: " + error.what());
+    }
+}
+
 }  // namespace
 
 void LoginEvents::Marker(const std::string& name) const {
-    UAAnalytics::LogFirebaseEvent(name, {firebase::Parameter("time", static_cast<double>(static_cast<float>(engine::Time::realtimeSinceStartup())))});
+    const double time = static_cast<float>(engine::Time::realtimeSinceStartup());
+    Guarded(name, [&] { UAAnalytics::LogFirebaseEvent(name, {firebase::Parameter("time", time)}); });
 }
 
 std::int64_t LoginEvents::UtcTicks() const { return flow_.startTime.TotalMilliseconds() * 10000; }
@@ -58,12 +70,12 @@ void LoginEvents::Send(const std::string& name, std::initializer_list<std::strin
         AnalyticsManager::Values values;
         for (std::string_view key : backendKeys)
             values[std::string(key)] = Morvant::Utility::StringFormat::FormatValue(ValueOf(key, extras));
-        AnalyticsManager::Instance()->SendEvent(name, std::move(values));
+        Guarded(name, [&] { AnalyticsManager::Instance()->SendEvent(name, std::move(values)); });
     }
     if (publisherKeys.size() > 0) {
         auto properties = DataAcqu::NewPropertyMap();
         for (std::string_view key : publisherKeys) (*properties)[std::string(key)] = ToProperty(ValueOf(key, extras));
-        DataAcqu::VQDataAnalytics::Track(name, properties, uloappId);
+        Guarded(name, [&] { DataAcqu::VQDataAnalytics::Track(name, properties, uloappId); });
     }
 }
 

@@ -63,6 +63,7 @@ public:
         if (state == State::CheckResVersion || state == State::Download) data_.startTime = Morvant::Utility::DateTime::UtcNow();
         data_.connectingRetryCount = 0;
         if (!runSteps) return;
+        if (!runEntrySteps && (state == State::ActivateHotfix || state == State::LoadScene)) return;
         switch (state) {
             case State::GetSession: session.GetSession(); break;
             case State::CheckResVersion: content.CheckResVersion(); break;
@@ -103,6 +104,7 @@ public:
     [[nodiscard]] static std::string TextOf(Message message) { return Project::LoginMessageBox::getLocalizationContent(message); }
 
     bool runSteps = true;
+    bool runEntrySteps = true;  // the hot-update and entry steps
     LoginBehavior::Environment loginEnvironment = LoginBehavior::Environment::Dev;
     std::vector<State> states;
     int backs = 0;
