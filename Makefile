@@ -4,8 +4,6 @@ PRESET ?= debug
 CONTENT ?= content/sample
 # Sanitized battle sources take up to 2.5 GB each to compile: bound the jobs by memory as well as cores.
 JOBS ?= $(shell scripts/build-jobs)
-# The sanitized host reads the same leak suppressions as the sanitized tests.
-export LSAN_OPTIONS ?= suppressions=$(CURDIR)/tests/support/lsan.supp
 
 .PHONY: setup configure build run test bench clean
 

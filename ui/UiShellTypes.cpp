@@ -12,6 +12,9 @@
 #include "ui/BuiltInAdaptors.h"
 #include "ui/CanvasCoordinator.h"
 #include "ui/CellView.h"
+#include "ui/GetComponentsInChildren.h"
+#include "ui/GetExcelData.h"
+#include "ui/LocalizationActions.h"
 #include "ui/HotfixActions.h"
 #include "ui/LocalizationManager.h"
 #include "ui/MorvantButton.h"
@@ -25,6 +28,7 @@
 #include "ui/ScrollRectFixed.h"
 #include "ui/SetImageGrayRecursively.h"
 #include "ui/TweenPlayer.h"
+#include "ui/TweenTextLabelText.h"
 #include "ui/UIAudioActions.h"
 #include "ui/UIView.h"
 #include "ui/UIViewController.h"
@@ -74,6 +78,12 @@ void RegisterUiShellTypes() {
     registry.Register<PlayUIAudioEffect>();
     registry.Register<StopUIAudioBGMFirstChannel>();
     registry.Register<StopUIAudioBGMSecondChannel>();
+    registry.Register<GetExcelData>();
+    registry.Register<GetLocalizationString>();
+    registry.Register<SetLocalization>();
+    registry.Register<SetLocalizationParameters>();
+    registry.Register<TweenTextLabelText>();
+    registry.Register<GetComponentsInChildren>();
 }
 
 }  // namespace Project

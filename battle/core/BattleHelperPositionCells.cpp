@@ -30,6 +30,14 @@ struct CellCache {
     float time = -1.0f;
     std::map<CellCacheKey, IntList*> lists;
 
+    CellCache() = default;
+    CellCache(const CellCache&) = delete;
+    CellCache& operator=(const CellCache&) = delete;
+    // At exit the container pool may be gone already: what the cache still holds is freed here.
+    ~CellCache() {
+        for (auto& [key, list] : lists) delete list;
+    }
+
     void Clear() {
         for (auto& [key, list] : lists) IntListPool::Recycle(list);
         lists.clear();

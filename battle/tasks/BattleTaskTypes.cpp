@@ -8,12 +8,20 @@
 #include "battle/tasks/actions/EventTasks.h"
 #include "battle/tasks/actions/MotionTasks.h"
 #include "battle/tasks/actions/TracingTasks.h"
+#include "battle/tasks/creation/RegisterCreationTasks.h"
+#include "battle/tasks/effects/EffectTasks.h"
 #include "battle/tasks/flow/FlowTasks.h"
+#include "battle/tasks/heal/HealTasks.h"
+#include "battle/tasks/projectiles/ProjectileTasks.h"
+#include "battle/tasks/queries/RegisterQueryTasks.h"
 #include "battle/tasks/skills/ScriptedSearch.h"
 #include "battle/tasks/targeting/ConditionTask.h"
 #include "battle/tasks/targeting/DistanceTasks.h"
 #include "battle/tasks/targeting/FilterTask.h"
 #include "battle/tasks/targeting/SearchTasks.h"
+#include "battle/tasks/values/RegisterValueTasks.h"
+#include "battle/tasks/variables/FighterVariableTasks.h"
+#include "battle/tasks/visual/VisualTasks.h"
 #include "platform/behavior/BehaviorTreeAsset.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -111,6 +119,15 @@ void RegisterBattleTaskTypes() {
     registry.Register<IsAutoCastSkill01>();
     registry.Register<IsAutoCastSkill01With>();
     registry.Register<AttackIntervalDone>();
+
+    RegisterCreationTasks(registry);
+    RegisterQueryTasks(registry);
+    RegisterHealTasks(registry);
+    RegisterProjectileTasks(registry);
+    RegisterEffectTasks(registry);
+    RegisterFighterVariableTasks(registry);
+    RegisterVisualTasks(registry);
+    RegisterValueTasks(registry);
 }
 
 }  // namespace Project::BattleModule::BehaviourTasks

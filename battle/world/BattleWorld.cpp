@@ -33,6 +33,8 @@ BattleWorld::~BattleWorld() {
     // The reset hooks give the components' pooled containers back; then the systems, which
     // hold the world and the context.
     if (ecsWorld) ecsWorld->DelAllEntities();
+    // The cell search cache holds lists of this battle's fighters.
+    BattleHelper::ClearPositionCellCache();
     ecsUpdateSystems.reset();
     ecsWorld.reset();
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "PositionCellFixture.h"
+#include "battle/core/ContainerPools.h"
 #include "platform/core/Random.h"
 
 namespace Project::BattleModule {
@@ -153,6 +154,10 @@ TEST_F(PositionCellTest, RandomEntityFromCellCachesItsListPerBattleTime) {
     shared.FighterTransformPool->Get(first).transform->SetPosition({0.0f, 0.0f, 40.0f});
     BattleHelper::CheckPositionCell(shared, first);
     for (int i = 0; i < 20; ++i) EXPECT_EQ(draw(), second);
+    // Clearing gives the cached list back to its pool.
+    const std::size_t pooled = IntListPool::PooledCount();
+    BattleHelper::ClearPositionCellCache();
+    EXPECT_EQ(IntListPool::PooledCount(), pooled + 1);
 }
 
 TEST_F(PositionCellTest, DeathNotesByKindGroupAndRace) {
