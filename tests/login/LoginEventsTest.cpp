@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/text/DateTime.h"
+#include "platform/core/Application.h"
 #include "platform/sdk/BackendPlayerId.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "support/FrameLoopTest.h"
@@ -14,7 +15,17 @@ namespace {
 
 using Project::AnalyticsManager;
 
-class LoginEventsTest : public testsupport::FrameLoopTest {};
+class LoginEventsTest : public testsupport::FrameLoopTest {
+protected:
+    void SetUp() override {
+        FrameLoopTest::SetUp();
+        engine::Application::Reset();
+    }
+    void TearDown() override {
+        engine::Application::Reset();  // the analytics singleton goes with this test
+        FrameLoopTest::TearDown();
+    }
+};
 
 // Before any step sets the start mark, times count from the flow's creation, not year 1.
 TEST_F(LoginEventsTest, TimesCountFromTheFlowsStart) {

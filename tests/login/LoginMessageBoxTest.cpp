@@ -24,6 +24,7 @@ class LoginMessageBoxTest : public testsupport::FrameLoopTest {
 protected:
     void SetUp() override {
         FrameLoopTest::SetUp();
+        engine::Application::Reset();
         engine::PlayerPrefs::Open(":memory:");
         LocalizationContent::ResetForTests();
         root = engine::GameObject::Create("Box");
@@ -38,6 +39,7 @@ protected:
     void TearDown() override {
         engine::PlayerPrefs::Close();
         LocalizationContent::ResetForTests();
+        engine::Application::Reset();  // the box's objects go with this test
         FrameLoopTest::TearDown();
     }
     engine::Ref<ui::TextLabel> Label(const char* name) {
@@ -142,7 +144,6 @@ TEST_F(LoginMessageBoxTest, VersionLabelNamesRevisionTitleSlotAndPlayer) {
     manager->FunctionSlot("");
     sdk::BackendPlayerId::Set("");
     playfab::PlayFabSettings::Reset();
-    engine::Application::Reset();
 }
 
 }  // namespace
