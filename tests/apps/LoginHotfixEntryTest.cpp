@@ -66,7 +66,9 @@ protected:
 TEST_F(LoginHotfixEntryTest, WholeRoadFromTheCatalogueToTheEntry) {
     flow->UseEnvironment(RunMode::Hotfix);
     Project::ApplicationLifeCycle::Instance()->debug = true;
-    ServeContent({{"hotfix/strippedaot/aotdlllist.json", "TextAsset", "[]", {"Patch"}},
+    // The listed image is refused by the runtime (it is no image): reported, and loading goes on.
+    ServeContent({{"hotfix/strippedaot/aotdlllist.json", "TextAsset", R"(["mscorlib"])", {"Patch"}},
+                  {"hotfix/strippedaot/mscorlib.bytes", "TextAsset", "MZ not metadata", {"Patch"}},
                   {"hotfix/hotfix.dll.bytes", "TextAsset", ReadAll(BG_SAMPLE_MODULE_BYTES), {"Patch"}},
                   {"hotfix/entry.prefab", "ObjectTemplate", R"({"name": "HotfixEntry"})", {"Patch"}}});
     UseContentBases(0);
@@ -76,6 +78,7 @@ TEST_F(LoginHotfixEntryTest, WholeRoadFromTheCatalogueToTheEntry) {
     EXPECT_EQ(flow->states, (std::vector<State>{State::CheckResVersion, State::Download, State::ActivateHotfix, State::LoadScene}));
     EXPECT_TRUE(HotUpdateManager::IsHotfixReady());
     EXPECT_TRUE(HotUpdateManager::Instance()->isAOTLoaded);
+    EXPECT_EQ(Requests("hotfix/strippedaot/mscorlib.bytes"), 1);
     EXPECT_TRUE(log.Contains(engine::LogType::Info, "[hotfix] LoadMetadataForAOTAssembly successfully"));
     EXPECT_TRUE(log.Contains(engine::LogType::Info, "[hotfix] hotfix is loaded"));
     Project::ApplicationLifeCycle::Instance()->debug = false;
