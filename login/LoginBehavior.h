@@ -23,6 +23,21 @@ public:
     enum class Environment : std::int32_t { Dev = 0, Test = 1, Prod = 2, Stage = 3 };
     enum class Endpoint : std::int32_t { Dev = 0, Test = 1, Prod = 2, Stage = 3, Local = 4 };
 
+    // The states of the login flow.
+    enum class State : std::int32_t {
+        PlayFabLogin = 0, GetSession = 1, CheckResVersion = 2, Download = 3, ActivateHotfix = 4, LoadScene = 5, CheckCoppa = 6
+    };
+    // The rows of the built-in message table.
+    enum class Message : std::int32_t {
+        OnLoadingScene = 0, MessageBoxTitle, ButtonConfirm, Download, UnknownError, LoginFailed, Maintenance, AppUpdate,
+        DownloadFailed, DiskSpaceNotEnough, AccountBanned, SignInGoogle, SignInApple, SignInFacebook, SignInGuest, ExitGame,
+        CoppaTitle, CoppaMessage, CoppaToS, CoppaPrivacy, CoppaOver, CoppaUnder, CoppaConfirm, CheckingPlatform,
+        CheckingVersion, Downloading, Initializing, Loading, Login, Connecting, LinkConfirmation, NewAccountConfirmation,
+        Cancel, LinkFailed, AccountNotFound
+    };
+
+    static constexpr std::string_view CACHED_CDN = "CACHED_CDN";
+
     // Deployment settings: the telemetry keys (GUID texts) of production and of every other
     // environment, and the local API server the settings file names.
     struct Settings {
@@ -31,6 +46,10 @@ public:
         std::string localApiServer = "http://127.0.0.1:7071/api/";
     };
     [[nodiscard]] static Settings& settings();
+
+    // The key of a built-in text override: "builtInLocalization_" + row + "_" + language; the
+    // hot-update module writes these preferences.
+    [[nodiscard]] static std::string GetLocalizationContentPrefKey(int index, int localization);
 
     // The scene's run environment, looked up once in the loaded scenes and kept.
     [[nodiscard]] Project::Environment* environment();

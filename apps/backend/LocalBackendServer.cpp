@@ -75,6 +75,8 @@ struct LocalBackendServer::State {
     std::vector<FunctionCall> calls;
     std::map<std::string, Function> functions;
     Json sessionResponse;
+    int sessionStatus = 0;    // 10 or 20: every "Session" call answers it
+    std::string previewSlot;  // a call naming another slot is sent to it (statusCode 30)
     std::vector<Account> accounts;
     std::vector<std::string> banned;
     std::map<std::string, std::string> sessionTickets;  // ticket -> player id
@@ -166,12 +168,21 @@ bool Flag(const Json& body, const char* name) {
 }  // namespace
 
 LocalBackendServer::LocalBackendServer(Settings settings) : settings_(std::move(settings)), state_(std::make_unique<State>()) {
-    state_->functions["Session"] = [this](const FunctionCall&) {
+    state_->functions["Session"] = [this](const FunctionCall& call) {
         Json response;
+        int status = 0;
+        std::string previewSlot;
         {
             std::lock_guard lock(state_->mutex);
             response = state_->sessionResponse;
+            status = state_->sessionStatus;
+            previewSlot = state_->previewSlot;
         }
+        if (status != 0) return FunctionOutcome{Json{{"statusCode", status}, {"response", Json::object()}}, std::nullopt};
+        const auto slot = call.parameters.find("functionSlot");
+        const std::string calledSlot = slot != call.parameters.end() && slot->is_string() ? slot->get<std::string>() : "";
+        if (!previewSlot.empty() && calledSlot != previewSlot)
+            return FunctionOutcome{Json{{"statusCode", 30}, {"response", Json{{"previewSlot", previewSlot}}}}, std::nullopt};
         if (response.is_null()) {
             response = Json{{"debug", false},        {"edition", 0},
                             {"cdn", Json::array()},  {"cdnRegionList", Json::array({Json::array({0, 1})})},
@@ -220,6 +231,16 @@ void LocalBackendServer::SetFunction(std::string name, Function function) {
 void LocalBackendServer::SetSessionResponse(Json response) {
     std::lock_guard lock(state_->mutex);
     state_->sessionResponse = std::move(response);
+}
+
+void LocalBackendServer::SetSessionStatus(int statusCode) {
+    std::lock_guard lock(state_->mutex);
+    state_->sessionStatus = statusCode;
+}
+
+void LocalBackendServer::SetPreviewSlot(std::string slot) {
+    std::lock_guard lock(state_->mutex);
+    state_->previewSlot = std::move(slot);
 }
 
 void LocalBackendServer::BanCustomId(std::string customId) {

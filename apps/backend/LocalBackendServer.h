@@ -108,6 +108,11 @@ public:
     void SetFunction(std::string name, Function function);
     // The "response" the "Session" function answers with (content bases filled in when empty).
     void SetSessionResponse(nlohmann::json response);
+    // "Session" answers only this statusCode (10 maintenance, 20 store upgrade); 0 restores.
+    void SetSessionStatus(int statusCode);
+    // "Session" calls whose "functionSlot" is not this slot are told to reconnect to it
+    // (statusCode 30 with "previewSlot"); "" turns it off.
+    void SetPreviewSlot(std::string slot);
     // Accounts: a banned custom id signs in with error 1002.
     void BanCustomId(std::string customId);
 
