@@ -456,8 +456,9 @@ TEST_F(AssetBundleManagerTest, PreloadLoadsTheListWithoutUseCounts) {
     data->PreloadAfterLoginDelayMs = 50;
     manager_->SetupAtlasRelationData(data);
     manager_->ProcessPreloadAtlasList();
-    ASSERT_TRUE(RunAppFramesUntil([&] { return log.Contains(std::string("[atlas] preload ") + kShop); }));
-    EXPECT_TRUE(log.Contains(std::string("[atlas] preload ") + kCommon));
+    ASSERT_TRUE(RunAppFramesUntil([&] {
+        return log.Contains(std::string("[atlas] preload ") + kShop) && log.Contains(std::string("[atlas] preload ") + kCommon);
+    }));
     EXPECT_EQ(manager_->FindLoadedRecord(kShop)->RefCount, 1);
     EXPECT_FALSE(manager_->ReferenceCount(kShop));
 }
