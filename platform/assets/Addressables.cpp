@@ -1,53 +1,25 @@
 #include "platform/assets/Addressables.h"
 
 #include <algorithm>
-#include <limits>
 #include <map>
 #include <set>
 
 #include "platform/assets/AssetExceptions.h"
 #include "platform/assets/AssetPath.h"
+#include "platform/assets/BundleFetcher.h"
 #include "platform/assets/ContentCatalog.h"
-#include "platform/assets/Sha256.h"
 #include "platform/assets/AudioClip.h"
 #include "platform/assets/SpriteAtlas.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/core/Application.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/Scene.h"
-#include "platform/net/UrlForLog.h"
-#include "platform/net/WebRequest.h"
 
 namespace assets {
 namespace {
 
 using detail::OperationState;
 using StatePtr = std::shared_ptr<OperationState>;
-using BytesCallback = std::function<void(std::exception_ptr, std::string)>;
-using DoneCallback = std::function<void(std::exception_ptr)>;
-
-// a + b for byte counts (never negative), held at the largest count instead of overflowing.
-std::int64_t AddBytes(std::int64_t a, std::int64_t b) {
-    std::int64_t sum = 0;
-    return __builtin_add_overflow(a, b, &sum) ? std::numeric_limits<std::int64_t>::max() : sum;
-}
-
-std::int64_t AddBytes(std::int64_t a, std::uint64_t b) {
-    return AddBytes(a, static_cast<std::int64_t>(std::min<std::uint64_t>(b, std::numeric_limits<std::int64_t>::max())));
-}
-
-// Bytes of the downloads of one operation.
-struct TransferProgress {
-    std::int64_t total = 0;
-    std::int64_t finished = 0;
-    std::vector<std::shared_ptr<net::WebRequest>> running;
-
-    DownloadStatus Status() const {
-        std::int64_t downloaded = finished;
-        for (const auto& request : running) downloaded = AddBytes(downloaded, request->downloadedBytes());
-        return DownloadStatus{total, std::min(downloaded, total), false};
-    }
-};
 
 struct SceneRecord {
     engine::Scene* scene = nullptr;
@@ -118,108 +90,16 @@ std::string AssetName(const std::string& address) {
     return name;
 }
 
-std::string Verified(const std::string& bytes, const BundleRequestOptions& options, const std::string& where) {
-    if (static_cast<std::int64_t>(bytes.size()) != options.bundleSize)
-        throw OperationException("Bundle " + options.bundleName + " at " + where +
-                                 " is refused: its size does not match the catalog");
-    if (Sha256::Hex(bytes) != options.hash)
-        throw OperationException("Bundle " + options.bundleName + " at " + where +
-                                 " is refused: its hash does not match the catalog");
-    return bytes;
+bool NeedsDownload(const ResourceLocation& bundle) { return BundleFetcher::NeedsDownload(bundle, *CachePtr()); }
+
+void FetchBundle(const ResourceLocation& bundle, const std::shared_ptr<TransferProgress>& progress,
+                 BundleFetcher::BytesCallback done) {
+    BundleFetcher::Fetch(bundle, CachePtr(), Shared().settings.bundleRequestTimeoutSeconds, progress, std::move(done));
 }
 
-// The bytes of a bundle that is local or already cached; throws when they cannot be used.
-std::string ReadBundle(const ResourceLocation& bundle) {
-    const BundleRequestOptions& options = *bundle.data;
-    if (bundle.internalId.empty())
-        throw OperationException("Bundle " + options.bundleName + " is outside the content base");
-    if (!bundle.IsRemote()) {
-        const auto bytes = ReadWholeFile(bundle.internalId);
-        if (!bytes) throw OperationException("Bundle " + options.bundleName + " cannot be read at " + bundle.internalId);
-        return Verified(*bytes, options, bundle.internalId);
-    }
-    const auto cache = CachePtr();
-    const auto path = cache->PathOf(options.bundleName, options.hash);
-    if (!path) throw OperationException("Bundle " + options.bundleName + " cannot be cached: its name is not a safe path");
-    const auto bytes = ReadWholeFile(*path);
-    if (!bytes) throw OperationException("Bundle " + options.bundleName + " is not in the bundle cache");
-    try {
-        return Verified(*bytes, options, path->string());
-    } catch (const OperationException&) {
-        std::error_code error;
-        std::filesystem::remove(*path, error);  // a damaged copy: the next load downloads it again
-        throw;
-    }
-}
-
-bool NeedsDownload(const ResourceLocation& bundle) {
-    const BundleRequestOptions& options = *bundle.data;
-    return bundle.IsRemote() && !CachePtr()->IsCached(options.bundleName, options.hash);
-}
-
-// Downloads one remote bundle into a temporary file, checks it against the catalog and
-// renames it into the cache. The cache is untouched unless the bytes match.
-void DownloadBundle(const ResourceLocation& bundle, const std::shared_ptr<TransferProgress>& progress, DoneCallback done) {
-    const BundleRequestOptions options = *bundle.data;
-    const auto cache = CachePtr();
-    const auto temp = cache->TemporaryPathFor(options.bundleName, options.hash);
-    if (!temp) {
-        done(Error("Bundle " + options.bundleName + " cannot be cached: its name is not a safe path"));
-        return;
-    }
-    std::error_code error;
-    std::filesystem::create_directories(temp->parent_path(), error);
-    auto request = std::make_shared<net::WebRequest>(net::WebRequest::Get(bundle.internalId));
-    request->SetTimeout(Shared().settings.bundleRequestTimeoutSeconds);
-    request->SetDownloadFile(temp->string());
-    if (options.bundleSize > 0) request->SetMaxReplyBytes(static_cast<std::uint64_t>(options.bundleSize));
-    progress->running.push_back(request);
-    std::weak_ptr<net::WebRequest> weak = request;
-    const std::string url = net::UrlForLog(bundle.internalId);
-    const std::filesystem::path tempPath = *temp;
-    request->Send([progress, weak, options, url, tempPath, cache, done = std::move(done)](const net::WebResponse& response) {
-        std::shared_ptr<net::WebRequest> self = weak.lock();
-        auto& running = progress->running;
-        running.erase(std::remove(running.begin(), running.end(), self), running.end());
-        std::exception_ptr failure;
-        if (!response.succeeded()) {
-            failure = Error("Bundle " + options.bundleName + " cannot be downloaded from " + url + ": " + response.error);
-        } else {
-            const auto bytes = ReadWholeFile(tempPath);
-            try {
-                if (!bytes) throw OperationException("Bundle " + options.bundleName + " download was not saved");
-                Verified(*bytes, options, url);
-                if (!cache->Store(tempPath, options.bundleName, options.hash))
-                    throw OperationException("Bundle " + options.bundleName + " cannot be stored in the bundle cache");
-                progress->finished = AddBytes(progress->finished, options.bundleSize);
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        }
-        cache->ReleaseTemporary(tempPath);
-        done(failure);
-    });
-}
-
-// The bytes of one bundle: downloaded first when remote and not cached.
-void FetchBundle(const ResourceLocation& bundle, const std::shared_ptr<TransferProgress>& progress, BytesCallback done) {
-    auto read = [bundle, done](std::exception_ptr failure) {
-        std::string bytes;
-        if (!failure) {
-            try {
-                bytes = ReadBundle(bundle);
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        }
-        done(failure, std::move(bytes));
-    };
-    if (NeedsDownload(bundle)) {
-        progress->total = AddBytes(progress->total, bundle.data->bundleSize);
-        DownloadBundle(bundle, progress, std::move(read));
-    } else {
-        read(nullptr);
-    }
+void DownloadBundle(const ResourceLocation& bundle, const std::shared_ptr<TransferProgress>& progress,
+                    BundleFetcher::DoneCallback done) {
+    BundleFetcher::Download(bundle, CachePtr(), Shared().settings.bundleRequestTimeoutSeconds, progress, std::move(done));
 }
 
 Addressables::ObjectPtr BuildAsset(const ResourceLocation& location, const std::string& bytes) {
@@ -388,7 +268,7 @@ AsyncOperationHandle<std::int64_t> Addressables::GetDownloadSizeAsync(const std:
 
 AsyncOperationHandle<std::int64_t> Addressables::GetDownloadSizeAsync(const std::vector<ResourceLocation>& locations) {
     std::int64_t size = 0;
-    for (const ResourceLocation& bundle : BundlesToDownload(locations)) size = AddBytes(size, bundle.data->bundleSize);
+    for (const ResourceLocation& bundle : BundlesToDownload(locations)) size = BundleFetcher::AddBytes(size, bundle.data->bundleSize);
     auto op = NewOperation("GetDownloadSize");
     op->Succeed(size);
     return HandleOf<std::int64_t>(op);
@@ -413,7 +293,7 @@ AsyncOperationHandle<> Addressables::DownloadDependenciesAsync(const std::vector
     auto handle = HandleOf<>(op);
     if (autoReleaseHandle) op->completed.push_back([handle] { Release(handle); });
     const auto bundles = BundlesToDownload(locations);
-    for (const ResourceLocation& bundle : bundles) progress->total = AddBytes(progress->total, bundle.data->bundleSize);
+    for (const ResourceLocation& bundle : bundles) progress->total = BundleFetcher::AddBytes(progress->total, bundle.data->bundleSize);
     if (bundles.empty()) {
         op->Succeed(true);
         return handle;

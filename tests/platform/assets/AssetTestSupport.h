@@ -33,16 +33,36 @@ namespace assettest {
 
 using namespace assets;
 
+// How a served path misbehaves: an error status, or a connection dropped after half the body.
+enum class ServeFault { None, Status500, DropMidway };
+
 // Files served on 127.0.0.1 by path ("/1.0.3/hero.json"), with a count of requests per path.
-class ContentServer {
+// Server is httplib::Server or httplib::SSLServer (given its certificate and key).
+template <class Server>
+class BasicContentServer {
 public:
-    ContentServer() {
+    template <class... Args>
+    explicit BasicContentServer(Args&&... args) : local_(std::forward<Args>(args)...) {
         local_.server().Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
             std::lock_guard lock(mutex_);
             ++hits_[request.path];
             const auto found = files_.find(request.path);
             if (found == files_.end()) {
                 response.status = 404;
+                return;
+            }
+            const auto fault = faults_.find(request.path);
+            if (fault != faults_.end() && fault->second == ServeFault::Status500) {
+                response.status = 500;
+                return;
+            }
+            if (fault != faults_.end() && fault->second == ServeFault::DropMidway) {
+                const std::string body = found->second;
+                response.set_content_provider(body.size(), "application/octet-stream",
+                                              [body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                                  if (offset == 0) sink.write(body.data(), body.size() / 2);
+                                                  return offset == 0;  // false drops the connection
+                                              });
                 return;
             }
             response.set_content(found->second, "application/octet-stream");
@@ -53,18 +73,27 @@ public:
         std::lock_guard lock(mutex_);
         files_[path] = std::move(body);
     }
+    void Fault(const std::string& path, ServeFault fault) {
+        std::lock_guard lock(mutex_);
+        faults_[path] = fault;
+    }
     int Hits(const std::string& path) {
         std::lock_guard lock(mutex_);
         return hits_[path];
     }
-    std::string Url(const std::string& path = "") const { return local_.Url(path); }
+    std::string Url(const std::string& path = "", const std::string& scheme = "http") const {
+        return local_.Url(path, scheme);
+    }
 
 private:
     std::mutex mutex_;
     std::map<std::string, std::string> files_;
+    std::map<std::string, ServeFault> faults_;
     std::map<std::string, int> hits_;
-    testsupport::LocalServer<> local_;  // last: stops before the tables go
+    testsupport::LocalServer<Server> local_;  // last: stops before the tables go
 };
+
+using ContentServer = BasicContentServer<httplib::Server>;
 
 inline CatalogEntry Entry(const std::string& address, const std::string& file, const std::string& bytes,
                           AssetKind type = AssetKind::TextAsset, std::vector<std::string> labels = {}) {

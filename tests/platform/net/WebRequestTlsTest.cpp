@@ -1,15 +1,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <openssl/bio.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/x509.h>
-#include <openssl/x509v3.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <thread>
 
@@ -18,46 +12,18 @@
 #include "platform/net/WebRequestDriver.h"
 #include "support/LocalServer.h"
 #include "support/TempFolder.h"
+#include "support/TlsCertificate.h"
 
 namespace net {
 namespace {
 
-struct KeyDeleter {
-    void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
-};
-struct CertDeleter {
-    void operator()(X509* cert) const { X509_free(cert); }
-};
-
-// A self-signed certificate for 127.0.0.1 that no trust store knows.
-std::unique_ptr<X509, CertDeleter> SelfSigned(EVP_PKEY* key) {
-    std::unique_ptr<X509, CertDeleter> cert(X509_new());
-    X509_set_version(cert.get(), 2);
-    ASN1_INTEGER_set(X509_get_serialNumber(cert.get()), 1);
-    X509_gmtime_adj(X509_getm_notBefore(cert.get()), 0);
-    X509_gmtime_adj(X509_getm_notAfter(cert.get()), 3600);
-    X509_set_pubkey(cert.get(), key);
-    X509_NAME* name = X509_get_subject_name(cert.get());
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"),
-                               -1, -1, 0);
-    X509_set_issuer_name(cert.get(), name);
-    X509V3_CTX context;
-    X509V3_set_ctx_nodb(&context);
-    X509V3_set_ctx(&context, cert.get(), cert.get(), nullptr, nullptr, 0);
-    if (X509_EXTENSION* san = X509V3_EXT_conf_nid(nullptr, &context, NID_subject_alt_name, "IP:127.0.0.1")) {
-        X509_add_ext(cert.get(), san, -1);
-        X509_EXTENSION_free(san);
-    }
-    X509_sign(cert.get(), key, EVP_sha256());
-    return cert;
-}
+using testsupport::TrustOnly;
 
 TEST(WebRequestTlsTest, UntrustedCertificateIsRefused) {
     engine::LogCapture log;
-    std::unique_ptr<EVP_PKEY, KeyDeleter> key(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256"));
-    ASSERT_TRUE(key);
-    auto cert = SelfSigned(key.get());
-    testsupport::LocalServer<httplib::SSLServer> local(cert.get(), key.get());
+    const auto tls = testsupport::TlsCertificate::ForLoopback();
+    ASSERT_TRUE(tls.key);
+    testsupport::LocalServer<httplib::SSLServer> local(tls.cert.get(), tls.key.get());
     ASSERT_TRUE(local.server().is_valid());
     std::atomic<bool> served{false};
     local.server().Get("/hello", [&served](const httplib::Request&, httplib::Response& res) {
@@ -76,36 +42,11 @@ TEST(WebRequestTlsTest, UntrustedCertificateIsRefused) {
     EXPECT_FALSE(served);
 }
 
-std::string Pem(X509* cert) {
-    BIO* bio = BIO_new(BIO_s_mem());
-    PEM_write_bio_X509(bio, cert);
-    char* data = nullptr;
-    const long size = BIO_get_mem_data(bio, &data);
-    std::string pem(data, static_cast<std::size_t>(size));
-    BIO_free(bio);
-    return pem;
-}
-
-// Trusts `pem` alone while alive.
-class TrustOnly {
-public:
-    explicit TrustOnly(std::string pem) : saved_(WebRequestDriver::Instance().settings()) {
-        WebRequestDriver::Settings settings = saved_;
-        settings.trustedCertificatesPem = std::move(pem);
-        WebRequestDriver::Instance().SetSettings(settings);
-    }
-    ~TrustOnly() { WebRequestDriver::Instance().SetSettings(saved_); }
-
-private:
-    WebRequestDriver::Settings saved_;
-};
-
 TEST(WebRequestTlsTest, HttpsDownloadRedirectedToHttpIsRefused) {
     engine::LogCapture log;
-    std::unique_ptr<EVP_PKEY, KeyDeleter> key(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256"));
-    ASSERT_TRUE(key);
-    auto cert = SelfSigned(key.get());
-    const TrustOnly trust(Pem(cert.get()));
+    const auto tls = testsupport::TlsCertificate::ForLoopback();
+    ASSERT_TRUE(tls.key);
+    const TrustOnly trust(tls.Pem());
 
     // The plain server counts every request that reaches it.
     testsupport::LocalServer<> plain;
@@ -114,7 +55,7 @@ TEST(WebRequestTlsTest, HttpsDownloadRedirectedToHttpIsRefused) {
         ++plainHits;
         res.set_content("plain", "application/octet-stream");
     });
-    testsupport::LocalServer<httplib::SSLServer> secure(cert.get(), key.get());
+    testsupport::LocalServer<httplib::SSLServer> secure(tls.cert.get(), tls.key.get());
     ASSERT_TRUE(secure.server().is_valid());
     secure.server().Get("/bundle", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("secure", "application/octet-stream");
