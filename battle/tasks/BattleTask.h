@@ -40,6 +40,13 @@ protected:
     [[nodiscard]] int SelfOrSingle(bool self, const SharedFighter& target) const {
         return self ? entity : target.Value()->Single();
     }
+    // The own fighter when self (untested), else the first member of target when it is a live
+    // fighter; -1 otherwise.
+    [[nodiscard]] int SelfOrLiveSingle(bool self, const SharedFighter& target) const {
+        if (self) return entity;
+        const int single = target.Value()->Single();
+        return IsEntityFighterAndAlive(single) ? single : -1;
+    }
     // Runs act on the own fighter when self, else on each live fighter of target in place order.
     template <class Act>
     void ForSelfOrTargets(bool self, const SharedFighter& target, Act&& act) const {
@@ -48,6 +55,16 @@ protected:
             return;
         }
         ForLiveTargets(target, act);
+    }
+    // Runs act on the own fighter when self, else on every member of target in place order,
+    // alive or not: act tests what it needs.
+    template <class Act>
+    void ForSelfOrMembers(bool self, const SharedFighter& target, Act&& act) const {
+        if (self) {
+            act(entity);
+            return;
+        }
+        target.Value()->Multiple().ForEach(act);
     }
     // Runs act on each live fighter of target in place order.
     template <class Act>

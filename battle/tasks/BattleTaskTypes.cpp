@@ -19,6 +19,7 @@
 #include "battle/tasks/targeting/DistanceTasks.h"
 #include "battle/tasks/targeting/FilterTask.h"
 #include "battle/tasks/targeting/SearchTasks.h"
+#include "battle/tasks/values/RegisterValueTasks.h"
 #include "battle/tasks/variables/FighterVariableTasks.h"
 #include "battle/tasks/visual/VisualTasks.h"
 #include "platform/behavior/BehaviorTreeAsset.h"
@@ -126,6 +127,7 @@ void RegisterBattleTaskTypes() {
     RegisterEffectTasks(registry);
     RegisterFighterVariableTasks(registry);
     RegisterVisualTasks(registry);
+    RegisterValueTasks(registry);
 }
 
 }  // namespace Project::BattleModule::BehaviourTasks

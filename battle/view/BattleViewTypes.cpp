@@ -25,6 +25,7 @@
 #include "battle/view/render/MVPostEffectRenderFeature.h"
 #include "battle/view/render/MVPostEffectSettings.h"
 #include "battle/view/render/SkeletonAnimationEventHandler.h"
+#include "battle/view/tools/EffectModuleViewer.h"
 #include "battle/view/tools/EffectPreviewer.h"
 #include "foundation/FoundationTypes.h"
 #include "platform/animation/AnimationTypes.h"
@@ -83,6 +84,7 @@ void RegisterBattleViewTypes() {
     registry.Register<PreviewFighter>();
     registry.Register<PreviewFighterArray>();
     registry.Register<EffectPreviewer>();
+    registry.Register<EffectModuleViewer>();
     // Scene animation components and the scene events they fire.
     registry.Register<engine::SceneEventCall>();
     registry.Register<engine::SceneEvent>();

@@ -6,6 +6,7 @@
 #include "battle/core/BattleComponents.h"
 #include "battle/core/BattleHelper.h"
 #include "battle/core/IBattleWorldListener.h"
+#include "battle/core/QualityNames.h"
 #include "battle/core/SharedData.h"
 #include "battle/view/fighters/Category.h"
 #include "battle/view/fighters/FighterView.h"
@@ -57,8 +58,6 @@ namespace {
 
 constexpr std::array<const char*, 4> kSkillGroupColumns{"skill_group_id_01", "skill_group_id_02", "skill_group_id_03",
                                                         "skill_group_id_04"};
-constexpr std::array<const char*, 11> kQualityNames{"common", "normal", "rare", "rare_plus", "elite", "elite_plus",
-                                                    "epic", "epic_plus", "legendary", "legendary_plus", "myth"};
 constexpr std::array<const char*, 4> kRaceNames{"craft", "shadow", "brute", "wing"};
 
 std::string LowerInvariant(std::string text) {
@@ -201,13 +200,7 @@ FighterDescriptor::SheetValues FighterDescriptor::readSheets(SharedData& sharedD
     out.ranged = out.row->GetString("atk_type") == "ranged";
     out.race = ParseRace(out.row->GetString("race"));
     const std::string quality = LowerInvariant(out.row->GetString("quality"));
-    bool known = false;
-    for (std::size_t i = 0; i < kQualityNames.size(); ++i)
-        if (quality == kQualityNames[i]) {
-            out.quality = static_cast<Quality>(i);
-            known = true;
-        }
-    if (!known)
+    if (!TryParseQuality(quality, out.quality))
         throw FighterCreationError("character " + values.characterId + " has an unknown quality \"" + quality + "\"");
 
     const std::vector<float> base = listener.GetCharacterBaseProperty(values.characterId, values.level, values.extraQuality);

@@ -72,10 +72,12 @@ constexpr const char* kPushTemplate = R"({"name": "Push",
   "children": [{"name": "Hit", "components": [{"type": "physics2d.CircleCollider2D",
                 "fields": {"radius": 0.4, "isTrigger": true}}]}]})";
 
-// Model ids name files of the sample content; loads complete at once unless deferred.
+// Model ids name files of the sample content (unless a test names one file for all ids);
+// loads complete at once unless deferred.
 class SampleCharacterConfig final : public ICharacterConfig {
 public:
-    std::string GetModelAssetPath(const std::string&) override { return "{0}"; }
+    std::string modelAssetPath = "{0}";
+    std::string GetModelAssetPath(const std::string&) override { return modelAssetPath; }
     engine::Ref<GlobalCharacterData> data;
     GlobalCharacterData* GetGlobalCharacterData() override {
         if (!data) data = engine::GameObject::Create("CharacterData")->AddComponent<GlobalCharacterData>();
