@@ -148,8 +148,10 @@ TEST_F(AccountLinkActionsTest, ForceLinkAccountByPlatformNumber) {
         if (c.input == "7") {
             EXPECT_EQ(machine->activeStateName(), "Failed") << "at once, during the entry";
         }
-        Pump([&] { return machine->activeStateName() != "Run"; });
-        testsupport::RunAppFramesFor(0.2, 0.05f);
+        if (c.state != "Run") {
+            EXPECT_TRUE(Pump([&] { return machine->activeStateName() != "Run"; })) << c.input;
+        }
+        testsupport::RunAppFramesFor(0.3, 0.05f);
         EXPECT_EQ(machine->activeStateName(), c.state) << c.input;
         EXPECT_EQ(AutoLogin(), c.autoLogin) << c.input;
         const std::size_t requests = server.ReceivedAt("/Client/LinkGoogleAccount").size() - googleLinks +
