@@ -194,17 +194,10 @@ const AdaptorAnnotations& Logout::Annotations() {
 
 // Registration.
 
-namespace {
-template <class Adaptor>
-void RegisterAdaptor(engine::TypeBuilder<Adaptor>& b, const char* name) {
-    b.Name(name).template Interface<ICommonActionAdaptor>(std::string(ICommonActionAdaptor::kTypeFullName));
-}
-}  // namespace
-
-void ForceLinkAccount::Reflect(engine::TypeBuilder<ForceLinkAccount>& b) { RegisterAdaptor(b, "Project.ForceLinkAccount"); }
-void LinkGoogleAccount::Reflect(engine::TypeBuilder<LinkGoogleAccount>& b) { RegisterAdaptor(b, "Project.LinkGoogleAccount"); }
-void LinkAppleAccount::Reflect(engine::TypeBuilder<LinkAppleAccount>& b) { RegisterAdaptor(b, "Project.LinkAppleAccount"); }
-void Logout::Reflect(engine::TypeBuilder<Logout>& b) { RegisterAdaptor(b, "Project.Logout"); }
+void ForceLinkAccount::Reflect(engine::TypeBuilder<ForceLinkAccount>& b) { ReflectCommonActionAdaptor(b, "Project.ForceLinkAccount"); }
+void LinkGoogleAccount::Reflect(engine::TypeBuilder<LinkGoogleAccount>& b) { ReflectCommonActionAdaptor(b, "Project.LinkGoogleAccount"); }
+void LinkAppleAccount::Reflect(engine::TypeBuilder<LinkAppleAccount>& b) { ReflectCommonActionAdaptor(b, "Project.LinkAppleAccount"); }
+void Logout::Reflect(engine::TypeBuilder<Logout>& b) { ReflectCommonActionAdaptor(b, "Project.Logout"); }
 
 void LinkFacebookAccount::Reflect(engine::TypeBuilder<LinkFacebookAccount>& b) {
     b.Name("Project.LinkFacebookAccount").Base<fsm::Action>();

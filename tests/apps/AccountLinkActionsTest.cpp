@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/BackendTestSupport.h"
+#include "SignInTestSupport.h"
 #include "login/AccountLinkActions.h"
 #include "login/GoogleLogin.h"
 #include "login/GuestLogin.h"
@@ -30,27 +30,13 @@ using gamesplatform::PlayGamesPlatform;
 
 // Every machine has the states "Done", "Failed" and "Claimed" reached by the events "done",
 // "failed" and "claimed" from anywhere, and "Away" by "leave".
-class AccountLinkActionsTest : public backendtest::BackendTest {
+class AccountLinkActionsTest : public signintest::SignInTest {
 protected:
     void SetUp() override {
-        BackendTest::SetUp();
-        engine::PlayerPrefs::Open((folder_ / "prefs.sqlite").string());
-        store = std::make_shared<credentials::MemoryCredentialStore>();
-        credentials::CredentialStorage::SetStore(store);
-        servicestest::ResetSdkStandIns();
-        PlayGamesPlatform::Reset();
+        SignInTest::SetUp();
         Project::RegisterUiShellTypes();
         Project::RegisterLoginTypes();
     }
-    void TearDown() override {
-        PlayGamesPlatform::Reset();
-        FB::Reset();
-        credentials::CredentialStorage::SetStore(nullptr);
-        engine::PlayerPrefs::Close();
-        BackendTest::TearDown();
-    }
-
-    static bool Pump(const std::function<bool()>& done) { return testsupport::RunAppFramesUntil(done, 0.05f); }
 
     // A machine whose first state runs `action` (a JSON action object).
     fsm::StateMachine* Machine(const std::string& action, const std::string& variables = "[]") {
@@ -80,26 +66,20 @@ protected:
         return nullptr;
     }
 
-    std::string SignInGuest() {
+    // A new guest player.
+    std::string SignInNewGuest() {
         store->Delete("GUEST_ID");
-        auto guest = std::make_shared<Project::GuestLogin>();
-        std::string player;
-        bool done = false;
-        guest->Login([&](const playfab::LoginResult& r) { player = r.PlayFabId, done = true; }, [&](int, const std::string&) { done = true; }, true);
-        EXPECT_TRUE(Pump([&] { return done; }));
-        return player;
+        return SignInGuest();
     }
-    nlohmann::json LastBody(std::string_view route) const { return nlohmann::json::parse(server.ReceivedAt(route).back().body); }
     static std::string AutoLogin() { return engine::PlayerPrefs::GetString("AUTO_LOGIN", "(none)"); }
 
-    std::shared_ptr<credentials::MemoryCredentialStore> store;
     std::vector<std::shared_ptr<engine::ObjectTemplate>> templates_;
 };
 
 // A guest links Google (the remembered sign-in becomes Google); a second player is refused
 // that account with the "already linked" event and keeps its remembered sign-in.
 TEST_F(AccountLinkActionsTest, LinkGoogleAccountReportsSuccessAndAnAccountHeldElsewhere) {
-    const std::string first = SignInGuest();
+    const std::string first = SignInNewGuest();
     engine::PlayerPrefs::SetString("AUTO_LOGIN", "GUEST");
     fsm::StateMachine* link = Machine(Adaptor("LinkGoogleAccount", "[]"));
     ASSERT_TRUE(Pump([&] { return link->activeStateName() != "Run"; }));
@@ -108,7 +88,7 @@ TEST_F(AccountLinkActionsTest, LinkGoogleAccountReportsSuccessAndAnAccountHeldEl
     EXPECT_EQ(LastBody("/Client/LinkGoogleAccount")["ForceLink"], false);
     EXPECT_EQ(server.PlayerOfGoogleAccount("player"), first);
 
-    SignInGuest();
+    SignInNewGuest();
     engine::PlayerPrefs::SetString("AUTO_LOGIN", "GUEST");
     fsm::StateMachine* again = Machine(Adaptor("LinkGoogleAccount", "[]"));
     ASSERT_TRUE(Pump([&] { return again->activeStateName() != "Run"; }));
@@ -123,10 +103,10 @@ TEST_F(AccountLinkActionsTest, LinkGoogleAccountReportsSuccessAndAnAccountHeldEl
 }
 
 TEST_F(AccountLinkActionsTest, ForceLinkAccountByPlatformNumber) {
-    const std::string first = SignInGuest();
+    const std::string first = SignInNewGuest();
     fsm::StateMachine* google = Machine(Adaptor("LinkGoogleAccount", "[]"));
     ASSERT_TRUE(Pump([&] { return google->activeStateName() == "Done"; }));
-    const std::string second = SignInGuest();
+    const std::string second = SignInNewGuest();
 
     struct Case {
         std::string input;
@@ -173,14 +153,14 @@ TEST_F(AccountLinkActionsTest, ForceLinkAccountByPlatformNumber) {
 }
 
 TEST_F(AccountLinkActionsTest, LinkFacebookAccountIsAnActionOfItsOwn) {
-    SignInGuest();
+    SignInNewGuest();
     fsm::StateMachine* link = Machine(FacebookAction());
     ASSERT_TRUE(Pump([&] { return link->activeStateName() != "Run"; }));
     EXPECT_EQ(link->activeStateName(), "Done");
     EXPECT_EQ(AutoLogin(), "FACEBOOK");
     EXPECT_EQ(LastBody("/Client/LinkFacebookAccount")["ForceLink"], false);
 
-    SignInGuest();
+    SignInNewGuest();
     engine::PlayerPrefs::DeleteKey("AUTO_LOGIN");
     fsm::StateMachine* again = Machine(FacebookAction());
     ASSERT_TRUE(Pump([&] { return again->activeStateName() != "Run"; }));
@@ -190,7 +170,7 @@ TEST_F(AccountLinkActionsTest, LinkFacebookAccountIsAnActionOfItsOwn) {
 
 // Leaving the state disposes of the sign-in object; the link still reports to the machine.
 TEST_F(AccountLinkActionsTest, ALinkFinishingAfterTheStateWasLeftStillSendsItsEvent) {
-    SignInGuest();
+    SignInNewGuest();
     fsm::StateMachine* machine = Machine(Adaptor("LinkGoogleAccount", "[]"));
     auto* adaptor = AdaptorOf<Project::LinkGoogleAccount>(machine);
     ASSERT_NE(adaptor, nullptr);
