@@ -2,6 +2,8 @@
 // run environment in hot-update mode, and a line for every step the login component takes,
 // until the entry template is instantiated; then the module's driver. At the end, the quit's
 // analytics flush and the telemetry queue.
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -91,7 +93,11 @@ bool HostSession::RunLogin() {
     road_ = std::make_unique<Road>();
     Road& road = *road_;
     road.logToken = engine::Debug::AddSink([&road](engine::LogType type, const std::string& line) {
-        if (type == engine::LogType::Warning || type == engine::LogType::Error) road.lastProblem = line;
+        // Event sinks that cannot report are noise here, not a step's cause.
+        // So are the publisher bridge's missing Java classes on this desktop host.
+        if ((type == engine::LogType::Warning || type == engine::LogType::Error) && !line.starts_with("[Login] event") &&
+            line.find("java.lang.") == std::string::npos)
+            road.lastProblem = line;
     });
     LocalBackend::Settings settings;
     if (options_.backendUrl.empty()) {
@@ -165,7 +171,12 @@ bool HostSession::RunLogin() {
         if (!road.login) return true;
         const State now = login->currentState();
         if (now != seen) {
-            report(now);
+            // Several states may pass within one frame: each one's line, in road order.
+            constexpr State order[] = {State::GetSession, State::CheckResVersion, State::Download, State::ActivateHotfix,
+                                       State::LoadScene};
+            const auto rank = [&](State s) { return std::find(std::begin(order), std::end(order), s) - std::begin(order); };
+            for (auto i = rank(seen) == std::ssize(order) ? 0 : rank(seen) + 1; i <= rank(now) && i < std::ssize(order); ++i)
+                report(order[i]);
             seen = now;
         }
         const float progress = login->flow().previousDownloadProgress;

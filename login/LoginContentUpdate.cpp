@@ -164,6 +164,7 @@ void LoginContentUpdate::OnDownloadComplete() {
 }
 
 void LoginContentUpdate::OnDownloadFailed(const std::string& errorMessage) {
+    engine::Debug::LogWarning("[Login] download failed: " + errorMessage);
     flow_.events().Send("UpdateHotfix", {"UserID", "ResultType", "Error", "RetryCount", "Time", "UtcTicks", "URL"},
                         {"userid", "resulttype", "error", "retrycount", "time", "utcticks", "url"},
                         {{"resulttype", engine::Value("Failure")}, {"error", engine::Value(errorMessage)}});

@@ -85,6 +85,7 @@ void LoginHotfixEntry::OnHotfixLoaded(const std::shared_ptr<assets::TextAsset>& 
 }
 
 void LoginHotfixEntry::OnHotfixLoadFailed(const std::exception_ptr& error) {
+    engine::Debug::LogWarning("[hotfix] activation failed: " + engine::ExceptionMessage(error));
     // No stack trace is kept in this runtime: the failure's message stands in for it.
     flow_.events().Send("OnHotfixLoadFailed", {"UserID", "Message", "RetryCount"}, {"userid", "message", "time", "retrycount"},
                         {{"message", engine::Value(engine::ExceptionMessage(error))}});

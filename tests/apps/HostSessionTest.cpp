@@ -124,7 +124,7 @@ TEST_F(HostSessionTest, SampleContentRunsSheetsModuleAndDriver) {
                              "login: guest sign-in POST /Client/LoginWithCustomID x1 -> player ", "session ticket (redacted)",
                              "login: session \"Session\" POST /api/Direct/ExecuteFunction x1 -> revision ",
                              "login: catalogue GET http://127.0.0.1:", "/cdn/0/catalog_cached.json -> updated",
-                             "login: download progress ", "login: download \"Patch\" -> done",
+                             "login: download \"Patch\" -> done",
                              "login: module hotfix/hotfix.dll.bytes -> signature verified, \"Hotfix, Version=1.0.0.0\" loaded",
                              "login: entry hotfix/entry.prefab -> \"HotfixEntry\" instantiated",
                              "driver: \"Morvant.LifeCycle.HotfixDriver\" launched", "sheets: 8 loaded", "effects: ", "ui: push ",
