@@ -175,7 +175,8 @@ bool HostSession::RunLogin() {
             constexpr State order[] = {State::GetSession, State::CheckResVersion, State::Download, State::ActivateHotfix,
                                        State::LoadScene};
             const auto rank = [&](State s) { return std::find(std::begin(order), std::end(order), s) - std::begin(order); };
-            for (auto i = rank(seen) == std::ssize(order) ? 0 : rank(seen) + 1; i <= rank(now) && i < std::ssize(order); ++i)
+            const auto last = rank(now);  // the sign-in states are outside the order: nothing to report
+            for (auto i = rank(seen) == std::ssize(order) ? 0 : rank(seen) + 1; last < std::ssize(order) && i <= last; ++i)
                 report(order[i]);
             seen = now;
         }
