@@ -28,6 +28,7 @@
 #include "platform/sdk/BackendPlayerId.h"
 #include "platform/sdk/backend/PlayFabSettings.h"
 #include "services/analytics/AnalyticsManager.h"
+#include "services/telemetry/ApplicationInsights.h"
 #include "services/telemetry/ApplicationInsightsOptions.h"
 #include "services/telemetry/TelemetryClient.h"
 
@@ -119,6 +120,9 @@ bool HostSession::RunLogin() {
     LoginBehavior::settings().nonProductionInstrumentationKey = kHostInstrumentationKey;
     LoginBehavior::settings().productionInstrumentationKey = kHostInstrumentationKey;
     TelemetryClient::SetIngestionBase(base);
+    // The scene applies its key after building the telemetry context; set ahead, the context
+    // starts with it.
+    ApplicationInsights::SetInstrumentationKey(kHostInstrumentationKey);
 
     assets::AddressablesSettings addressables;
     addressables.cacheFolder = options_.dataFolder / "bundle-cache";
@@ -202,6 +206,8 @@ bool HostSession::RunLogin() {
         return false;
     }
     out_ << "login: entry " << LoginHotfixEntry::kEntryAddress << " -> \"HotfixEntry\" instantiated, the module's adaptor runs\n";
+    EngineApplicationInsights::EventTelemetry started{"HostStarted"};
+    ApplicationInsights::TrackEvent(started);
     try {
         Morvant::LifeCycle::Driver::LaunchWithLoadedHotfix(std::string(Morvant::LifeCycle::Driver::HOTFIX_DRIVER_NAME), {}, {});
     } catch (const std::exception& e) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "apps/EffectReport.h"
+#include "apps/HostJavaSide.h"
 #include "apps/SheetReport.h"
 #include "battle/tasks/BattleTaskTypes.h"
 #include "battle/view/BattleViewTypes.h"
@@ -90,6 +91,7 @@ int HostSession::Run() {
 
 void HostSession::StartPlatform() {
     engine::MainThreadQueue::SetMainThread();
+    InstallHostJavaSide();
     ApplicationInsights::InstallFoundationSink();
     PlayFabManager::InstallFoundationPlayerId();
     CanvasCoordinator::InstallFoundationScreenFitRate();
