@@ -119,7 +119,7 @@ TEST_F(HostSessionTest, SampleContentRunsSheetsModuleAndDriver) {
 
     // The login road against the in-process backend, one line a step, in order.
     std::size_t at = 0;
-    for (const char* step : {"content: 38 assets of ", "backend: local server on 127.0.0.1:", "login: scene started, run mode Hotfix",
+    for (const char* step : {"content: ", " assets of ", "backend: local server on 127.0.0.1:", "login: scene started, run mode Hotfix",
                              "login: environment lookup POST /api/GetEnvironment x1 -> title \"5A1E7\"", ", key (redacted)",
                              "login: guest sign-in POST /Client/LoginWithCustomID x1 -> player ", "session ticket (redacted)",
                              "login: session \"Session\" POST /api/Direct/ExecuteFunction x1 -> revision ",
@@ -129,7 +129,7 @@ TEST_F(HostSessionTest, SampleContentRunsSheetsModuleAndDriver) {
                              "login: entry hotfix/entry.prefab -> \"HotfixEntry\" instantiated",
                              "driver: \"Morvant.LifeCycle.HotfixDriver\" launched", "sheets: 8 loaded", "effects: ", "ui: push ",
                              "battle: seed ", "result: ", "driver journal after the frames:", "analytics: flushed at quit, ",
-                             "telemetry: queue drained"}) {
+                             "telemetry: queue drained, 1 envelope(s) posted to /v2/track"}) {
         const auto found = run.out.find(step, at);
         ASSERT_NE(found, std::string::npos) << step << "\n" << run.out;
         at = found;

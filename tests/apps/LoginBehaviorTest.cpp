@@ -33,6 +33,9 @@ protected:
         buttons->SetActive(false);
     }
     void TearDown() override {
+        // A catalogue request still in flight would hold its routine past the reset: let it answer.
+        if (login != nullptr && login->currentState() == State::CheckResVersion)
+            (void)Pump([&] { return login->currentState() != State::CheckResVersion || login->messageBox().isShown(); });
         engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
         Project::AssetBundleSessionHooks::SetStatisticSource(nullptr);
         Project::AssetBundleSessionHooks::SetDownloadPhaseEvaluatorSource(nullptr);
