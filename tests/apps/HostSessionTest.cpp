@@ -225,6 +225,9 @@ TEST_F(HostSessionTest, DamagedBattleContentEndsTheWayItShould) {
           "children": [{"name": "Body", "components": [
             {"type": "anim.SkeletonAnimation", "fields": {"skeletonData": {"name": "character_2001"}}}]}]})",
          0, "character_2001: Animation not found: attack"},
+        {"tree naming an unknown task", "trees/melee_ai.json", R"({"name": "melee AI", "components": [
+            {"type": "bt.BehaviorTree", "fields": {"tree": {"name": "melee AI", "root": {"type": "Project.NoSuchTask"}}}}]})",
+         0, "Project.NoSuchTask"},
         {"army without enemies", "sheets/army.json", R"({"sheet": "army", "ids": ["1_p1"],
           "keys": [{"key": "stage_id", "type": "string"}, {"key": "side", "type": "string"},
                    {"key": "character_id", "type": "string"}, {"key": "count", "type": "int"},
