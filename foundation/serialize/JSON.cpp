@@ -69,11 +69,13 @@ bool ReadInteger(std::string_view text, T& result) {
     return true;
 }
 
+// The powers of ten that doubles hold exactly.
+constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // digits * 10^exponent, exactly rounded, when both factors are exact doubles (up to 15 digits,
 // a power of ten up to 22): one multiplication or division then rounds as from_chars does.
 bool ScaleExactly(std::uint64_t digits, long long exponent, double& result) {
-    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     if (digits >= 1'000'000'000'000'000ULL || exponent < -22 || exponent > 22) return false;
     const double mantissa = static_cast<double>(digits);
     result = exponent < 0 ? mantissa / kPowers[-exponent] : mantissa * kPowers[exponent];
@@ -179,8 +181,6 @@ enum class Match { Yes, No, Unsure };
 // than half away from m. Near half (or out of these bounds) the answer is left open. A decimal
 // of 8 to 15 digits is never a float's 7: two decimals of up to 15 digits read as two doubles.
 Match SevenDigitsMatch(float single, const DecimalDigits& decimal) {
-    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const long long leadingExponent = decimal.scale + decimal.count - 1;
     if (decimal.count > 7 && decimal.count <= 15 && leadingExponent > -300 && leadingExponent < 300)
         return Match::No;
@@ -322,13 +322,13 @@ private:
     void EatWhitespace(std::size_t& pos) const {
         while (pos < text_.size()) {
             const char c = text_[pos];
-            if (c != ' ' && c != '\t' && c != '\n' && c != '\r') break;
+            if (static_cast<unsigned char>(c) > ' ' || (c != ' ' && c != '\t' && c != '\n' && c != '\r')) break;
             ++pos;
         }
     }
 
     bool LiteralAt(std::size_t pos, std::string_view word) const {
-        return text_.size() - pos >= word.size() && text_.compare(pos, word.size(), word) == 0;
+        return text_.size() - pos >= word.size() && std::memcmp(text_.data() + pos, word.data(), word.size()) == 0;
     }
 
     int NextToken(std::size_t& pos) const {
@@ -490,7 +490,14 @@ private:
             pos_ += length + 1;
             return Value(std::string(run, length));
         }
+        // Escapes only shorten the text: its length up to the closing quote is room enough.
+        std::size_t end = length;
+        while (end < rest && run[end] == '\\') {
+            end += 2;
+            if (end < rest) end += PlainRunLength(run + end, rest - end);
+        }
         std::string text;
+        text.reserve(std::min(end, rest));
         switch (ReadStringBody(text)) {
             case StringRead::Done: return Value(std::move(text));
             case StringRead::BadHex: return Value(std::string());
