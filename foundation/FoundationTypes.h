@@ -3,8 +3,9 @@
 namespace Project {
 
 // Registers the foundation's components in the built-in type registry (idempotent): boot,
-// developer console, editor preloads, lifecycle adaptor host and object references. Call it
-// at start-up, before loading scenes or templates that name them.
+// developer console, editor preloads, lifecycle adaptor host, object references, the screen
+// and sprite helpers and the atlas relation data. Call it at start-up, before loading scenes
+// or templates that name them.
 void RegisterFoundationTypes();
 
 }  // namespace Project

@@ -6,20 +6,9 @@
 #include <glm/vec4.hpp>
 
 #include "platform/ui/GUIContent.h"
+#include "platform/ui/RectOffset.h"
 
 namespace ui {
-
-// Space around or inside a rectangle, in GUI pixels.
-struct RectOffset {
-    int left = 0;
-    int right = 0;
-    int top = 0;
-    int bottom = 0;
-
-    [[nodiscard]] int horizontal() const noexcept { return left + right; }
-    [[nodiscard]] int vertical() const noexcept { return top + bottom; }
-    bool operator==(const RectOffset&) const = default;
-};
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 

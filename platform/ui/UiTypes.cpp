@@ -12,6 +12,7 @@
 #include "platform/ui/GUI.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RecyclingScroller.h"
 #include "platform/ui/ScrollerCellView.h"
 #include "platform/ui/Scrollbar.h"
@@ -33,6 +34,9 @@ void RegisterUiTypes() {
     r.Register<FontAsset>();
     r.Register<Image>();
     r.Register<RawImage>();
+    r.Register<RectOffset>();
+    r.Register<VerticalLayoutGroup>();
+    r.Register<GridLayoutGroup>();
     r.Register<TextLabel>();
     r.Register<Selectable>();
     r.Register<Button>();

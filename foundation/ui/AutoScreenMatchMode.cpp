@@ -1,0 +1,39 @@
+#include "foundation/ui/AutoScreenMatchMode.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneManager.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+
+namespace Morvant::Tools {
+
+void AutoScreenMatchMode::ApplyScreenMatch(ui::CanvasScaler& scaler, int screenWidth, int screenHeight) {
+    if (screenWidth >= screenHeight) return;
+    const float ratio = static_cast<float>(screenHeight) / static_cast<float>(screenWidth);
+    scaler.SetMatchWidthOrHeight(ratio < kMatchHeightBelowRatio ? 1.0f : 0.0f);
+}
+
+void AutoScreenMatchMode::Awake() {
+    if (auto* scaler = gameObject()->GetComponent<ui::CanvasScaler>())
+        ApplyScreenMatch(*scaler, render::Screen::width(), render::Screen::height());
+    sceneLoadedToken_ = engine::SceneManager::AddSceneLoaded(
+        [self = engine::Ref<AutoScreenMatchMode>(this)](engine::Scene*, engine::LoadSceneMode) {
+            if (auto* mode = self.get()) mode->OnSceneLoaded();
+        });
+}
+
+void AutoScreenMatchMode::OnDestroy() {
+    engine::SceneManager::RemoveSceneLoaded(sceneLoadedToken_);
+    sceneLoadedToken_ = 0;
+}
+
+void AutoScreenMatchMode::OnSceneLoaded() {
+    if (auto* canvas = gameObject()->GetComponent<ui::Canvas>()) canvas->SetWorldCamera(render::Camera::main());
+}
+
+void AutoScreenMatchMode::Reflect(engine::TypeBuilder<AutoScreenMatchMode>& b) { b.Name("Morvant.Tools.AutoScreenMatchMode"); }
+
+}  // namespace Morvant::Tools
