@@ -1,11 +1,13 @@
 #include "foundation/serialize/JSON.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <deque>
 #include <limits>
+#include <tuple>
 #include <vector>
 
 #include "foundation/text/FormatError.h"
@@ -67,20 +69,30 @@ bool ReadInteger(std::string_view text, T& result) {
     return true;
 }
 
+// The powers of ten that doubles hold exactly.
+constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // digits * 10^exponent, exactly rounded, when both factors are exact doubles (up to 15 digits,
 // a power of ten up to 22): one multiplication or division then rounds as from_chars does.
 bool ScaleExactly(std::uint64_t digits, long long exponent, double& result) {
-    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     if (digits >= 1'000'000'000'000'000ULL || exponent < -22 || exponent > 22) return false;
     const double mantissa = static_cast<double>(digits);
     result = exponent < 0 ? mantissa / kPowers[-exponent] : mantissa * kPowers[exponent];
     return true;
 }
 
+// A decimal number's significant digits: the number is `digits` * 10^`scale`, exactly when
+// `count` (the digits without trailing zeros) is at most 19.
+struct DecimalDigits {
+    std::uint64_t digits = 0;
+    int count = 0;
+    long long scale = 0;
+};
+
 // Float style: optional sign, digits, optional decimal point and digits, optional exponent.
 // A value beyond the double range is no number; one below it reads as zero.
-bool ReadFloatStyle(std::string_view text, double& result) {
+bool ReadFloatStyle(std::string_view text, double& result, DecimalDigits* decimal = nullptr) {
     std::size_t pos = 0;
     bool negative = false;
     if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
@@ -127,6 +139,17 @@ bool ReadFloatStyle(std::string_view text, double& result) {
     }
     if (pos != text.size()) return false;
 
+    if (decimal != nullptr) {
+        decimal->digits = digits;
+        decimal->count = static_cast<int>(significantDigits);
+        decimal->scale = exponent - static_cast<long long>(fractionDigits) +
+                         (significantDigits > 19 ? static_cast<long long>(significantDigits) - 19 : 0);
+        while (decimal->count > 1 && decimal->digits % 10 == 0) {
+            decimal->digits /= 10;
+            --decimal->count;
+            ++decimal->scale;
+        }
+    }
     double value = 0;
     if (significantDigits <= 15 &&
         ScaleExactly(digits, exponent - static_cast<long long>(fractionDigits), value)) {
@@ -149,12 +172,44 @@ bool ReadFloatStyle(std::string_view text, double& result) {
     return true;
 }
 
+enum class Match { Yes, No, Unsure };
+
+// Whether the float's 7 significant digits are those of the decimal it was read from, decided
+// without printing it: for a decimal of at most 7 digits, a mantissa m strictly between 10^6
+// and 10^7 - 1 keeps the float (within one 7th-digit unit of it) in the decimal's decade, so
+// its 7 digits are those of m exactly when the float scaled by the same power of ten is less
+// than half away from m. Near half (or out of these bounds) the answer is left open. A decimal
+// of 8 to 15 digits is never a float's 7: two decimals of up to 15 digits read as two doubles.
+Match SevenDigitsMatch(float single, const DecimalDigits& decimal) {
+    const long long leadingExponent = decimal.scale + decimal.count - 1;
+    if (decimal.count > 7 && decimal.count <= 15 && leadingExponent > -300 && leadingExponent < 300)
+        return Match::No;
+    if (decimal.count < 1 || decimal.count > 7) return Match::Unsure;
+    const long long padding = 7 - decimal.count;
+    const double mantissa = static_cast<double>(decimal.digits) * kPowers[padding];
+    if (mantissa <= 1e6 || mantissa >= 9999999.0) return Match::Unsure;
+    // single * 10^shift stands against the mantissa; one rounding, far below the margin.
+    const long long shift = -(decimal.scale - padding);
+    if (shift < -22 || shift > 22) return Match::Unsure;
+    const double magnitude = std::fabs(static_cast<double>(single));
+    const double scaled = shift >= 0 ? magnitude * kPowers[shift] : magnitude / kPowers[-shift];
+    const double distance = std::fabs(scaled - mantissa);
+    if (distance < 0.5 - 1e-6) return Match::Yes;
+    if (distance > 0.5 + 1e-6) return Match::No;
+    return Match::Unsure;
+}
+
 // Whether the float's text with 7 significant digits ("G7", as NumberText::FormatFloat writes
 // it) reads back as `value`: the rule that makes a decoded number a float. The digits come from
 // one exactly rounded conversion; only a tie in the 8th and 9th digit takes the long way.
-bool FloatTextReadsBack(float single, double value) {
+bool FloatTextReadsBack(float single, double value, const DecimalDigits& decimal) {
     if (!std::isfinite(single)) return false;
     if (single == 0) return value == 0;
+    switch (SevenDigitsMatch(single, decimal)) {
+        case Match::Yes: return true;
+        case Match::No: return false;
+        case Match::Unsure: break;
+    }
     char digits[32];
     const auto printed = std::to_chars(digits, digits + sizeof digits, std::fabs(static_cast<double>(single)),
                                        std::chars_format::scientific, 8);
@@ -182,9 +237,58 @@ bool FloatTextReadsBack(float single, double value) {
     return (single < 0 ? -reread : reread) == value;
 }
 
+// The decoder's member and element stacks, kept per thread between decodes so that they
+// grow once rather than in every decode.
+// A member read but not yet in its table: its name is `length` characters at `offset` in the
+// text, or on the stack of written names when `written` (the name had escapes).
+struct PendingMember {
+    std::size_t offset = 0;
+    std::size_t length = 0;
+    bool written = false;
+    Value value;
+};
+
+struct DecodeStacks {
+    std::vector<PendingMember> members;
+    std::vector<Value> elements;
+    std::string names;
+};
+
+// Characters before the first quote or backslash among `size` at `text`, eight at a time.
+std::size_t PlainRunLength(const char* text, std::size_t size) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    const auto zeroBytes = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighs; };
+    std::size_t i = 0;
+    for (; std::endian::native == std::endian::little && i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text + i, 8);
+        const std::uint64_t found = zeroBytes(word ^ (kOnes * '"')) | zeroBytes(word ^ (kOnes * '\\'));
+        // The lowest marked byte is exact: a borrow only marks bytes above a zero one.
+        if (found != 0) return i + static_cast<std::size_t>(std::countr_zero(found) >> 3);
+    }
+    while (i < size && text[i] != '"' && text[i] != '\\') ++i;
+    return i;
+}
+
 class Decoder {
 public:
-    Decoder(std::string_view text, bool& success) : text_(text), success_(success) {}
+    Decoder(std::string_view text, bool& success) : text_(text), success_(success) {
+        members_.swap(SavedStacks().members);
+        elements_.swap(SavedStacks().elements);
+        names_.swap(SavedStacks().names);
+    }
+    ~Decoder() {
+        // A decode that failed or threw leaves entries behind; only the room is kept.
+        members_.clear();
+        elements_.clear();
+        names_.clear();
+        members_.swap(SavedStacks().members);
+        elements_.swap(SavedStacks().elements);
+        names_.swap(SavedStacks().names);
+    }
+    Decoder(const Decoder&) = delete;
+    Decoder& operator=(const Decoder&) = delete;
 
     // The token's first character decides; pos_ then stands past it (a number: on it).
     Value ParseValue() {
@@ -218,13 +322,13 @@ private:
     void EatWhitespace(std::size_t& pos) const {
         while (pos < text_.size()) {
             const char c = text_[pos];
-            if (c != ' ' && c != '\t' && c != '\n' && c != '\r') break;
+            if (static_cast<unsigned char>(c) > ' ' || (c != ' ' && c != '\t' && c != '\n' && c != '\r')) break;
             ++pos;
         }
     }
 
     bool LiteralAt(std::size_t pos, std::string_view word) const {
-        return text_.size() - pos >= word.size() && text_.compare(pos, word.size(), word) == 0;
+        return text_.size() - pos >= word.size() && std::memcmp(text_.data() + pos, word.data(), word.size()) == 0;
     }
 
     int NextToken(std::size_t& pos) const {
@@ -277,10 +381,13 @@ private:
     }
 
     // Members and elements gather on stacks the decoder reuses; a finished container takes
-    // them in one allocation of the exact size.
+    // them in one allocation of the exact size. A member's name stays in the text until then
+    // (one with escapes is written out on a stack of names).
     Value ParseObject() {
         if (!Enter()) return Value();
         const std::size_t base = members_.size();
+        const std::size_t namesBase = names_.size();
+        std::uint64_t namesSeen = 0;  // a bit per name signature: a clear bit means no repeat
         for (;;) {
             EatWhitespace(pos_);
             if (pos_ == text_.size()) return Fail();
@@ -292,24 +399,61 @@ private:
                 ++pos_;
                 break;
             }
-            // The name, read in place; any other character stands in for its opening quote
-            // (a whole code point).
-            const std::size_t at = members_.size();
-            members_.emplace_back();
-            (void)engine::utf8::Decode(text_, pos_);
-            if (ReadStringBody(members_[at].first) != StringRead::Done) return Fail();
+            // Any other character stands in for the name's opening quote (a whole code point).
+            if (static_cast<unsigned char>(text_[pos_]) < 0x80)
+                ++pos_;
+            else
+                (void)engine::utf8::Decode(text_, pos_);
+            PendingMember member;
+            const std::size_t plain = PlainRunLength(text_.data() + pos_, text_.size() - pos_);
+            if (pos_ + plain < text_.size() && text_[pos_ + plain] == '"') {
+                member.offset = pos_;
+                member.length = plain;
+                pos_ += plain + 1;
+            } else {
+                member.offset = names_.size();
+                member.written = true;
+                if (ReadStringBody(names_) != StringRead::Done) return Fail();
+                member.length = names_.size() - member.offset;
+            }
             if (NextToken() != JSON::TOKEN_COLON) return Fail();
-            Value value = ParseValue();
+            member.value = ParseValue();
             if (!success_) return Fail();
-            members_[at].second = std::move(value);
+            // A repeated name keeps its first place and takes the last value.
+            const std::string_view name = NameOf(member);
+            const std::uint64_t bit = std::uint64_t{1} << NameSignature(name);
+            PendingMember* earlier = nullptr;
+            if ((namesSeen & bit) != 0) {
+                for (std::size_t i = base; i < members_.size() && earlier == nullptr; ++i)
+                    if (NameOf(members_[i]) == name) earlier = &members_[i];
+            }
+            namesSeen |= bit;
+            if (earlier != nullptr)
+                earlier->value = std::move(member.value);
+            else
+                members_.push_back(std::move(member));
         }
-        auto table = std::make_shared<engine::ValueTable>();
-        table->reserve(members_.size() - base);
+        std::vector<engine::ValueTable::value_type> entries;
+        entries.reserve(members_.size() - base);
         for (std::size_t i = base; i < members_.size(); ++i)
-            table->set(std::move(members_[i].first), std::move(members_[i].second));
+            entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(NameOf(members_[i])),
+                                 std::forward_as_tuple(std::move(members_[i].value)));
         members_.resize(base);
+        names_.resize(namesBase);
         --depth_;
-        return Value(std::move(table));
+        return Value(std::make_shared<engine::ValueTable>(engine::ValueTable::FromDistinct(std::move(entries))));
+    }
+
+    std::string_view NameOf(const PendingMember& member) const {
+        return {(member.written ? names_.data() : text_.data()) + member.offset, member.length};
+    }
+
+    // One of 64 buckets for a member name, from its length and its end characters.
+    static unsigned NameSignature(std::string_view name) {
+        if (name.empty()) return 0;
+        const auto front = static_cast<unsigned char>(name.front());
+        const auto back = static_cast<unsigned char>(name.back());
+        return (front * 31u + back * 7u + static_cast<unsigned>(name.size()) * 17u) & 63u;
     }
 
     Value ParseArray() {
@@ -341,13 +485,19 @@ private:
         // Without escapes the string is its text up to the quote, copied once.
         const char* run = text_.data() + pos_;
         const std::size_t rest = text_.size() - pos_;
-        std::size_t length = 0;
-        while (length < rest && run[length] != '"' && run[length] != '\\') ++length;
+        const std::size_t length = PlainRunLength(run, rest);
         if (length < rest && run[length] == '"') {
             pos_ += length + 1;
             return Value(std::string(run, length));
         }
+        // Escapes only shorten the text: its length up to the closing quote is room enough.
+        std::size_t end = length;
+        while (end < rest && run[end] == '\\') {
+            end += 2;
+            if (end < rest) end += PlainRunLength(run + end, rest - end);
+        }
         std::string text;
+        text.reserve(std::min(end, rest));
         switch (ReadStringBody(text)) {
             case StringRead::Done: return Value(std::move(text));
             case StringRead::BadHex: return Value(std::string());
@@ -364,8 +514,7 @@ private:
         const std::size_t size = text_.size();
         while (pos_ < size) {
             const char* run = text_.data() + pos_;
-            std::size_t length = 0;
-            while (pos_ + length < size && run[length] != '"' && run[length] != '\\') ++length;
+            const std::size_t length = PlainRunLength(run, size - pos_);
             builder.append(run, length);
             pos_ += length;
             if (pos_ >= size) break;
@@ -387,7 +536,8 @@ private:
                 case 't': builder.push_back('\t'); break;
                 case 'u': {
                     const std::string_view rest = text_.substr(pos_);
-                    if (engine::utf8::Utf16Length(rest, 4) < 4) {
+                    const bool fourAscii = rest.size() >= 4 && static_cast<unsigned char>(rest[0] | rest[1] | rest[2] | rest[3]) < 0x80;
+                    if (!fourAscii && engine::utf8::Utf16Length(rest, 4) < 4) {
                         success_ = false;
                         return StringRead::Failed;
                     }
@@ -427,25 +577,58 @@ private:
     Value ParseNumber() {
         EatWhitespace(pos_);
         const std::size_t begin = pos_;
+        bool integral = false;
+        // A plain integer of up to 18 digits is read in the one scan.
+        {
+            const char* const first = text_.data() + pos_;
+            const char* const last = text_.data() + text_.size();
+            const char* p = first;
+            const bool negative = p < last && *p == '-';
+            if (negative) ++p;
+            const char* const digitsBegin = p;
+            std::uint64_t magnitude = 0;
+            while (p < last && IsDigit(*p) && p - digitsBegin < 18) {
+                magnitude = magnitude * 10 + static_cast<unsigned>(*p - '0');
+                ++p;
+            }
+            pos_ += static_cast<std::size_t>(p - first);
+            if (p > digitsBegin && (p == last || !IsNumberRunChar(*p))) {
+                const std::int64_t value =
+                    negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+                if (value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max())
+                    return Value(static_cast<int32_t>(value));
+                return Value(value);
+            }
+            // The run goes on from where the digits stopped; past a sign, a character other
+            // than a digit makes it no integer.
+            integral = p < last && IsDigit(*p);
+        }
         while (pos_ < text_.size() && IsNumberRunChar(text_[pos_])) ++pos_;
         const std::string_view run = text_.substr(begin, pos_ - begin);
         int32_t intValue = 0;
-        if (ReadInteger(run, intValue)) return Value(intValue);
+        if (integral && ReadInteger(run, intValue)) return Value(intValue);
         int64_t longValue = 0;
-        if (ReadInteger(run, longValue)) return Value(longValue);
+        if (integral && ReadInteger(run, longValue)) return Value(longValue);
         double doubleValue = 0;
-        if (!ReadFloatStyle(run, doubleValue)) return Value();
+        DecimalDigits decimal;
+        if (!ReadFloatStyle(run, doubleValue, &decimal)) return Value();
         const auto floatValue = static_cast<float>(doubleValue);
-        if (FloatTextReadsBack(floatValue, doubleValue)) return Value(floatValue);
+        if (FloatTextReadsBack(floatValue, doubleValue, decimal)) return Value(floatValue);
         return Value(doubleValue);
+    }
+
+    static DecodeStacks& SavedStacks() {
+        thread_local DecodeStacks stacks;
+        return stacks;
     }
 
     std::string_view text_;
     bool& success_;
     std::size_t pos_ = 0;
     int depth_ = 0;
-    std::vector<std::pair<std::string, Value>> members_;
+    std::vector<PendingMember> members_;
     std::vector<Value> elements_;
+    std::string names_;
 };
 
 // Collation weight of an ASCII character at the first level: controls, white space,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -17,6 +18,27 @@ public:
     using value_type = std::pair<K, V>;
     using iterator = typename std::vector<value_type>::iterator;
     using const_iterator = typename std::vector<value_type>::const_iterator;
+
+    OrderedMap() = default;
+    OrderedMap(const OrderedMap& other) : entries_(other.entries_), index_(CopyIndex(other.index_)) {}
+    OrderedMap(OrderedMap&&) noexcept = default;
+    OrderedMap& operator=(const OrderedMap& other) {
+        if (this != &other) {
+            entries_ = other.entries_;
+            index_ = CopyIndex(other.index_);
+        }
+        return *this;
+    }
+    OrderedMap& operator=(OrderedMap&&) noexcept = default;
+
+    // The map of `entries`, in their order; their keys must be distinct. Takes the entries
+    // without a lookup per key, as a reader that already knows them distinct builds a map.
+    static OrderedMap FromDistinct(std::vector<value_type> entries) {
+        OrderedMap map;
+        map.entries_ = std::move(entries);
+        if (map.entries_.size() > kLinearLimit) map.BuildIndex(map.entries_.size());
+        return map;
+    }
 
     [[nodiscard]] std::size_t size() const noexcept { return entries_.size(); }
     [[nodiscard]] bool empty() const noexcept { return entries_.empty(); }
@@ -76,9 +98,9 @@ public:
     bool erase(const K& key) {
         const std::size_t pos = Locate(key);
         if (pos == kMissing) return false;
-        if (!index_.empty()) {
-            index_.erase(entries_[pos].first);
-            for (auto& [k, i] : index_) {
+        if (index_) {
+            index_->erase(entries_[pos].first);
+            for (auto& [k, i] : *index_) {
                 if (i > pos) --i;
             }
         }
@@ -88,12 +110,12 @@ public:
 
     void clear() noexcept {
         entries_.clear();
-        index_.clear();
+        index_.reset();
     }
 
     void reserve(std::size_t n) {
         entries_.reserve(n);
-        if (n > kLinearLimit) index_.reserve(n);
+        if (index_) index_->reserve(n);
     }
 
 private:
@@ -103,14 +125,27 @@ private:
     static constexpr std::size_t kLinearLimit = 16;
     static constexpr std::size_t kMissing = static_cast<std::size_t>(-1);
 
+    using Index = std::unordered_map<K, std::size_t, Hash>;
+
+    static std::unique_ptr<Index> CopyIndex(const std::unique_ptr<Index>& index) {
+        return index ? std::make_unique<Index>(*index) : nullptr;
+    }
+
+    // An index of every entry, with room for `capacity`.
+    void BuildIndex(std::size_t capacity) {
+        index_ = std::make_unique<Index>();
+        index_->reserve(capacity);
+        for (std::size_t i = 0; i < entries_.size(); ++i) index_->emplace(entries_[i].first, i);
+    }
+
     std::size_t Locate(const K& key) const {
-        if (index_.empty()) {
+        if (!index_) {
             for (std::size_t i = 0; i < entries_.size(); ++i)
                 if (entries_[i].first == key) return i;
             return kMissing;
         }
-        auto it = index_.find(key);
-        return it == index_.end() ? kMissing : it->second;
+        auto it = index_->find(key);
+        return it == index_->end() ? kMissing : it->second;
     }
 
     V& Put(K&& key, V&& value) {
@@ -119,20 +154,16 @@ private:
             entries_[at].second = std::move(value);
             return entries_[at].second;
         }
-        if (!index_.empty()) {
-            index_.emplace(key, entries_.size());
-        } else if (entries_.size() == kLinearLimit) {
-            // The index holds every entry or none.
-            index_.reserve(entries_.capacity() + 1);
-            for (std::size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].first, i);
-            index_.emplace(key, entries_.size());
-        }
+        if (!index_ && entries_.size() == kLinearLimit) BuildIndex(entries_.capacity() + 1);
+        if (index_) index_->emplace(key, entries_.size());
         entries_.emplace_back(std::move(key), std::move(value));
         return entries_.back().second;
     }
 
     std::vector<value_type> entries_;
-    std::unordered_map<K, std::size_t, Hash> index_;  // empty up to kLinearLimit entries
+    // Absent up to kLinearLimit entries; else it holds every entry. Behind a pointer, so that a
+    // small map is no larger than its list of entries.
+    std::unique_ptr<Index> index_;
 };
 
 }  // namespace engine

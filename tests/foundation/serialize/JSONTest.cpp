@@ -47,6 +47,11 @@ TEST(JSONDecode, NumbersTakeTheNarrowestKindThatHoldsThem) {
         {"12", Value(int32_t{12})},
         {"-2147483648", Value(int32_t{-2147483647 - 1})},
         {"2147483648", Value(int64_t{2147483648LL})},
+        {"-2147483649", Value(int64_t{-2147483649LL})},
+        {"999999999999999999", Value(int64_t{999999999999999999LL})},
+        {"-1000000000000000000", Value(int64_t{-1000000000000000000LL})},
+        {"-9223372036854775808", Value(int64_t{-9223372036854775807LL - 1})},
+        {"0000000000000000000012", Value(int32_t{12})},
         {"-0", Value(int32_t{0})},
         {"1.5", Value(1.5f)},
         {"0.1", Value(0.1f)},
@@ -215,6 +220,35 @@ TEST(JSONDecode, LenientStructure) {
     EXPECT_TRUE(success);
     EXPECT_EQ(Decode("truex", success), Value(true));  // nothing after the word is examined
     EXPECT_TRUE(success);
+}
+
+// Repeated names, also among many members and in nested objects: the first place, the last value.
+TEST(JSONDecode, RepeatedNamesKeepTheirFirstPlaceAndTakeTheLastValue) {
+    std::string text = "{";
+    std::vector<std::string> order;
+    for (int i = 0; i < 60; ++i) {
+        const std::string name = "n" + std::to_string(i % 23);
+        if (i < 23) order.push_back(name);
+        text += (i > 0 ? "," : "") + ("\"" + name + "\":") + (i == 5 ? R"({"x":1,"x":2})" : std::to_string(i));
+    }
+    text += R"(,"":1,"":2})";
+    order.emplace_back();
+    bool success = false;
+    const Value table = Decode(text, success);
+    ASSERT_TRUE(success);
+    std::vector<std::string> names;
+    for (const auto& [name, value] : *table.AsTable()) names.push_back(name);
+    EXPECT_EQ(names, order);
+    EXPECT_EQ(table.AsTable()->at("n0"), Value(46));
+    EXPECT_EQ(table.AsTable()->at("n13"), Value(59));
+    EXPECT_EQ(table.AsTable()->at("n5"), Value(51));
+    EXPECT_EQ(table.AsTable()->at(""), Value(2));
+    const Value nested = Decode(R"({"o":{"x":1,"y":0,"x":2}})", success);
+    ASSERT_TRUE(success);
+    const auto& inner = *nested.AsTable()->at("o").AsTable();
+    ASSERT_EQ(inner.size(), 2u);
+    EXPECT_EQ(inner.begin()->first, "x");
+    EXPECT_EQ(inner.at("x"), Value(2));
 }
 
 TEST(JSONDecode, SyntaxErrorsClearTheFlagAndGiveAbsent) {

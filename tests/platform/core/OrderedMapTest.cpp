@@ -45,4 +45,35 @@ TEST(OrderedMapTest, KeepsInsertionOrderAndFindsEveryKeyAtEverySize) {
     }
 }
 
+// A map built from distinct entries, and copies of it, at sizes on both sides of the index
+// limit: every key is found, and a copy changes apart from its original.
+TEST(OrderedMapTest, MapsFromDistinctEntriesAndTheirCopiesStandApart) {
+    for (int size : {0, 1, 16, 17, 40}) {
+        Entries entries;
+        for (int i = 0; i < size; ++i) entries.emplace_back("k" + std::to_string(i), i);
+        const Map map = Map::FromDistinct(entries);
+        ASSERT_EQ(EntriesOf(map), entries) << size;
+        for (const auto& [k, v] : entries) ASSERT_EQ(map.at(k), v) << size << " " << k;
+
+        Map copy = map;
+        Map assigned;
+        assigned = map;
+        copy.set("new", -1);
+        assigned.erase("k0");
+        copy.set("k0", 99);
+        EXPECT_EQ(EntriesOf(map), entries) << size;
+        EXPECT_EQ(copy.at("new"), -1);
+        EXPECT_FALSE(map.contains("new"));
+        EXPECT_EQ(assigned.size(), size > 0 ? entries.size() - 1 : 0u);
+        if (size > 0) {
+            EXPECT_EQ(copy.at("k0"), 99);
+            EXPECT_EQ(map.at("k0"), 0);
+            EXPECT_FALSE(assigned.contains("k0"));
+            if (size > 1) {
+                EXPECT_EQ(assigned.at(entries.back().first), entries.back().second);
+            }
+        }
+    }
+}
+
 }  // namespace
