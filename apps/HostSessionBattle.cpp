@@ -100,6 +100,13 @@ bool HostSession::RunBattle() {
                   Text(report, "winner").c_str(), timeUp && timeUp->IsBool() && timeUp->AsBool() ? " (time up)" : "",
                   Number(report, "battleTime"), static_cast<int>(Number(report, "ticks")), frames, wall);
     out_ << line;
+    if (const engine::Value* tally = table.get("tally"); tally && tally->TryTable()) {
+        std::snprintf(line, sizeof line, "tasks: %d skill casts, %d buffs, %d projectiles, %d minions, %d heals\n",
+                      static_cast<int>(Number(*tally, "skills")), static_cast<int>(Number(*tally, "buffs")),
+                      static_cast<int>(Number(*tally, "projectiles")), static_cast<int>(Number(*tally, "minions")),
+                      static_cast<int>(Number(*tally, "heals")));
+        out_ << line;
+    }
     out_ << "fighter              dealt     taken   healing     death\n";
     if (const engine::Value* fighters = table.get("fighters"); fighters && fighters->TryList()) {
         for (const auto& f : *fighters->TryList()) {

@@ -1,7 +1,9 @@
 #include "login/LoginTypes.h"
 
+#include "login/AccountLinkActions.h"
 #include "login/Environment.h"
 #include "login/LoginBehavior.h"
+#include "login/LoginConsole.h"
 #include "login/PlayFabController.h"
 #include "login/PlayFabManager.h"
 #include "platform/core/TypeRegistry.h"
@@ -14,6 +16,8 @@ void RegisterLoginTypes() {
     registry.Register<LoginBehavior>();
     registry.Register<PlayFabManager>();
     registry.Register<PlayFabController>();
+    RegisterAccountLinkActions();
+    RegisterLoginConsole();
 }
 
 }  // namespace Project

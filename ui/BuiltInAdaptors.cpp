@@ -187,22 +187,13 @@ const AdaptorAnnotations& OnPointerEvent::Annotations() {
 
 // Registration.
 
-namespace {
-
-template <class Adaptor>
-void RegisterAdaptor(engine::TypeBuilder<Adaptor>& b, const char* name) {
-    b.Name(name).template Interface<ICommonActionAdaptor>(std::string(ICommonActionAdaptor::kTypeFullName));
-}
-
-}  // namespace
-
-void SetColorAction::Reflect(engine::TypeBuilder<SetColorAction>& b) { RegisterAdaptor(b, "Project.SetColorAction"); }
-void SetTextAction::Reflect(engine::TypeBuilder<SetTextAction>& b) { RegisterAdaptor(b, "Project.SetTextAction"); }
-void SetTextActionEveryFrame::Reflect(engine::TypeBuilder<SetTextActionEveryFrame>& b) { RegisterAdaptor(b, "Project.SetTextActionEveryFrame"); }
-void RebuildLayout::Reflect(engine::TypeBuilder<RebuildLayout>& b) { RegisterAdaptor(b, "Project.RebuildLayout"); }
-void SetNativeSize::Reflect(engine::TypeBuilder<SetNativeSize>& b) { RegisterAdaptor(b, "Project.SetNativeSize"); }
-void CheckSceneObjectIsActive::Reflect(engine::TypeBuilder<CheckSceneObjectIsActive>& b) { RegisterAdaptor(b, "Project.CheckSceneObjectIsActive"); }
-void OnPointerEvent::Reflect(engine::TypeBuilder<OnPointerEvent>& b) { RegisterAdaptor(b, "Project.OnPointerEvent"); }
+void SetColorAction::Reflect(engine::TypeBuilder<SetColorAction>& b) { ReflectCommonActionAdaptor(b, "Project.SetColorAction"); }
+void SetTextAction::Reflect(engine::TypeBuilder<SetTextAction>& b) { ReflectCommonActionAdaptor(b, "Project.SetTextAction"); }
+void SetTextActionEveryFrame::Reflect(engine::TypeBuilder<SetTextActionEveryFrame>& b) { ReflectCommonActionAdaptor(b, "Project.SetTextActionEveryFrame"); }
+void RebuildLayout::Reflect(engine::TypeBuilder<RebuildLayout>& b) { ReflectCommonActionAdaptor(b, "Project.RebuildLayout"); }
+void SetNativeSize::Reflect(engine::TypeBuilder<SetNativeSize>& b) { ReflectCommonActionAdaptor(b, "Project.SetNativeSize"); }
+void CheckSceneObjectIsActive::Reflect(engine::TypeBuilder<CheckSceneObjectIsActive>& b) { ReflectCommonActionAdaptor(b, "Project.CheckSceneObjectIsActive"); }
+void OnPointerEvent::Reflect(engine::TypeBuilder<OnPointerEvent>& b) { ReflectCommonActionAdaptor(b, "Project.OnPointerEvent"); }
 
 void RegisterBuiltInAdaptors() {
     auto& registry = engine::TypeRegistry::BuiltIn();

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/TypeBuilder.h"
 #include "platform/core/Value.h"
 #include "platform/statemachine/ActionFields.h"
 
@@ -30,6 +32,12 @@ public:
     virtual void OnUpdate(fsm::Action& action, const InputArgs& inputArgs, const OutputArgs& outputArgs, const SendEvents& sendEvents) = 0;
     virtual void OnExit(fsm::Action& action) = 0;
 };
+
+// Names an adaptor class and registers it under the adaptor contract (for its Reflect).
+template <class Adaptor>
+void ReflectCommonActionAdaptor(engine::TypeBuilder<Adaptor>& b, const char* name) {
+    b.Name(name).template Interface<ICommonActionAdaptor>(std::string(ICommonActionAdaptor::kTypeFullName));
+}
 
 // The annotations that describe an adaptor's slots to the template editor; nothing at run
 // time reads them.

@@ -12,7 +12,7 @@
 
 #include "foundation/Singleton.h"
 #include "foundation/bundles/AddressLoadAsset.h"
-#include "foundation/bundles/AtlasRelationData.h"
+#include "foundation/atlas/AtlasRelationData.h"
 #include "platform/assets/Addressables.h"
 #include "platform/assets/AssetReference.h"
 #include "platform/assets/ResourceLocation.h"

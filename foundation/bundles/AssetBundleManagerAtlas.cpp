@@ -120,7 +120,9 @@ void AssetBundleManager::OnLoadedAtlas(const std::string& id, const AtlasPtr& at
 
 std::optional<std::vector<std::string>> AssetBundleManager::GetUIRelationAtlasNames(const std::string& uiAssetId) const {
     if (!_atlasRelationData) return std::nullopt;
-    return _atlasRelationData->GetUIRelationAtlasIds(uiAssetId);
+    const std::vector<std::string>* ids = _atlasRelationData->GetUIRelationAtlasIds(uiAssetId);
+    if (ids == nullptr) return std::nullopt;
+    return *ids;
 }
 
 void AssetBundleManager::LoadUIRelationAtlasAsync(const std::string& uiAssetId, ProgressCallback onProgress,
@@ -218,7 +220,8 @@ engine::Task<void> AssetBundleManager::PreloadAtlasList(std::shared_ptr<const At
         co_await delay;
     }
     if (!self) co_return;
-    for (const std::string& id : data->preloadAfterLoginList) {
+    if (!data->preloadAfterLoginList) co_return;
+    for (const std::string& id : *data->preloadAfterLoginList) {
         (void)self->LoadAsync(id, {}, [self, id](const ObjectPtr&) {
             if (self) self->AtlasDebug("[atlas] preload " + id);
         }, {});

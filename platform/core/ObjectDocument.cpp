@@ -200,6 +200,14 @@ private:
             }
             case json::value_t::object: {
                 if (IsReference(j)) return resolve_(j, where);
+                // A template named by address, as a tree inside the template names a task's
+                // projectile or minion template.
+                if (IsAssetReference(j) && j.size() == 1 && resolveAsset_) {
+                    FieldType templateType;
+                    templateType.kind = Kind::EngineObject;
+                    templateType.cppType = std::type_index(typeid(ObjectTemplate));
+                    return resolveAsset_(j, templateType, where);
+                }
                 Value out = Value::NewTable();
                 for (const auto& [key, item] : j.items()) out.AsTable()->set(key, Generic(item, where + "." + key));
                 return out;

@@ -183,6 +183,11 @@ TEST_F(HostSessionTest, TheSameSeedFightsTheSameBattle) {
     ASSERT_NE(report.find("result: "), std::string::npos) << first.out;
     EXPECT_NE(report.find("first hit: "), std::string::npos) << report;
     EXPECT_NE(report.find("death: "), std::string::npos) << report;
+    // The heroes' trees: skills, buffs, projectiles, minions, heals and the module's script.
+    for (const char* moment : {"skill: P01 Knight casts skill 1", "skill: E01 Berserker casts skill 1", "buff: ",
+                               "projectile: P02 Archer", "summon: E02 Sorceress", "first heal: ",
+                               "E01 Berserker lets out a battle cry (script SampleBattleCry of the module)", "\ntasks: "})
+        EXPECT_NE(report.find(moment), std::string::npos) << moment << "\n" << report;
 
     // Both sides deal damage, fighters die, and every fighter of both armies is listed.
     const std::vector<FighterRow> rows = FighterTable(first.out);
@@ -225,6 +230,9 @@ TEST_F(HostSessionTest, DamagedBattleContentEndsTheWayItShould) {
           "children": [{"name": "Body", "components": [
             {"type": "anim.SkeletonAnimation", "fields": {"skeletonData": {"name": "character_2001"}}}]}]})",
          0, "character_2001: Animation not found: attack"},
+        {"tree naming an unknown task", "trees/melee_ai.json", R"({"name": "melee AI", "components": [
+            {"type": "bt.BehaviorTree", "fields": {"tree": {"name": "melee AI", "root": {"type": "Project.NoSuchTask"}}}}]})",
+         0, "Project.NoSuchTask"},
         {"army without enemies", "sheets/army.json", R"({"sheet": "army", "ids": ["1_p1"],
           "keys": [{"key": "stage_id", "type": "string"}, {"key": "side", "type": "string"},
                    {"key": "character_id", "type": "string"}, {"key": "count", "type": "int"},
@@ -251,6 +259,54 @@ TEST_F(HostSessionTest, DamagedBattleContentEndsTheWayItShould) {
             EXPECT_EQ(row.dealt, 0.0) << row.label;
         }
         EXPECT_GT(spearmen, 0);
+    }
+}
+
+// The sample file at address with the object around `inside` (its enclosing braces) replaced
+// by `with`.
+std::string SampleWith(const std::string& address, const std::string& inside, const std::string& with) {
+    std::ifstream in(fs::path(BG_SOURCE_DIR) / "content/sample" / address, std::ios::binary);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    const auto at = text.find(inside);
+    if (at == std::string::npos) return {};
+    const auto open = text.rfind('{', at);
+    const auto close = text.find('}', at);
+    return text.substr(0, open) + with + text.substr(close + 1);
+}
+
+// Damaged task content: a script type the module lacks, a sub-tree that is not there, and an
+// emit or summon without its template. The task answers as it should (the script task logs
+// and fails, the tree naming no sub-tree does not load, the emit and summon fail) and the
+// battle still ends with a result.
+TEST_F(HostSessionTest, DamagedTaskContentStillEndsTheBattle) {
+    struct Case {
+        const char* what;
+        const char* address;
+        std::string text;
+        const char* expected;  // in the output, the errors or the log
+        const char* absent;    // a moment line that must not appear
+    } cases[] = {
+        {"script type the module lacks", "trees/berserker_ai.json",
+         SampleWith("trees/berserker_ai.json", "\"TypeName\"", R"({"TypeName": "NoSuchScript"})"),
+         "Can't create instance of Project.BattleModule.BehaviourTasks.NoSuchScript", "battle cry"},
+        {"sub-tree that is not there", "trees/knight_ai.json",
+         SampleWith("trees/knight_ai.json", "\"ref\": \"Skill\"", R"({"ref": "NoSuchSubTree", "component": "bt.BehaviorTree"})"),
+         "NoSuchSubTree", "skill: P01 Knight"},
+        {"projectile without a template", "trees/archer_ai.json",
+         SampleWith("trees/archer_ai.json", "\"asset\": \"trees/arrow_projectile.json\"", "null"), "result: ", "projectile: "},
+        {"minion without a template", "trees/sorceress_ai.json",
+         SampleWith("trees/sorceress_ai.json", "\"asset\": \"trees/imp_minion.json\"", "null"), "result: ", "summon: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.text.empty());
+        engine::LogCapture log;
+        const HostRun run = Run(ContentWith(c.address, c.text), BG_SAMPLE_MODULE_BYTES);
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_NE(run.out.find("result: "), std::string::npos) << run.out << run.err;
+        EXPECT_TRUE((run.out + run.err).find(c.expected) != std::string::npos || log.Contains(c.expected))
+            << run.out << run.err;
+        EXPECT_EQ(BattleReport(run.out).find(c.absent), std::string::npos) << run.out;
     }
 }
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "backend/BackendTestSupport.h"
+#include "SignInTestSupport.h"
 #include "login/FacebookLogin.h"
 #include "login/GoogleLogin.h"
 #include "login/GuestLogin.h"
@@ -24,7 +24,7 @@ namespace {
 using gamesplatform::PlayGamesPlatform;
 using facebook::FB;
 
-class PlatformLoginTest : public backendtest::BackendTest {
+class PlatformLoginTest : public signintest::SignInTest {
 protected:
     struct Outcome {
         std::optional<std::string> player;
@@ -49,36 +49,6 @@ protected:
         }
     };
 
-    static bool Pump(const std::function<bool()>& done) { return testsupport::RunAppFramesUntil(done, 0.05f); }
-
-    void SetUp() override {
-        BackendTest::SetUp();
-        engine::PlayerPrefs::Open((folder_ / "prefs.sqlite").string());
-        store = std::make_shared<credentials::MemoryCredentialStore>();
-        credentials::CredentialStorage::SetStore(store);
-        servicestest::ResetSdkStandIns();
-        engine::MainThreadQueue::SetMainThread();
-        engine::Application::SetPersistentDataPath(folder_.string());
-        PlayGamesPlatform::Reset();
-    }
-    void TearDown() override {
-        PlayGamesPlatform::Reset();
-        FB::Reset();
-        credentials::CredentialStorage::SetStore(nullptr);
-        engine::PlayerPrefs::Close();
-        BackendTest::TearDown();
-    }
-
-    std::string SignInGuest() {
-        auto guest = std::make_shared<Project::GuestLogin>();
-        Outcome outcome;
-        guest->Login(outcome.OnSuccess(), outcome.OnFailed(), true);
-        EXPECT_TRUE(Pump([&] { return outcome.calls > 0; }));
-        return outcome.player.value_or("");
-    }
-    nlohmann::json LastBody(std::string_view route) const { return nlohmann::json::parse(server.ReceivedAt(route).back().body); }
-
-    std::shared_ptr<credentials::MemoryCredentialStore> store;
 };
 
 TEST_F(PlatformLoginTest, GoogleSignsInWithAServerAuthCodeAndKeepsItProtected) {

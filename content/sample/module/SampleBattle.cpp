@@ -7,15 +7,20 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "SampleMetaLayer.h"
 #include "battle/core/BattleComponents.h"
 #include "battle/core/BattleHelper.h"
+#include "battle/core/BattleTags.h"
+#include "battle/core/BuffComponents.h"
+#include "battle/core/FighterComponents.h"
 #include "battle/core/SharedData.h"
 #include "battle/core/Statistics.h"
 #include "battle/view/fighters/Category.h"
+#include "battle/tasks/scripts/CustomActionBase.h"
 #include "battle/view/fighters/FighterView.h"
 #include "battle/world/BattleWorld.h"
 #include "foundation/DatabaseManager.h"
@@ -29,6 +34,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/ecs/World.h"
 #include "platform/physics2d/LayerMask.h"
 
 namespace sample_module {
@@ -114,7 +120,28 @@ public:
         table.set("battleTime", engine::Value(journal_.battleTime));
         table.set("ticks", engine::Value(ticks_));
         table.set("fighters", fighters_);
+        engine::Value tally = engine::Value::NewTable();
+        tally.AsTable()->set("skills", engine::Value(journal_.tally.skills));
+        tally.AsTable()->set("buffs", engine::Value(journal_.tally.buffs));
+        tally.AsTable()->set("projectiles", engine::Value(journal_.tally.projectiles));
+        tally.AsTable()->set("minions", engine::Value(journal_.tally.minions));
+        tally.AsTable()->set("heals", engine::Value(journal_.tally.heals));
+        table.set("tally", tally);
         return report;
+    }
+
+    // A moment about a fighter of the battle, at the battle's time.
+    void Note(int entity, const std::string& text) { journal_.Moment(journal_.battleTime, LabelOf(entity) + " " + text); }
+
+    // The fighter's table label, or what it is when it has none.
+    [[nodiscard]] std::string LabelOf(int entity) {
+        const auto found = journal_.fighters.find(entity);
+        if (found != journal_.fighters.end()) return found->second.label;
+        BattleWorld* world = world_.get();
+        const SharedData* shared = world ? world->GetSharedData() : nullptr;
+        if (shared && shared->TagMinionPool && shared->TagMinionPool->Has(entity)) return "a minion";
+        if (shared && shared->TagProjectilePool && shared->TagProjectilePool->Has(entity)) return "a projectile";
+        return "fighter " + std::to_string(entity);
     }
 
 private:
@@ -257,6 +284,7 @@ private:
         if (shared.timeSinceStartup != journal_.battleTime) {
             journal_.battleTime = shared.timeSinceStartup;
             ++ticks_;
+            Observe(*world, shared);
         }
         if (!ended_ && world->IsInBattle() && journal_.battleTime >= timeLimit_) {
             timeUp_ = true;
@@ -269,6 +297,61 @@ private:
         ReadStatistics(shared);
         world->ClearFighters();
         stage_ = Stage::Finished;
+    }
+
+    // Once a tick: skill motions begun, and the buffs, projectiles and minions that appeared
+    // since the last look; the first of each kind (every summon, the first buff of each name)
+    // becomes a moment.
+    void Observe(BattleWorld& world, SharedData& shared) {
+        using Project::CharacterMotion;
+        for (int entity : order_) {
+            BattleJournal::Fighter& f = journal_.fighters[entity];
+            const Project::BattleModule::FighterView* view =
+                shared.FighterTransformPool->Has(entity) ? shared.FighterTransformPool->Get(entity).view.get() : nullptr;
+            const CharacterMotion motion = view ? view->fighterMotion() : CharacterMotion::Idle;
+            const bool inSkill = motion >= CharacterMotion::Skill_01 && motion <= CharacterMotion::Skill_04;
+            if (inSkill && !f.inSkill) {
+                ++journal_.tally.skills;
+                if (!f.skillSeen)
+                    journal_.Moment(journal_.battleTime,
+                                    "skill: " + f.label + " casts skill " +
+                                        std::to_string(static_cast<int>(motion) - static_cast<int>(CharacterMotion::Skill_01) + 1));
+                f.skillSeen = true;
+            }
+            f.inSkill = inSkill;
+        }
+        ecs::World* ecs = world.GetEcsWorld();
+        if (!ecs) return;
+        auto& headers = ecs->GetPool<Project::BattleModule::BuffDataHeader>();
+        std::set<int> buffs, projectiles, minions;
+        for (int e = 0; e < ecs->GetEntityIdCount(); ++e) {
+            if (headers.Has(e)) {
+                buffs.insert(e);
+                const Project::BattleModule::BuffDataHeader& h = headers.Get(e);
+                if (!buffs_.contains(e)) {
+                    ++journal_.tally.buffs;
+                    if (!h.uniqueName.empty() && buffNames_.insert(h.uniqueName).second)
+                        journal_.Moment(journal_.battleTime, "buff: " + LabelOf(h.master) + " gets \"" + h.uniqueName + "\"");
+                }
+            }
+            const bool created = shared.TagProjectilePool->Has(e) || shared.TagMinionPool->Has(e);
+            if (!created) continue;
+            const int source = shared.FighterSourcePool->Has(e) ? shared.FighterSourcePool->Get(e).source : -1;
+            if (shared.TagProjectilePool->Has(e)) {
+                projectiles.insert(e);
+                if (projectiles_.contains(e)) continue;
+                if (journal_.tally.projectiles++ == 0)
+                    journal_.Moment(journal_.battleTime, "projectile: " + LabelOf(source) + " looses the first one");
+            } else {
+                minions.insert(e);
+                if (minions_.contains(e)) continue;
+                ++journal_.tally.minions;
+                journal_.Moment(journal_.battleTime, "summon: " + LabelOf(source) + " calls a minion");
+            }
+        }
+        buffs_ = std::move(buffs);
+        projectiles_ = std::move(projectiles);
+        minions_ = std::move(minions);
     }
 
     void ReadStatistics(SharedData& shared) {
@@ -310,6 +393,8 @@ private:
     int enemyCount_ = 0;
     BattleJournal journal_;
     std::vector<int> order_;
+    std::set<int> buffs_, projectiles_, minions_;  // seen at the last look
+    std::set<std::string> buffNames_;
     int ticks_ = 0;
     bool ended_ = false;
     bool timeUp_ = false;
@@ -332,6 +417,26 @@ public:
     }
 };
 
+// The sample's script task: the fighter's battle cry, a moment and a short ATK buff of its own.
+class SampleBattleCry final : public Project::BattleModule::BehaviourTasks::CustomActionBase {
+public:
+    void OnStart(Project::BattleModule::BehaviourTasks::TreeVariables&) override {
+        SampleBattle::Instance().Note(_entity, "lets out a battle cry (script SampleBattleCry of the module)");
+        if (!_ecsWorld || !_sharedData || !_sharedData->AddBuffIncreaseATKPool) return;
+        auto& buff = _sharedData->AddBuffIncreaseATKPool->Add(_ecsWorld->NewEntity());
+        buff.targetEntity = _entity;
+        buff.duration = 6.0f;
+        buff.uniqueName = "battle_cry";
+        buff.increase_inner = 0.2f;
+        buff.increase_outer = 0.0f;
+    }
+
+    static void Reflect(engine::TypeBuilder<SampleBattleCry>& type) {
+        type.Name("Project.BattleModule.BehaviourTasks.SampleBattleCry")
+            .Base<Project::BattleModule::BehaviourTasks::CustomActionBase>();
+    }
+};
+
 }  // namespace
 
 void BattleJournal::Moment(float time, std::string text) {
@@ -347,6 +452,16 @@ void SampleBattleListener::OnCharacterDamaged(const std::string&, int entity, co
     std::snprintf(amount, sizeof amount, "%.0f", static_cast<double>(damage));
     journal_.Moment(battleTime_, std::string("first hit: ") + (found != journal_.fighters.end() ? found->second.label : "?") +
                                      " takes " + amount + (isCritical ? " (critical)" : ""));
+}
+
+void SampleBattleListener::OnCharacterHealed(const std::string& tag, int entity, const std::string&, float healing,
+                                              Project::BattleModule::HealOption) {
+    if (!(healing > 0.0f) || journal_.tally.heals++ > 0) return;
+    const auto found = journal_.fighters.find(entity);
+    char amount[32];
+    std::snprintf(amount, sizeof amount, "%.0f", static_cast<double>(healing));
+    journal_.Moment(battleTime_, std::string("first heal: ") + (found != journal_.fighters.end() ? found->second.label : "a minion") +
+                                     " gets " + amount + (tag.empty() ? "" : " (" + tag + ")"));
 }
 
 void SampleBattleListener::Killed(int entity, const std::string&) {
@@ -373,7 +488,10 @@ std::shared_ptr<Morvant::Utility::ExcelSheet> SampleBattleListener::GetCharacter
     return Sheet(!characterId.empty() && characterId.front() == '2' ? "troop" : "hero");
 }
 
-void RegisterSampleBattle(engine::TypeRegistry& registry) { registry.Register<SampleBattleType>(); }
+void RegisterSampleBattle(engine::TypeRegistry& registry) {
+    registry.Register<SampleBattleType>();
+    registry.Register<SampleBattleCry>();
+}
 
 void AdvanceSampleBattle() { SampleBattle::Instance().Advance(); }
 

@@ -26,9 +26,21 @@ struct BattleJournal {
         std::string characterId;
         bool player = true;
         float deathTime = -1.0f; // battle seconds; -1 while alive
+        bool inSkill = false;    // in a skill motion at the last look
+        bool skillSeen = false;
+    };
+    // What the battle's tasks did, as the meta layer sees it: skill motions begun, buffs,
+    // projectiles and minions that appeared, heals reported.
+    struct Tally {
+        int skills = 0;
+        int buffs = 0;
+        int projectiles = 0;
+        int minions = 0;
+        int heals = 0;
     };
     std::map<int, Fighter> fighters;  // by entity
     std::vector<engine::Value> moments;
+    Tally tally;
     bool firstHitSeen = false;
     float battleTime = 0.0f;
 
@@ -49,7 +61,8 @@ public:
     void OnHeroKilled(int entity, const std::string& heroId) override { Killed(entity, heroId); }
     void OnCharacterDamaged(const std::string& tag, int entity, const std::string& characterId, float damage,
                             float shieldAbsorb, bool isAttackOrSkill, bool isCritical, bool isDodge, bool isImmune) override;
-    void OnCharacterHealed(const std::string&, int, const std::string&, float, Project::BattleModule::HealOption) override {}
+    void OnCharacterHealed(const std::string& tag, int entity, const std::string& characterId, float healing,
+                           Project::BattleModule::HealOption option) override;
     std::string GetStageId() override { return stageId_; }
     std::vector<float> GetCharacterBaseProperty(const std::string& characterId, int level, int heroExtraQuality) override;
     const Project::BattleModule::Category* GetCharacterCategory(const std::string& characterId) override;
@@ -81,7 +94,7 @@ public:
 };
 
 // Registers "Project.Sample.SampleBattle": Begin(seed), Advance() (from the driver's frame),
-// IsFinished(), Report().
+// IsFinished(), Report(); and the sample's script task "SampleBattleCry".
 void RegisterSampleBattle(engine::TypeRegistry& registry);
 // The driver's frame hook: moves the sample battle on.
 void AdvanceSampleBattle();

@@ -398,7 +398,7 @@ TEST_F(AssetBundleManagerTest, VariantRequestsKeepTheCapitalVAndLoadTheLowerCase
     ASSERT_TRUE(Check().size);
     auto data = std::make_shared<Project::Atlas::AtlasRelationData>();
     data->EnableVariant = true;
-    data->relations = {{"ui/shop", {kCommon}}};
+    data->relations = std::vector<Project::Atlas::AtlasRelationData::AtlasRelation>{{"ui/shop", std::vector<std::string>{kCommon}}};
     manager_->SetupAtlasRelationData(data);
     std::shared_ptr<SpriteAtlas> got;
     SpriteAtlasManager::RequestAtlas("Common", [&](std::shared_ptr<SpriteAtlas> atlas) { got = std::move(atlas); });
@@ -424,7 +424,7 @@ TEST_F(AssetBundleManagerTest, ViewLoadsCountUsesAndWaitForAtlasesNobodyAskedFor
     ASSERT_TRUE(Check().size);
     auto data = std::make_shared<Project::Atlas::AtlasRelationData>();
     data->UIRelationTimoutSec = 1.0f;
-    data->relations = {{"uiasync/shop", {kCommon, kShop}}};
+    data->relations = std::vector<Project::Atlas::AtlasRelationData::AtlasRelation>{{"uiasync/shop", std::vector<std::string>{kCommon, kShop}}};
     data->includeInBuildList = std::vector<std::string>{};
     manager_->SetupAtlasRelationData(data);
     SpriteAtlasManager::RequestAtlas("common", [](std::shared_ptr<SpriteAtlas>) {});
@@ -452,7 +452,7 @@ TEST_F(AssetBundleManagerTest, ViewLoadsCountUsesAndWaitForAtlasesNobodyAskedFor
 TEST_F(AssetBundleManagerTest, PreloadLoadsTheListWithoutUseCounts) {
     ASSERT_TRUE(Check().size);
     auto data = std::make_shared<Project::Atlas::AtlasRelationData>();
-    data->preloadAfterLoginList = {kCommon, kShop};
+    data->preloadAfterLoginList = std::vector<std::string>{kCommon, kShop};
     data->PreloadAfterLoginDelayMs = 50;
     manager_->SetupAtlasRelationData(data);
     manager_->ProcessPreloadAtlasList();

@@ -20,12 +20,14 @@ public:
     Ref<ObjectTemplate> behaviour;
     std::vector<Ref<ObjectTemplate>> extras;
     Ref<Transform> target;
+    Value data;  // free-form, as a tree description is
 
     static void Reflect(TypeBuilder<AssetHolder>& b) {
         b.Name("Test.Template.AssetHolder");
         b.Field("behaviour", &AssetHolder::behaviour);
         b.Field("extras", &AssetHolder::extras);
         b.Field("target", &AssetHolder::target);
+        b.Field("data", &AssetHolder::data);
     }
 };
 
@@ -106,6 +108,21 @@ TEST_F(ObjectTemplateAssetTest, AssetFieldsResolveWhenLoadedAndLiveAsLongAsTheTe
     EXPECT_EQ(built->name(), "ai(Clone)");
     holder.reset();
     EXPECT_FALSE(first->behaviour);
+}
+
+TEST_F(ObjectTemplateAssetTest, AnAssetReferenceInsideFreeFormDataNamesTheTemplate) {
+    auto holder = ObjectTemplate::FromJson(
+        HolderWith(R"({"data": {"shot": {"asset": "trees/shot"}, "plain": {"asset": "trees/ai", "note": 1}}})"));
+    EXPECT_EQ(calls, (std::map<std::string, int>{{"trees/shot", 1}}));
+    auto* built = holder->Instantiate()->GetComponent<AssetHolder>();
+    const ValueTable* data = built->data.TryTable();
+    ASSERT_NE(data, nullptr);
+    const Object* shot = data->get("shot") ? ObjectFromValue(*data->get("shot")) : nullptr;
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->name(), "shot");
+    // Not a reference of its own: an object with other members stays data.
+    ASSERT_NE(data->get("plain"), nullptr);
+    EXPECT_TRUE(data->get("plain")->IsTable());
 }
 
 TEST_F(ObjectTemplateAssetTest, UnresolvedAssetsNameTheFieldAndAddress) {
