@@ -48,5 +48,7 @@ int main(int argc, char** argv) {
     options.moduleFile = positional.size() == 2 ? positional[1] : BG_SAMPLE_MODULE_BYTES;
     options.dataFolder = *BG_HOST_DATA_DIR ? std::filesystem::path(BG_HOST_DATA_DIR)
                                            : std::filesystem::temp_directory_path() / "battlegame-host";
+    // BG_BACKEND_URL points the host at another backend; unset, the local one runs in-process.
+    if (const char* backend = std::getenv("BG_BACKEND_URL"); backend && *backend) options.backendUrl = backend;
     return Project::HostSession(options, std::cout, std::cerr).Run();
 }

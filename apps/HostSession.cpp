@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 #include <fstream>
+#include <stdexcept>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -13,7 +14,7 @@
 #include <vector>
 
 #include "apps/EffectReport.h"
-#include "apps/HostBackend.h"
+#include "apps/HostJavaSide.h"
 #include "apps/SheetReport.h"
 #include "battle/tasks/BattleTaskTypes.h"
 #include "battle/view/BattleViewTypes.h"
@@ -26,9 +27,13 @@
 #include "foundation/sheets/ExcelSheetManager.h"
 #include "foundation/sheets/ExcelSheetPreloadList.h"
 #include "foundation/sheets/LoadExcelHelper.h"
+#include "login/LoginContentUpdate.h"
+#include "login/LoginHotfixEntry.h"
 #include "login/LoginTypes.h"
 #include "login/PlayFabManager.h"
 #include "platform/assets/Addressables.h"
+#include "platform/assets/ContentCatalog.h"
+#include "platform/assets/Sha256.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/core/Application.h"
 #include "platform/core/Errors.h"
@@ -50,6 +55,11 @@ namespace {
 constexpr const char* kSheetLabel = "sheets";
 constexpr const char* kEffectLabel = "effects";
 constexpr const char* kCatalogFile = "catalog.json";
+constexpr const char* kAotListAddress = "hotfix/strippedaot/aotdlllist.json";
+// The entry template: the module's adaptor on a common behaviour, so the module's code runs as
+// soon as the template is instantiated.
+constexpr const char* kEntryTemplate = R"({"name": "HotfixEntry", "components": [{"type": "Project.CommonBehaviour",
+  "fields": {"behaviourName": "Project.Sample.RecordingAdaptor", "intValues": [1]}}]})";
 
 bool ReadBytes(const std::filesystem::path& file, std::vector<std::uint8_t>& bytes) {
     std::ifstream in(file, std::ios::binary);
@@ -67,29 +77,21 @@ std::string AssetName(const std::string& address) {
 
 }  // namespace
 
-HostSession::HostSession(Options options, std::ostream& out, std::ostream& err)
-    : options_(std::move(options)), out_(out), err_(err) {}
-
-HostSession::~HostSession() {
-    assets::Addressables::Reset();
-    engine::Application::Reset();
-}
-
 int HostSession::Run() {
     StartPlatform();
-    if (!HostBackend(out_, err_).Run(options_.stepTimeoutSeconds)) return 1;
     if (!OpenContent()) return 1;
-    if (!LaunchModule()) return 1;
+    if (!RunLogin()) return 1;
     if (!LoadSheets()) return 1;
     if (!PlayEffects()) return 1;
     if (!RunViews()) return 1;
     if (!RunBattle()) return 1;
     RunDriverFrames();
-    return 0;
+    return FlushAtQuit() ? 0 : 1;
 }
 
 void HostSession::StartPlatform() {
     engine::MainThreadQueue::SetMainThread();
+    InstallHostJavaSide();
     ApplicationInsights::InstallFoundationSink();
     PlayFabManager::InstallFoundationPlayerId();
     CanvasCoordinator::InstallFoundationScreenFitRate();
@@ -103,36 +105,14 @@ void HostSession::StartPlatform() {
     RegisterServiceTypes();
     RegisterLoginTypes();
     engine::Application::SetIsEditor(false);
+    // A fresh data folder every run: no stored catalogue, cache, sign-in or preference.
     std::error_code ignored;
+    std::filesystem::remove_all(options_.dataFolder, ignored);
     std::filesystem::create_directories(options_.dataFolder, ignored);
     engine::Application::SetPersistentDataPath(options_.dataFolder.string());
     engine::PlayerPrefs::SetDefaultFolder(options_.dataFolder.string());
     out_ << "platform: headless " << engine::Application::PlatformName(engine::Application::platform())
          << ", data folder " << options_.dataFolder.string() << '\n';
-}
-
-bool HostSession::LaunchModule() {
-    if (options_.moduleFile.empty()) {
-        out_ << "module: none configured\n";
-        return true;
-    }
-    std::vector<std::uint8_t> bytes;
-    if (!ReadBytes(options_.moduleFile, bytes)) {
-        err_ << "host: cannot read module " << options_.moduleFile.string() << '\n';
-        return false;
-    }
-    try {
-        Morvant::LifeCycle::Driver::LaunchWithHotfix(bytes, std::string(Morvant::LifeCycle::Driver::HOTFIX_DRIVER_NAME),
-                                                    {}, {});
-    } catch (const std::exception& e) {
-        err_ << "host: module " << options_.moduleFile.string() << " refused: " << e.what() << '\n';
-        return false;
-    }
-    moduleLoaded_ = true;
-    out_ << "module: \"" << HotUpdateManager::HotfixAssemblyFullName() << "\" verified and loaded from "
-         << options_.moduleFile.filename().string() << ", " << HotUpdateManager::GetSystemTypes().size()
-         << " types; driver \"" << Morvant::LifeCycle::Driver::HOTFIX_DRIVER_NAME << "\" launched\n";
-    return true;
 }
 
 bool HostSession::OpenContent() {
@@ -141,32 +121,50 @@ bool HostSession::OpenContent() {
         err_ << "host: content folder not found: " << options_.contentFolder.string() << '\n';
         return false;
     }
-    const std::filesystem::path catalog = options_.contentFolder / kCatalogFile;
-    if (!std::filesystem::is_regular_file(catalog, error)) {
-        err_ << "host: content catalog not found: " << catalog.string() << '\n';
+    const std::filesystem::path catalogFile = options_.contentFolder / kCatalogFile;
+    if (!std::filesystem::is_regular_file(catalogFile, error)) {
+        err_ << "host: content catalog not found: " << catalogFile.string() << '\n';
         return false;
     }
-    assets::AddressablesSettings settings;
-    settings.cacheFolder = options_.dataFolder / "bundle-cache";
-    settings.builtInCatalogPath = catalog;
-    assets::Addressables::Configure(settings);
-    // The asset service ignores a failed start-up; the host stops here and says why.
-    auto init = assets::Addressables::InitializeAsync();
-    init.WaitForCompletion();
-    const bool initialized = init.Status() == assets::AsyncOperationStatus::Succeeded;
-    const std::string why = initialized ? std::string() : engine::ExceptionMessage(init.OperationException());
-    assets::Addressables::Release(init);
-    if (!initialized || !assets::Addressables::IsInitialized()) {
-        err_ << "host: content catalog refused: " << why << '\n';
+    std::vector<std::uint8_t> text;
+    assets::ContentCatalog catalog;
+    try {
+        if (!ReadBytes(catalogFile, text)) throw std::runtime_error("cannot be read");
+        catalog = assets::ContentCatalog::Parse(std::string(text.begin(), text.end()));
+    } catch (const std::exception& e) {
+        err_ << "host: content catalog refused: " << catalogFile.string() << ": " << e.what() << '\n';
         return false;
     }
-    AssetManager::Instance();  // the asset service on the initialised asset system
-    auto locations = assets::Addressables::LoadResourceLocationsAsync(kSheetLabel, assets::AssetKind::TextAsset);
-    locations.WaitForCompletion();
-    for (const auto& location : locations.Result()) {
-        sheetFiles_[AssetName(location.primaryKey)] = location.primaryKey;
+    std::vector<std::uint8_t> module;
+    if (options_.moduleFile.empty() || !ReadBytes(options_.moduleFile, module)) {
+        err_ << "host: cannot read module " << options_.moduleFile.string() << '\n';
+        return false;
     }
-    assets::Addressables::Release(locations);
+    // The served content: the folder's assets and the hot-update files, all in the patch.
+    servedFolder_ = options_.dataFolder / "served";
+    std::filesystem::copy(options_.contentFolder, servedFolder_, std::filesystem::copy_options::recursive, error);
+    auto add = [&](const std::string& address, assets::AssetKind kind, const std::string& bytes) {
+        std::filesystem::create_directories((servedFolder_ / address).parent_path(), error);
+        std::ofstream(servedFolder_ / address, std::ios::binary) << bytes;
+        catalog.entries.push_back({address, kind, address, assets::Sha256::Hex(bytes), static_cast<std::int64_t>(bytes.size()), {}});
+    };
+    add(kAotListAddress, assets::AssetKind::TextAsset, "[]");
+    add(LoginHotfixEntry::kHotfixAddress, assets::AssetKind::TextAsset, std::string(module.begin(), module.end()));
+    add(LoginHotfixEntry::kEntryAddress, assets::AssetKind::ObjectTemplate, kEntryTemplate);
+    for (auto& entry : catalog.entries) {
+        entry.labels.emplace_back(LoginContentUpdate::kPatchLabel);
+        sheetFiles_[AssetName(entry.address)] = entry.file;
+    }
+    catalog.id = "remote";
+    catalog.base = "{Project.AssetManager.RuntimePath}";
+    std::ofstream(servedFolder_ / "catalog_cached.json", std::ios::binary) << catalog.ToJson();
+    if (!std::filesystem::is_regular_file(servedFolder_ / "catalog_cached.json", error)) {
+        err_ << "host: cannot write the served content to " << servedFolder_.string() << '\n';
+        return false;
+    }
+    out_ << "content: " << catalog.entries.size() << " assets of " << options_.contentFolder.string() << " served as the \""
+         << LoginContentUpdate::kPatchLabel << "\" patch, with " << kAotListAddress << ", " << LoginHotfixEntry::kHotfixAddress
+         << " (" << options_.moduleFile.filename().string() << ") and " << LoginHotfixEntry::kEntryAddress << '\n';
     return true;
 }
 

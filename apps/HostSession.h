@@ -4,22 +4,29 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace Project {
 
-// The headless host's run, step by step: the platform layer, the signed hot-update module with
-// its driver, the content's sheets (asset service + parallel sheet loading), its effects, then
-// frames.
-// Every step writes what it did to `out` and a failure, naming the file, to `err`.
+// The headless host's run, step by step: the platform layer, the local backend serving the
+// content, the login road (environment lookup, guest sign-in, session, catalogue, patch
+// download, verified module, entry template), the module's driver, the content's sheets, its
+// effects, the sample views and battle, then frames, the analytics flush at quit and the
+// telemetry queue. Every step writes one line of what it did to `out` and a failure, naming
+// the step, its cause and the file or route, to `err`.
 class HostSession {
 public:
     struct Options {
         std::filesystem::path contentFolder;
         // The signed module bytes; empty: no module is loaded.
         std::filesystem::path moduleFile;
-        // The persistent data folder (bundle cache, preferences, module files).
+        // The persistent data folder (bundle cache, preferences, served content); emptied at
+        // the start of every run.
         std::filesystem::path dataFolder;
+        // The backend (environment service, sign-in, functions, content, telemetry); empty:
+        // the local backend, started in-process on 127.0.0.1 and serving the content folder.
+        std::string backendUrl;
         float frameDelta = 1.0f / 30.0f;
         int driverFrames = 3;
         int maximumTask = 4;
@@ -39,9 +46,11 @@ public:
     int Run();
 
     void StartPlatform();
-    // Checks the content folder and starts the asset service on its catalog.
+    // Checks the content folder and its catalog, and writes the served content: every asset
+    // labelled "Patch", plus the metadata list, the module and the entry template.
     bool OpenContent();
-    bool LaunchModule();
+    // The login scene, run until the entry template is instantiated; then the module's driver.
+    bool RunLogin();
     // After OpenContent: the sheets through the asset service and the parallel sheet loader.
     bool LoadSheets();
     // After OpenContent: plays the content's effect templates (label "effects") once each.
@@ -57,6 +66,9 @@ private:
     // Runs frames at the fixed delta until done() holds; false after the step's time-out.
     bool RunFramesUntil(const std::function<bool()>& done);
     void PrintDriverJournal(const char* when);
+    // Quits (the analytics flush runs) and waits until the telemetry queue is empty.
+    bool FlushAtQuit();
+    [[nodiscard]] std::string BackendBase() const;
 
     Options options_;
     std::ostream& out_;
@@ -64,6 +76,9 @@ private:
     // Sheet asset name -> its file in the content folder.
     std::map<std::string, std::string> sheetFiles_;
     bool moduleLoaded_ = false;
+    std::filesystem::path servedFolder_;
+    struct Road;
+    std::unique_ptr<Road> road_;
 };
 
 }  // namespace Project

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <utility>
 
 #include "login/LoginBehavior.h"
 #include "login/LoginEvents.h"
@@ -31,6 +33,20 @@ public:
     virtual LoginMessageBox& messageBox() = 0;
     virtual LoginEvents& events() = 0;
     virtual void SetVersionText(const std::string& text) = 0;
+
+    // Expires when the component goes; the default never does.
+    [[nodiscard]] virtual std::weak_ptr<const void> lifetime() {
+        static const std::shared_ptr<const void> forever = std::make_shared<int>(0);
+        return forever;
+    }
+    // A continuation of an asynchronous call that does nothing once the component is gone, so
+    // a late answer never reaches a step that died with it.
+    template <class F>
+    [[nodiscard]] auto WhileAlive(F continuation) {
+        return [alive = lifetime(), continuation = std::move(continuation)](auto&&... args) {
+            if (!alive.expired()) continuation(std::forward<decltype(args)>(args)...);
+        };
+    }
 };
 
 }  // namespace Project

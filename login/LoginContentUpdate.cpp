@@ -54,7 +54,7 @@ void LoginContentUpdate::CheckResVersion() {
     if (!cached.empty() && cached == data.CurrentCDN()) {
         AssetManager::RuntimePath = cached;
         // A stored catalogue that cannot be loaded falls back to the normal update.
-        (void)AssetManager::Instance()->InitializeLocalCatalog([this] { startup(); }, [this](const std::string&) { UpdateCatalog(); });
+        (void)AssetManager::Instance()->InitializeLocalCatalog(flow_.WhileAlive([this] { startup(); }), flow_.WhileAlive([this](const std::string&) { UpdateCatalog(); }));
         return;
     }
     UpdateCatalog();
@@ -69,7 +69,7 @@ void LoginContentUpdate::UpdateCatalog() {
         return;
     }
     (void)AssetManager::Instance()->UpdateCatalog(
-        cdn, [this] { OnCheckVersion(); }, [this](const std::string& message) { OnCheckVersionFailed(message); }, true);
+        cdn, flow_.WhileAlive([this] { OnCheckVersion(); }), flow_.WhileAlive([this](const std::string& message) { OnCheckVersionFailed(message); }), true);
 }
 
 void LoginContentUpdate::OnCheckVersionFailed(const std::string& errorMessage) {
@@ -95,7 +95,7 @@ void LoginContentUpdate::OnCheckVersionFailed(const std::string& errorMessage) {
 void LoginContentUpdate::OnCheckVersion() {
     (void)AssetManager::Instance()->GetDownloadSizeAsync(
         kPatchLabel,
-        [this](std::int64_t size) {
+        flow_.WhileAlive([this](std::int64_t size) {
             const SizeInfo info = convertSizeToInfo(size, 0);
             flow_.events().Send("OnCheckVersion", {"UserID", "DownloadSize", "ResultType", "UtcTicks", "URL"},
                                 {"userid", "time", "downloadsize", "resulttype", "utcticks", "url"},
@@ -122,11 +122,11 @@ void LoginContentUpdate::OnCheckVersion() {
                 engine::Debug::LogWarning(std::string("[Login] download text is no format: ") + error.what());
             }
             if (body) body->SetText(text);
-        },
-        [this](const std::exception_ptr& error) {
+        }),
+        flow_.WhileAlive([this](const std::exception_ptr& error) {
             engine::Debug::LogWarning(StringFormat::Format("Failed on get patch download size. {0}", engine::ExceptionMessage(error)));
             flow_.backToLogin();
-        });
+        }));
 }
 
 void LoginContentUpdate::onConfirmDownload() {
@@ -138,8 +138,8 @@ void LoginContentUpdate::Download() {
     flow_.events().Send("StartDownload", {"UserID", "UtcTicks"}, {"userid", "time", "utcticks"});
     flow_.flow().previousDownloadProgress = 0;
     (void)AssetManager::Instance()->DownloadAsync(
-        kPatchLabel, [this](std::int64_t completed, std::int64_t total) { OnDownloadProgress(completed, total); },
-        [this] { OnDownloadComplete(); }, [this](const std::string& message) { OnDownloadFailed(message); });
+        kPatchLabel, flow_.WhileAlive([this](std::int64_t completed, std::int64_t total) { OnDownloadProgress(completed, total); }),
+        flow_.WhileAlive([this] { OnDownloadComplete(); }), flow_.WhileAlive([this](const std::string& message) { OnDownloadFailed(message); }));
 }
 
 void LoginContentUpdate::OnDownloadProgress(std::int64_t completed, std::int64_t total) {
@@ -164,6 +164,7 @@ void LoginContentUpdate::OnDownloadComplete() {
 }
 
 void LoginContentUpdate::OnDownloadFailed(const std::string& errorMessage) {
+    engine::Debug::LogWarning("[Login] download failed: " + errorMessage);
     flow_.events().Send("UpdateHotfix", {"UserID", "ResultType", "Error", "RetryCount", "Time", "UtcTicks", "URL"},
                         {"userid", "resulttype", "error", "retrycount", "time", "utcticks", "url"},
                         {{"resulttype", engine::Value("Failure")}, {"error", engine::Value(errorMessage)}});

@@ -47,18 +47,18 @@ void LoginHotfixEntry::ActivateHotfix() {
         return;
     }
     (void)host->LoadMetadataForAOTAssembly(
-        [this] {
+        flow_.WhileAlive([this] {
             HotUpdateManager::Instance()->isAOTLoaded = true;
             LoadModule();
             if (DebugOn()) engine::Debug::Log("[hotfix] LoadMetadataForAOTAssembly successfully");
-        },
-        [this](std::exception_ptr error) { OnHotfixLoadFailed(error); });
+        }),
+        flow_.WhileAlive([this](std::exception_ptr error) { OnHotfixLoadFailed(error); }));
 }
 
 void LoginHotfixEntry::LoadModule() {
     (void)AssetManager::Instance()->LoadAssetAsync<assets::TextAsset>(
-        kHotfixAddress, {}, [this](std::shared_ptr<assets::TextAsset> module) { OnHotfixLoaded(module); },
-        [this](const std::exception_ptr& error) { OnHotfixLoadFailed(error); });
+        kHotfixAddress, {}, flow_.WhileAlive([this](std::shared_ptr<assets::TextAsset> module) { OnHotfixLoaded(module); }),
+        flow_.WhileAlive([this](const std::exception_ptr& error) { OnHotfixLoadFailed(error); }));
 }
 
 void LoginHotfixEntry::OnHotfixLoaded(const std::shared_ptr<assets::TextAsset>& module) {
@@ -85,6 +85,7 @@ void LoginHotfixEntry::OnHotfixLoaded(const std::shared_ptr<assets::TextAsset>& 
 }
 
 void LoginHotfixEntry::OnHotfixLoadFailed(const std::exception_ptr& error) {
+    engine::Debug::LogWarning("[hotfix] activation failed: " + engine::ExceptionMessage(error));
     // No stack trace is kept in this runtime: the failure's message stands in for it.
     flow_.events().Send("OnHotfixLoadFailed", {"UserID", "Message", "RetryCount"}, {"userid", "message", "time", "retrycount"},
                         {{"message", engine::Value(engine::ExceptionMessage(error))}});
@@ -103,14 +104,14 @@ void LoginHotfixEntry::LoadSceneResource() {
     flow_.flow().previousDownloadProgress = 0;
     (void)AssetManager::Instance()->LoadAssetAsync<engine::ObjectTemplate>(
         LowerAscii(kEntryAddress), {},
-        [this](std::shared_ptr<engine::ObjectTemplate> entry) {
+        flow_.WhileAlive([this](std::shared_ptr<engine::ObjectTemplate> entry) {
             if (!entry) {
                 OnEntryLoadFailed(std::make_exception_ptr(std::runtime_error("the entry template is not a template")));
                 return;
             }
             entry->Instantiate();
-        },
-        [this](const std::exception_ptr& error) { OnEntryLoadFailed(error); });
+        }),
+        flow_.WhileAlive([this](const std::exception_ptr& error) { OnEntryLoadFailed(error); }));
 }
 
 void LoginHotfixEntry::OnEntryLoadFailed(const std::exception_ptr&) {

@@ -122,8 +122,8 @@ void LoginSession::GetCentral(std::function<void()> onComplete) {
     LoginBehavior::SetInstrumentation(env);
     const std::string name = LookupName(env, PlayFabManager::Instance()->FunctionSlot());
     (void)GetCentralAPI(
-        name, [this, onComplete](const std::string& text) { OnEnvironmentAnswer(text, onComplete); },
-        [this](const std::string&) { ShowUnknownError(false); });
+        name, flow_.WhileAlive([this, onComplete](const std::string& text) { OnEnvironmentAnswer(text, onComplete); }),
+        flow_.WhileAlive([this](const std::string&) { ShowUnknownError(false); }));
 }
 
 void LoginSession::OnEnvironmentAnswer(const std::string& text, const std::function<void()>& onComplete) {
@@ -200,8 +200,8 @@ void LoginSession::GetSession() {
     keys->push_back(engine::Value("maxStageProgress"));
     (*arguments)["queryStatisticsKeys"] = engine::Value(keys);
     GetSessionAPI(
-        arguments, [this](const std::optional<std::string>& text) { OnSessionAnswer(text.value_or("")); },
-        [this](const std::optional<playfab::PlayFabError>&) { ShowUnknownError(true); });
+        arguments, flow_.WhileAlive([this](const std::optional<std::string>& text) { OnSessionAnswer(text.value_or("")); }),
+        flow_.WhileAlive([this](const std::optional<playfab::PlayFabError>&) { ShowUnknownError(true); }));
 }
 
 void LoginSession::GetSessionAPI(PlayFabManager::ParameterMap arguments, PlayFabManager::SuccessCallback onSuccess,

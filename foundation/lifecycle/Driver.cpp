@@ -5,6 +5,7 @@
 #include "foundation/hotfix/HotfixHelper.h"
 #include "foundation/hotfix/ReflectedCall.h"
 #include "platform/core/GameObject.h"
+#include "platform/module/ModuleLoadError.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace Morvant::LifeCycle {
@@ -63,6 +64,12 @@ void Driver::LaunchWithHotfix(std::span<const std::uint8_t> hotfixBytes, std::st
                               std::string hotfixMethodName, std::vector<engine::Value> hotfixParams) {
     // Load first: a refused module must not cost the running driver.
     Project::HotUpdateManager::Instance()->LoadHotfixAssembly(hotfixBytes);
+    Replace(RunMode::Hotfix, std::move(hotfixClassName), std::move(hotfixMethodName), std::move(hotfixParams));
+}
+
+void Driver::LaunchWithLoadedHotfix(std::string hotfixClassName, std::string hotfixMethodName,
+                                    std::vector<engine::Value> hotfixParams) {
+    if (!Project::HotUpdateManager::IsHotfixReady()) throw engine::ModuleLoadError("no hot-update module is loaded");
     Replace(RunMode::Hotfix, std::move(hotfixClassName), std::move(hotfixMethodName), std::move(hotfixParams));
 }
 

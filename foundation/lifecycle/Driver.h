@@ -50,6 +50,10 @@ public:
     // and leaves the current driver and module as they were.
     static void LaunchWithHotfix(std::span<const std::uint8_t> hotfixBytes, std::string hotfixClassName,
                                  std::string hotfixMethodName, std::vector<engine::Value> hotfixParams);
+    // Hotfix mode over the module already in use (the login flow loaded and verified it);
+    // throws engine::ModuleLoadError when none is loaded.
+    static void LaunchWithLoadedHotfix(std::string hotfixClassName, std::string hotfixMethodName,
+                                       std::vector<engine::Value> hotfixParams);
     // BuiltIn mode: makes the new driver and calls HotfixDriver::Dispose of the built-in driver
     // type once (nothing when the type or method is missing).
     static void LaunchWithBuiltIn(std::string hotfixClassName, std::string hotfixMethodName,

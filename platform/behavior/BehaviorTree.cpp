@@ -177,33 +177,7 @@ void BehaviorTree::Complete(TaskStatus status) {
     executionStatus_ = TaskStatus::Running;  // the root starts again at the next tick
 }
 
-TaskStatus BehaviorTree::Run(Task& task) {
-    task.lastTick_ = tickCount_;
-    if (!task.running_) {
-        task.running_ = true;
-        task.status_ = TaskStatus::Running;
-        if (ParentTask* parent = task.parent_) {
-            parent->runningChild_ = -1;
-            parent->lastChildStatus_ = TaskStatus::Inactive;
-            if (task.known_ == Task::Known::Other) parent->childDone_.assign(parent->children().size(), false);
-        }
-        switch (task.known_) {
-            case Task::Known::Sequence: static_cast<Sequence&>(task).Sequence::OnStart(); break;
-            case Task::Known::Selector: static_cast<Selector&>(task).Selector::OnStart(); break;
-            case Task::Known::Other:
-                if (task.Uses(Task::kOnStart)) task.OnStart();
-                break;
-        }
-    }
-    TaskStatus status = TaskStatus::Running;
-    if (!disableRequested_) {
-        ParentTask* parent = task.parent_;
-        switch (task.known_) {
-            case Task::Known::Sequence: status = RunInOrder(static_cast<Sequence&>(*parent)); break;
-            case Task::Known::Selector: status = RunInOrder(static_cast<Selector&>(*parent)); break;
-            case Task::Known::Other: status = parent ? RunChildren(*parent) : task.OnUpdate(); break;
-        }
-    }
+inline TaskStatus BehaviorTree::Finish(Task& task, TaskStatus status) {
     if (disableRequested_) return TaskStatus::Running;  // EndRun ends what still runs
     if (status == TaskStatus::Inactive) status = TaskStatus::Failure;
     if (status != TaskStatus::Running) {
@@ -212,6 +186,51 @@ TaskStatus BehaviorTree::Run(Task& task) {
         if (task.Uses(Task::kOnEnd)) task.OnEnd();
     }
     return status;
+}
+
+TaskStatus BehaviorTree::Run(Task& task) {
+    switch (task.known_) {
+        case Task::Known::Sequence: return RunParent(static_cast<Sequence&>(task));
+        case Task::Known::Selector: return RunParent(static_cast<Selector&>(task));
+        case Task::Known::Other: break;
+    }
+    if (ParentTask* parent = task.parent_) return RunParent(*parent);
+    return RunLeaf(task);
+}
+
+inline TaskStatus BehaviorTree::RunLeaf(Task& task) {
+    task.lastTick_ = tickCount_;
+    if (!task.running_) {
+        task.running_ = true;
+        task.status_ = TaskStatus::Running;
+        if (task.Uses(Task::kOnStart)) task.OnStart();
+    }
+    return Finish(task, disableRequested_ ? TaskStatus::Running : task.OnUpdate());
+}
+
+// P as RunInOrder has it.
+template <class P>
+TaskStatus BehaviorTree::RunParent(P& parent) {
+    constexpr bool known = !std::is_same_v<P, ParentTask>;
+    parent.lastTick_ = tickCount_;
+    if (!parent.running_) {
+        parent.running_ = true;
+        parent.status_ = TaskStatus::Running;
+        parent.runningChild_ = -1;
+        parent.lastChildStatus_ = TaskStatus::Inactive;
+        if constexpr (known) {
+            parent.P::OnStart();
+        } else {
+            parent.childDone_.assign(parent.children().size(), false);
+            if (parent.Uses(Task::kOnStart)) parent.OnStart();
+        }
+    }
+    TaskStatus status = TaskStatus::Running;
+    if (!disableRequested_) {
+        if constexpr (known) status = RunInOrder(parent);
+        else status = RunChildren(parent);
+    }
+    return Finish(parent, status);
 }
 
 // The children one after another. P is ParentTask for any parent, or the exact built-in type:
@@ -238,7 +257,7 @@ TaskStatus BehaviorTree::RunInOrder(P& parent) {
             parent.OnChildStarted();
             parent.OnChildStarted(index);
         }
-        const TaskStatus s = Run(child);
+        const TaskStatus s = child.parent_ ? Run(child) : RunLeaf(child);
         if (disableRequested_) return TaskStatus::Running;
         if (s == TaskStatus::Running) {
             parent.runningChild_ = index;

@@ -128,6 +128,10 @@ private:
     void Unbuild();
     void Dispatch(std::string_view eventName, std::span<const engine::Value> arguments);
     TaskStatus Run(Task& task);
+    template <class P>
+    TaskStatus RunParent(P& parent);
+    TaskStatus RunLeaf(Task& task);
+    TaskStatus Finish(Task& task, TaskStatus status);
     TaskStatus RunChildren(ParentTask& parent);
     template <class P>
     TaskStatus RunInOrder(P& parent);
@@ -142,20 +146,7 @@ private:
         EventHandler call;
     };
 
-    std::shared_ptr<const BehaviorTreeAsset> asset_;
-    engine::Value inlineTree_;
-    bool built_ = false;
-    std::shared_ptr<Task> root_;
-    std::vector<Task*> tasks_;
-    // The tasks whose type has that hook of its own, in the order of tasks_.
-    std::vector<Task*> awakeHooks_;
-    std::vector<Task*> resetHooks_;
-    std::vector<Task*> completeHooks_;
-    std::vector<std::shared_ptr<SharedVariable>> variables_;
-    std::unordered_map<std::string, std::size_t> variableIndex_;  // lookup only
-    std::unordered_map<std::string, std::vector<Handler>> handlers_;  // lookup only
-    EventHandlerId nextHandler_ = 1;
-
+    // What a tick reads first, together.
     bool startWhenEnabled_ = true;
     bool restartWhenComplete_ = false;
     bool resetValuesOnRestart_ = false;
@@ -164,6 +155,20 @@ private:
     bool disableRequested_ = false;
     TaskStatus executionStatus_ = TaskStatus::Inactive;
     uint64_t tickCount_ = 0;
+    std::shared_ptr<Task> root_;
+    // The tasks whose type has that hook of its own, in the order of tasks_.
+    std::vector<Task*> completeHooks_;
+    std::vector<Task*> resetHooks_;
+    std::vector<Task*> awakeHooks_;
+
+    std::shared_ptr<const BehaviorTreeAsset> asset_;
+    engine::Value inlineTree_;
+    bool built_ = false;
+    std::vector<Task*> tasks_;
+    std::vector<std::shared_ptr<SharedVariable>> variables_;
+    std::unordered_map<std::string, std::size_t> variableIndex_;  // lookup only
+    std::unordered_map<std::string, std::vector<Handler>> handlers_;  // lookup only
+    EventHandlerId nextHandler_ = 1;
 };
 
 }  // namespace bt

@@ -13,6 +13,7 @@
 #include "platform/behavior/HasReceivedEvent.h"
 #include "platform/behavior/ParentTask.h"
 #include "platform/behavior/SharedVariables.h"
+#include "platform/core/Arena.h"
 #include "platform/core/Errors.h"
 #include "platform/core/JsonDepth.h"
 #include "platform/core/Object.h"
@@ -133,7 +134,9 @@ Value Floats(const Value& v, int count, const std::string& where) {
 // Builds tasks and variables of one tree from a description.
 class Builder {
 public:
-    Builder(const engine::TypeRegistry* registry, std::string assetName) : registry_(registry), asset_(std::move(assetName)) {}
+    // Tasks, their child lists and the variables are made in `arena`.
+    Builder(const engine::TypeRegistry* registry, std::string assetName, std::shared_ptr<engine::Arena> arena)
+        : registry_(registry), asset_(std::move(assetName)), arena_(std::move(arena)) {}
 
     BehaviorTreeAsset::Instance Build(const Value& description) {
         BehaviorTreeAsset::Instance out;
@@ -185,7 +188,7 @@ private:
             if (key != "name" && key != "kind" && key != "value") Fail(here, "unknown member \"" + key + "\"");
         if (variables_.count(name->AsString())) Fail(here, "declared twice");
         const VariableKind& kind = KindOf(*table, here);
-        auto variable = kind.Create();
+        auto variable = kind.Create(arena_);
         variable->SetName(name->AsString());
         variable->SetIsShared(true);
         if (const Value* value = Member(*table, "value")) Assign(*variable, *value, here);
@@ -224,7 +227,7 @@ private:
         for (const auto& [key, item] : *table)
             if (key != "type" && key != "fields" && key != "children") Fail(where, "unknown member \"" + key + "\"");
 
-        engine::ObjectRef object = info->CreateInstance();
+        engine::ObjectRef object = info->CreateInstance(arena_);
         void* base = engine::codec::Upcast(object.ptr.get(), object.type, std::type_index(typeid(Task)));
         if (!base) Fail(where, "type '" + info->fullName + "' does not reach bt.Task through registered bases");
         std::shared_ptr<Task> task(object.ptr, static_cast<Task*>(base));
@@ -250,6 +253,7 @@ private:
             ParentTask* parent = task->AsParent();
             if (!parent && !list->empty()) Fail(where, "only parent tasks have children");
             if (!inTree && !list->empty()) Fail(where, "an embedded task has no children");
+            if (parent) parent->ReserveChildren(list->size(), arena_);
             for (std::size_t i = 0; i < list->size(); ++i) {
                 auto child = MakeTask((*list)[i], path + "/" + std::to_string(i), inTree);
                 try {
@@ -266,7 +270,7 @@ private:
     Value SharedSpec(const Value& v, const VariableKind* kind, const std::string& where) {
         if (v.IsAbsent()) {
             if (!kind) return {};
-            auto none = kind->Create();
+            auto none = kind->Create(arena_);
             none->SetIsShared(true);
             return VariableToValue(none);
         }
@@ -287,7 +291,7 @@ private:
                 if (!k) k = &KindOf(*table, where);
                 for (const auto& [key, item] : *table)
                     if (key != "value" && !(key == "kind" && !kind)) Fail(where, "unknown member \"" + key + "\"");
-                auto constant = k->Create();
+                auto constant = k->Create(arena_);
                 Assign(*constant, *value, where);
                 return VariableToValue(constant);
             }
@@ -397,6 +401,7 @@ private:
 
     const engine::TypeRegistry* registry_;
     std::string asset_;
+    std::shared_ptr<engine::Arena> arena_;
     std::unordered_map<std::string, std::shared_ptr<SharedVariable>> variables_;  // lookup only
     int depth_ = 0;
 };
@@ -415,7 +420,10 @@ std::shared_ptr<const BehaviorTreeAsset> BehaviorTreeAsset::FromValue(const Valu
             asset->name_ = name->AsString();
         }
     }
-    (void)asset->Instantiate();  // checks every task, field and variable now
+    // Checks every task, field and variable now, and finds the room one tree's tasks take.
+    auto arena = std::make_shared<engine::Arena>();
+    (void)Builder(registry, asset->name_, arena).Build(description);
+    asset->arenaBytes_ = arena->used();
     return asset;
 }
 
@@ -443,7 +451,7 @@ std::shared_ptr<const BehaviorTreeAsset> BehaviorTreeAsset::FromFile(const std::
 }
 
 BehaviorTreeAsset::Instance BehaviorTreeAsset::Instantiate() const {
-    Builder builder(registry_, name_);
+    Builder builder(registry_, name_, std::make_shared<engine::Arena>(arenaBytes_));
     return builder.Build(description_);
 }
 

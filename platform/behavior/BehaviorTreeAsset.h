@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,6 +60,7 @@ private:
     std::string name_;
     engine::Value description_;
     const engine::TypeRegistry* registry_ = nullptr;
+    std::size_t arenaBytes_ = 0;  // one tree's tasks and variables
 };
 
 // Registers the runtime's own task and component types in the built-in registry (done by

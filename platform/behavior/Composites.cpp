@@ -3,45 +3,6 @@
 #include <algorithm>
 
 namespace bt {
-namespace {
-int Count(const ParentTask& task) { return static_cast<int>(task.children().size()); }
-}  // namespace
-
-void Sequence::OnStart() {
-    index_ = 0;
-    result_ = TaskStatus::Inactive;
-}
-
-bool Sequence::CanExecute() { return index_ < Count(*this) && result_ != TaskStatus::Failure; }
-
-void Sequence::OnChildExecuted(TaskStatus childStatus) {
-    result_ = childStatus;
-    ++index_;
-}
-
-TaskStatus Sequence::OverrideStatus(TaskStatus status) {
-    if (result_ == TaskStatus::Failure) return TaskStatus::Failure;
-    if (index_ >= Count(*this)) return TaskStatus::Success;
-    return status;
-}
-
-void Selector::OnStart() {
-    index_ = 0;
-    result_ = TaskStatus::Inactive;
-}
-
-bool Selector::CanExecute() { return index_ < Count(*this) && result_ != TaskStatus::Success; }
-
-void Selector::OnChildExecuted(TaskStatus childStatus) {
-    result_ = childStatus;
-    ++index_;
-}
-
-TaskStatus Selector::OverrideStatus(TaskStatus status) {
-    if (result_ == TaskStatus::Success) return TaskStatus::Success;
-    if (index_ >= Count(*this)) return TaskStatus::Failure;
-    return status;
-}
 
 void Parallel::OnStart() {
     results_.assign(children().size(), TaskStatus::Inactive);

@@ -7,36 +7,46 @@
 
 namespace bt {
 
-// Runs its children in order until one fails: Failure then, Success when all succeeded
-// (also with no children).
-class Sequence : public Composite {
+// Runs its children in order until one answers Stop: Stop then, the other result when none
+// did (also with no children). The hooks are inline: the tree calls them on the exact type.
+template <TaskStatus Stop>
+class InOrderComposite : public Composite {
 public:
-    void OnStart() override;
+    void OnStart() override {
+        index_ = 0;
+        result_ = TaskStatus::Inactive;
+    }
     int CurrentChildIndex() override { return index_; }
-    bool CanExecute() override;
-    void OnChildExecuted(TaskStatus childStatus) override;
-    TaskStatus OverrideStatus(TaskStatus status) override;
-    static void Reflect(engine::TypeBuilder<Sequence>& type) { type.Name("bt.Sequence").Base<Composite>(); }
+    bool CanExecute() override { return index_ < ChildCount() && result_ != Stop; }
+    void OnChildExecuted(TaskStatus childStatus) override {
+        result_ = childStatus;
+        ++index_;
+    }
+    TaskStatus OverrideStatus(TaskStatus status) override {
+        if (result_ == Stop) return Stop;
+        if (index_ >= ChildCount()) return Stop == TaskStatus::Failure ? TaskStatus::Success : TaskStatus::Failure;
+        return status;
+    }
+
+protected:
+    InOrderComposite() = default;
 
 private:
+    [[nodiscard]] int ChildCount() const noexcept { return static_cast<int>(children().size()); }
     int index_ = 0;
     TaskStatus result_ = TaskStatus::Inactive;
 };
 
-// Runs its children in order until one succeeds: Success then, Failure when all failed
-// (also with no children).
-class Selector : public Composite {
+// Runs its children in order until one fails: Failure then, Success when all succeeded.
+class Sequence : public InOrderComposite<TaskStatus::Failure> {
 public:
-    void OnStart() override;
-    int CurrentChildIndex() override { return index_; }
-    bool CanExecute() override;
-    void OnChildExecuted(TaskStatus childStatus) override;
-    TaskStatus OverrideStatus(TaskStatus status) override;
-    static void Reflect(engine::TypeBuilder<Selector>& type) { type.Name("bt.Selector").Base<Composite>(); }
+    static void Reflect(engine::TypeBuilder<Sequence>& type) { type.Name("bt.Sequence").Base<Composite>(); }
+};
 
-private:
-    int index_ = 0;
-    TaskStatus result_ = TaskStatus::Inactive;
+// Runs its children in order until one succeeds: Success then, Failure when all failed.
+class Selector : public InOrderComposite<TaskStatus::Success> {
+public:
+    static void Reflect(engine::TypeBuilder<Selector>& type) { type.Name("bt.Selector").Base<Composite>(); }
 };
 
 // Runs all children side by side: Failure as soon as one fails (the others are ended),

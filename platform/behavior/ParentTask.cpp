@@ -13,4 +13,11 @@ void ParentTask::AddChild(std::shared_ptr<Task> child) {
     children_.push_back(std::move(child));
 }
 
+void ParentTask::ReserveChildren(std::size_t count, const std::shared_ptr<engine::Arena>& arena) {
+    if (!children_.empty()) throw std::logic_error("children are reserved before the first is added");
+    ChildList room{engine::ArenaAllocator<std::shared_ptr<Task>>(arena)};
+    room.reserve(count);
+    children_ = std::move(room);
+}
+
 }  // namespace bt

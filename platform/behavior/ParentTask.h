@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/behavior/Task.h"
+#include "platform/core/Arena.h"
 
 namespace bt {
 
@@ -29,9 +30,12 @@ public:
     }
     [[nodiscard]] virtual TaskStatus OverrideStatus(TaskStatus status) { return status; }
 
-    [[nodiscard]] const std::vector<std::shared_ptr<Task>>& children() const noexcept { return children_; }
+    using ChildList = std::vector<std::shared_ptr<Task>, engine::ArenaAllocator<std::shared_ptr<Task>>>;
+    [[nodiscard]] const ChildList& children() const noexcept { return children_; }
     // Appends a child; throws std::invalid_argument beyond MaxChildren.
     void AddChild(std::shared_ptr<Task> child);
+    // Makes room for `count` children before the first is added, in `arena` when given.
+    void ReserveChildren(std::size_t count, const std::shared_ptr<engine::Arena>& arena);
 
     static void Reflect(engine::TypeBuilder<ParentTask>& type) { type.Name("bt.ParentTask").Base<Task>(); }
 
@@ -42,7 +46,7 @@ protected:
 
 private:
     friend class BehaviorTree;
-    std::vector<std::shared_ptr<Task>> children_;
+    ChildList children_;
     // Run state kept by the tree.
     int runningChild_ = -1;
     TaskStatus lastChildStatus_ = TaskStatus::Inactive;

@@ -8,6 +8,7 @@
 #include <typeindex>
 #include <utility>
 
+#include "platform/core/Arena.h"
 #include "platform/core/FieldCodec.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/core/Value.h"
@@ -20,8 +21,9 @@ class SharedVariable;
 // variable of it is made, and how its value looks as an engine::Value.
 class VariableKind {
 public:
+    // `create` makes the variable in the arena it is given, on the heap for none.
     VariableKind(std::string name, std::type_index variableType, engine::FieldType valueType,
-                 std::function<std::shared_ptr<SharedVariable>()> create)
+                 std::function<std::shared_ptr<SharedVariable>(const std::shared_ptr<engine::Arena>&)> create)
         : name_(std::move(name)), variableType_(variableType), valueType_(std::move(valueType)), create_(std::move(create)) {}
 
     [[nodiscard]] const std::string& name() const noexcept { return name_; }
@@ -29,13 +31,17 @@ public:
     [[nodiscard]] std::type_index variableType() const noexcept { return variableType_; }
     [[nodiscard]] const engine::FieldType& valueType() const noexcept { return valueType_; }
     // A new unnamed variable holding the kind's default value.
-    [[nodiscard]] std::shared_ptr<SharedVariable> Create() const { return create_(); }
+    [[nodiscard]] std::shared_ptr<SharedVariable> Create() const { return create_(nullptr); }
+    // The same, placed in `arena` (a tree's variables next to its tasks).
+    [[nodiscard]] std::shared_ptr<SharedVariable> Create(const std::shared_ptr<engine::Arena>& arena) const {
+        return create_(arena);
+    }
 
 private:
     std::string name_;
     std::type_index variableType_;
     engine::FieldType valueType_;
-    std::function<std::shared_ptr<SharedVariable>()> create_;
+    std::function<std::shared_ptr<SharedVariable>(const std::shared_ptr<engine::Arena>&)> create_;
 };
 
 // A named, typed value that a tree owns and that task fields bound to it share. A variable
@@ -150,7 +156,10 @@ template <class K>
 const VariableKind& VariableKinds::Of() {
     static const VariableKind& kind = Add(std::make_unique<VariableKind>(
         K::kName, std::type_index(typeid(TypedVariable<K>)), KindOps<K>::ValueType(),
-        [] { return std::shared_ptr<SharedVariable>(std::make_shared<TypedVariable<K>>()); }));
+        [](const std::shared_ptr<engine::Arena>& arena) -> std::shared_ptr<SharedVariable> {
+            if (!arena) return std::make_shared<TypedVariable<K>>();
+            return std::allocate_shared<TypedVariable<K>>(engine::ArenaAllocator<TypedVariable<K>>(arena));
+        }));
     return kind;
 }
 

@@ -48,6 +48,8 @@ public:
     [[nodiscard]] ParentTask* AsParent() noexcept { return parent_; }
 
     static void Reflect(engine::TypeBuilder<Task>& type) { type.Name("bt.Task"); }
+    // A tree's tasks are made together in one arena of the tree.
+    static constexpr bool kInArena = true;
 
     // The hooks a task type leaves as Task has them (they do nothing), found when the type is
     // registered: the tree does not call them. A hook T or any class between overrides, or

@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/core/Arena.h"
 #include "platform/core/FieldCodec.h"
 #include "platform/core/TypeInfo.h"
 
@@ -47,6 +48,11 @@ public:
                 info_.componentFactory = [] { return std::unique_ptr<Component>(new T()); };
         } else if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
             info_.factory = [] { return MakeRef(std::make_shared<T>()); };
+            if constexpr (requires { requires T::kInArena; }) {
+                info_.arenaFactory = [](const std::shared_ptr<Arena>& arena) {
+                    return MakeRef(std::allocate_shared<T>(ArenaAllocator<T>(arena)));
+                };
+            }
         }
         if constexpr (requires { T::template TraitsOf<T>(); }) info_.traits = T::template TraitsOf<T>();
     }
@@ -116,6 +122,7 @@ public:
     // For types that cannot be created without arguments after all.
     TypeBuilder& NoFactory() {
         info_.factory = nullptr;
+        info_.arenaFactory = nullptr;
         info_.componentFactory = nullptr;
         return *this;
     }

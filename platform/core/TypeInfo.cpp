@@ -60,4 +60,11 @@ ObjectRef TypeInfo::CreateInstance() const {
     return ref;
 }
 
+ObjectRef TypeInfo::CreateInstance(const std::shared_ptr<Arena>& arena) const {
+    if (!arenaFactory) return CreateInstance();
+    ObjectRef ref = arenaFactory(arena);
+    ref.typeName = fullName;
+    return ref;
+}
+
 }  // namespace engine

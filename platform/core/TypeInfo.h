@@ -14,6 +14,7 @@
 
 namespace engine {
 
+class Arena;
 class Component;
 
 // What a serialized field holds, and so how its value looks as an engine::Value:
@@ -101,6 +102,8 @@ struct TypeInfo {
     std::uint32_t traits = 0;
     // A new default-constructed instance (not for components); empty when not creatable.
     std::function<ObjectRef()> factory;
+    // The same, placed in an arena (types that declare `static constexpr bool kInArena = true`).
+    std::function<ObjectRef(const std::shared_ptr<Arena>& arena)> arenaFactory;
     // A new component, to be attached with GameObject::AttachComponent; empty otherwise.
     std::function<std::unique_ptr<Component>()> componentFactory;
     // Inherited fields first (the base's non-private ones), then the type's own, in
@@ -120,6 +123,8 @@ struct TypeInfo {
     }
     // Creates an instance; throws TypeMismatchError when the type has no factory.
     [[nodiscard]] ObjectRef CreateInstance() const;
+    // Creates an instance in `arena` (the arena then lives as long as the instance).
+    [[nodiscard]] ObjectRef CreateInstance(const std::shared_ptr<Arena>& arena) const;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/AsciiText.h"
 #include "platform/core/Debug.h"
@@ -368,6 +369,17 @@ void WebRequestDriver::Abort(const std::shared_ptr<detail::WebRequestState>& sta
         if (stopped) SetOutcome(*state, WebRequestResult::ConnectionError, std::string(kAbortedText));
     }
     if (stopped) state->Complete();
+}
+
+void WebRequestDriver::AbortAll() {
+    std::vector<std::shared_ptr<detail::WebRequestState>> states;
+    {
+        std::lock_guard pumpLock(pumpMutex_);
+        std::lock_guard queueLock(queueMutex_);
+        for (const auto& [easy, transfer] : transfers_) states.push_back(transfer->state);
+        states.insert(states.end(), queued_.begin(), queued_.end());
+    }
+    for (const auto& state : states) Abort(state);
 }
 
 void WebRequestDriver::Wait(int milliseconds) {

@@ -55,6 +55,9 @@ public:
     // Used by WebRequest.
     void Enqueue(std::shared_ptr<detail::WebRequestState> state);
     void Abort(const std::shared_ptr<detail::WebRequestState>& state);
+    // Aborts every queued and running request; each completes as aborted, so what waits on it
+    // resumes (used when a run or a test tears the application down).
+    void AbortAll();
 
 private:
     WebRequestDriver();

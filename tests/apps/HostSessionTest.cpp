@@ -117,9 +117,25 @@ TEST_F(HostSessionTest, SampleContentRunsSheetsModuleAndDriver) {
                              "bolt_01 (line): stopped and back in its pool at", "hit_01 (particles): stopped and back in its pool at"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line;
 
-    EXPECT_NE(run.out.find("\"Hotfix, Version=1.0.0.0\" verified"), std::string::npos);
-    EXPECT_NE(run.out.find("1 player event recorded; received: POST /Client/LoginWithCustomID x1 POST /Client/WritePlayerEvent x1"),
-              std::string::npos);
+    // The login road against the in-process backend, one line a step, in order.
+    std::size_t at = 0;
+    for (const char* step : {"content: ", " assets of ", "backend: local server on 127.0.0.1:", "login: scene started, run mode Hotfix",
+                             "login: environment lookup POST /api/GetEnvironment x1 -> title \"5A1E7\"", ", key (redacted)",
+                             "login: guest sign-in POST /Client/LoginWithCustomID x1 -> player ", "session ticket (redacted)",
+                             "login: session \"Session\" POST /api/Direct/ExecuteFunction x1 -> revision ",
+                             "login: catalogue GET http://127.0.0.1:", "/cdn/0/catalog_cached.json -> updated",
+                             "login: download \"Patch\" -> done",
+                             "login: module hotfix/hotfix.dll.bytes -> signature verified, \"Hotfix, Version=1.0.0.0\" loaded",
+                             "login: entry hotfix/entry.prefab -> \"HotfixEntry\" instantiated",
+                             "driver: \"Morvant.LifeCycle.HotfixDriver\" launched", "sheets: 8 loaded", "effects: ", "ui: push ",
+                             "battle: seed ", "result: ", "driver journal after the frames:", "analytics: flushed at quit, ",
+                             "telemetry: queue drained, 1 envelope(s) posted to /v2/track"}) {
+        const auto found = run.out.find(step, at);
+        ASSERT_NE(found, std::string::npos) << step << "\n" << run.out;
+        at = found;
+    }
+    EXPECT_EQ(run.out.find("local-environment-key"), std::string::npos) << "a key in the output";
+    EXPECT_NE(run.out.find("Adaptor.OnStarted(1)"), std::string::npos) << "the entry template runs the module's code";
     EXPECT_NE(run.out.find("SetSheet(sheet)"), std::string::npos);  // the module's "parameter" receiver
     const auto after = run.out.find("driver journal after the frames:");
     ASSERT_NE(after, std::string::npos);
@@ -141,7 +157,7 @@ TEST_F(HostSessionTest, BadInputNamesTheFileAndFails) {
         {"missing folder", missing, "", "content folder not found: " + missing.string()},
         {"folder without catalog", root, "", "content catalog not found: " + (root / "catalog.json").string()},
         {"refused module", sample, BG_SAMPLE_MODULE_WRONG_KEY_BYTES,
-         std::string("module ") + BG_SAMPLE_MODULE_WRONG_KEY_BYTES + " refused"},
+         std::string("host: login failed at ActivateHotfix: box \"") },
         {"missing module", sample, root / "none.bytes", "cannot read module " + (root / "none.bytes").string()},
     };
     for (const auto& c : cases) {
@@ -150,6 +166,10 @@ TEST_F(HostSessionTest, BadInputNamesTheFileAndFails) {
         EXPECT_EQ(run.code, 1);
         EXPECT_NE(run.err.find(c.expected), std::string::npos) << run.err;
     }
+    // The refused module names its cause and its file.
+    const HostRun refused = Run(sample, BG_SAMPLE_MODULE_WRONG_KEY_BYTES);
+    EXPECT_NE(refused.err.find("signature does not verify"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find(std::string("file: ") + BG_SAMPLE_MODULE_WRONG_KEY_BYTES), std::string::npos) << refused.err;
 }
 
 TEST_F(HostSessionTest, RefusedCatalogIsReportedBeforeAnyModuleIsLaunched) {
@@ -169,7 +189,7 @@ TEST_F(HostSessionTest, RefusedCatalogIsReportedBeforeAnyModuleIsLaunched) {
 TEST_F(HostSessionTest, MalformedSheetIsNamedAndFailsTheRun) {
     const fs::path content =
         ContentWith("sheets/stage.json", R"({"sheet":"stage","ids":["1","1"],"keys":[{"key":"v","type":"int"}],"datas":[["1"],["2"]]})");
-    const HostRun run = Run(content, "");
+    const HostRun run = Run(content, BG_SAMPLE_MODULE_BYTES);
     EXPECT_EQ(run.code, 1);
     EXPECT_NE(run.err.find((content / "sheets/stage.json").string() + ": "), std::string::npos) << run.err;
     EXPECT_EQ(run.out.find("sheet \""), std::string::npos);  // no report after a failed load

@@ -15,6 +15,7 @@
 
 #include "apps/backend/LocalBackendServer.h"
 #include "platform/core/Debug.h"
+#include "platform/net/WebRequestDriver.h"
 #include "platform/sdk/backend/PlayFabSettings.h"
 #include "foundation/assets/AssetManager.h"
 #include "foundation/hotfix/HotUpdateManager.h"
@@ -172,6 +173,8 @@ protected:
     }
     void TearDown() override {
         flow.reset();
+        // Requests still in flight complete as aborted, so the routines waiting on them end.
+        net::WebRequestDriver::Instance().AbortAll();
         server->Stop();
         Project::HotUpdateManager::Instance()->Release();
         Project::AssetManager::RuntimePath.clear();

@@ -195,3 +195,18 @@ TEST_F(BehaviorTest, HasReceivedEventHoldsAnEventUntilTheNextTickAndStartRearmsI
     tree->SendEvent("motion_attack");
     EXPECT_FALSE(received->eventReceived());
 }
+
+TEST_F(BehaviorTest, TasksAndVariablesKeptFromATreeOutliveItsTasks) {
+    auto* tree = MakeTree(R"({"variables": [{"name": "entity", "kind": "SharedInt", "value": 12}],
+      "root": {"type": "bt.Sequence", "children": [{"type": "Test.Fields", "fields": {"target": {"name": "entity"}}},
+                                                  {"type": "Test.Probe"}]}})");
+    std::shared_ptr<bt::Task> kept = tree->RootTask()->AsParent()->children()[0];
+    std::shared_ptr<bt::SharedVariable> entity = tree->GetVariable("entity");
+    tree->SetAsset(nullptr);  // the tree lets go of its tasks and variables
+
+    auto& fields = dynamic_cast<Fields&>(*kept);
+    EXPECT_EQ(fields.target.Value(), 12);
+    fields.target.SetValue(13);
+    kept.reset();
+    EXPECT_EQ(entity->GetValue().AsInt(), 13);
+}
