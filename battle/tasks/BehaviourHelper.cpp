@@ -63,12 +63,12 @@ DealDamage& NewHit(ecs::World& world, SharedData& sharedData, int& request, int 
 
 }  // namespace
 
-FighterSet& BehaviourHelper::searchResults() {
-    static FighterSet results;
-    return results;
+BehaviourHelper::SearchScratch& BehaviourHelper::searchScratch() {
+    static SearchScratch scratch;
+    return scratch;
 }
 
-void BehaviourHelper::ResetForTests() { searchResults().Clear(); }
+void BehaviourHelper::ResetForTests() { searchScratch().found.clear(); }
 
 bool BehaviourHelper::HasAnyBuffMark(const ecs::World* world, const ecs::Pool<BuffMark>* BuffMarkPool, int entity,
                                      int markValue) {
@@ -191,22 +191,47 @@ void BehaviourHelper::PlayOnceEffect(ecs::World* world, SharedData* sharedData, 
     effect.loopEffectId = -1;
 }
 
+const std::vector<int32_t>& BehaviourHelper::SearchCharacterList(SharedData* sharedData, int firstPerson,
+                                                                 SearchCharacterOption searchCharacterOption,
+                                                                 SearchPartyOption searchPartyOption,
+                                                                 SearchPhaseSpace searchPhaseSpace, bool includeWorldBoss) {
+    SearchScratch& scratch = searchScratch();
+    scratch.found.clear();
+    if (!sharedData) return scratch.found;
+    // A fighter the cells list twice is kept once, at its first place, as a set would.
+    if (++scratch.generation == 0) {
+        std::fill(scratch.seen.begin(), scratch.seen.end(), 0u);
+        scratch.generation = 1;
+    }
+    struct Unique {
+        SearchScratch& scratch;
+        void push_back(int entity) {
+            const auto at = static_cast<std::size_t>(entity);
+            if (at >= scratch.seen.size()) scratch.seen.resize(std::max(at + 1, scratch.seen.size() * 2), 0u);
+            if (scratch.seen[at] == scratch.generation) return;
+            scratch.seen[at] = scratch.generation;
+            scratch.found.push_back(entity);
+        }
+    } unique{scratch};
+    const Party selfParty = PartyOf(*sharedData, firstPerson);
+    const int cells = static_cast<int>(sharedData->playerTroopCombatFilter.size());
+    for (int cell = 0; cell < cells; ++cell)
+        BattleHelper::FilterCharacters(*sharedData, searchCharacterOption, searchPartyOption, selfParty, searchPhaseSpace,
+                                       unique, cell);
+    if (!includeWorldBoss && sharedData->TagWorldBossPool) {
+        const auto& bosses = *sharedData->TagWorldBossPool;
+        std::erase_if(scratch.found, [&](int32_t id) { return bosses.Has(id); });
+    }
+    return scratch.found;
+}
+
 void BehaviourHelper::SearchCharacters(SharedData* sharedData, int firstPerson, FighterSet& results,
                                        SearchCharacterOption searchCharacterOption, SearchPartyOption searchPartyOption,
                                        SearchPhaseSpace searchPhaseSpace, bool includeWorldBoss) {
     if (!sharedData) return;
-    const Party selfParty = PartyOf(*sharedData, firstPerson);
-    FighterSet& found = searchResults();
-    found.Clear();
-    const int cells = static_cast<int>(sharedData->playerTroopCombatFilter.size());
-    for (int cell = 0; cell < cells; ++cell)
-        BattleHelper::FilterCharacters(*sharedData, searchCharacterOption, searchPartyOption, selfParty, searchPhaseSpace,
-                                       found, cell);
-    if (!includeWorldBoss && sharedData->TagWorldBossPool) {
-        const auto& bosses = *sharedData->TagWorldBossPool;
-        found.RemoveWhere([&](int id) { return bosses.Has(id); });
-    }
-    results.AddAll(found);
+    for (int32_t id : SearchCharacterList(sharedData, firstPerson, searchCharacterOption, searchPartyOption,
+                                          searchPhaseSpace, includeWorldBoss))
+        results.Add(id);
 }
 
 void BehaviourHelper::SearchCharactersInCircle(ecs::World* world, SharedData* sharedData, int firstPerson, FighterSet& results,

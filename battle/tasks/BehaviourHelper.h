@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -29,7 +31,7 @@ namespace Project::BattleModule::BehaviourTasks {
 
 // Operations several tasks share: mark and taunt tests, the idle-or-move and range tests,
 // the one-shot effect request, character searches and damage requests. Main thread only;
-// SearchCharacters works through one shared scratch set and is not re-entrant. A null world
+// SearchCharacters works through one shared scratch list and is not re-entrant. A null world
 // or context answers false and writes nothing.
 class BehaviourHelper {
 public:
@@ -82,6 +84,12 @@ public:
     static void SearchCharacters(SharedData* sharedData, int firstPerson, FighterSet& results,
                                  SearchCharacterOption searchCharacterOption, SearchPartyOption searchPartyOption,
                                  SearchPhaseSpace searchPhaseSpace, bool includeWorldBoss);
+    // The same search's fighters in the order SearchCharacters adds them, each once; the list
+    // lives until the next search (empty for a null context).
+    static const std::vector<int32_t>& SearchCharacterList(SharedData* sharedData, int firstPerson,
+                                                           SearchCharacterOption searchCharacterOption,
+                                                           SearchPartyOption searchPartyOption,
+                                                           SearchPhaseSpace searchPhaseSpace, bool includeWorldBoss);
     // The logic circle search around worldPosition, turned toward the facing point when asked.
     static void SearchCharactersInCircle(ecs::World* world, SharedData* sharedData, int firstPerson, FighterSet& results,
                                          SearchCharacterOption searchCharacterOption, SearchPartyOption searchPartyOption,
@@ -126,7 +134,13 @@ public:
     static void ResetForTests();
 
 private:
-    static FighterSet& searchResults();
+    struct SearchScratch {
+        std::vector<int32_t> found;
+        // Per entity id: the generation of the search that listed it.
+        std::vector<std::uint32_t> seen;
+        std::uint32_t generation = 0;
+    };
+    static SearchScratch& searchScratch();
 };
 
 }  // namespace Project::BattleModule::BehaviourTasks

@@ -13,6 +13,11 @@ void Behaviour::SetEnabled(bool enabled) {
     if (gameObject()) Lifecycle::OnEnabledChanged(this);
 }
 
+void Behaviour::Update() { Lifecycle::DropHook(this, Lifecycle::Hook::Update); }
+void Behaviour::FixedUpdate() { Lifecycle::DropHook(this, Lifecycle::Hook::FixedUpdate); }
+void Behaviour::LateUpdate() { Lifecycle::DropHook(this, Lifecycle::Hook::LateUpdate); }
+void Behaviour::OnGUI() { Lifecycle::DropHook(this, Lifecycle::Hook::OnGUI); }
+
 bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject() && gameObject()->activeInHierarchy(); }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/core/Lifecycle.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,18 @@ namespace {
 
 constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
 
+// Behaviours in creation order; destroyed or dropped ones leave null slots until compaction.
+struct SlotList {
+    std::vector<Behaviour*> members;
+    std::size_t emptySlots = 0;
+};
+
 struct LifecycleState {
     // Every live behaviour in creation order; destroyed ones leave null slots until compaction.
     std::vector<Behaviour*> behaviours;
     std::size_t emptySlots = 0;
+    // Per frame hook: the behaviours that may have it (Start: not yet started).
+    std::array<SlotList, Behaviour::kHookCount> hooks;
     int wakeSuspension = 0;
     std::vector<Ref<Component>> pendingWake;
     std::vector<Ref<Object>> pendingDestroy;
@@ -86,30 +95,55 @@ void Lifecycle::SetSceneOfSubtree(GameObject* root, Scene* scene) {
 
 namespace {
 
+// Behaviours added meanwhile wait for the next walk.
 template <class Phase>
-void WalkBehaviours(Phase&& phase) {
+void WalkList(const std::vector<Behaviour*>& list, Phase&& phase) {
     auto& s = State();
     ++s.walking;
-    const std::size_t count = s.behaviours.size();
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = s.behaviours[i];
+        Behaviour* b = list[i];
         if (b) phase(b);
     }
     --s.walking;
+}
+
+template <class Phase>
+void WalkBehaviours(Phase&& phase) {
+    WalkList(State().behaviours, std::forward<Phase>(phase));
+}
+
+template <class Phase>
+void WalkHook(Lifecycle::Hook hook, Phase&& phase) {
+    WalkList(State().hooks[static_cast<std::size_t>(hook)].members, std::forward<Phase>(phase));
 }
 
 }  // namespace
 
 void Lifecycle::CompactSlots() {
     auto& s = State();
-    if (s.walking || s.emptySlots == 0 || s.emptySlots * 2 < s.behaviours.size()) return;
-    std::vector<Behaviour*> live;
-    live.reserve(s.behaviours.size() - s.emptySlots);
-    for (Behaviour* b : s.behaviours)
-        if (b) live.push_back(b);
-    s.behaviours = std::move(live);
-    s.emptySlots = 0;
-    for (std::size_t i = 0; i < s.behaviours.size(); ++i) s.behaviours[i]->slot_ = i;
+    if (s.walking) return;
+    // Keeps the order; `slot` names the member's place field.
+    auto compact = [](std::vector<Behaviour*>& list, std::size_t& emptySlots, auto slot) {
+        if (emptySlots == 0 || emptySlots * 2 < list.size()) return;
+        std::erase(list, nullptr);
+        emptySlots = 0;
+        for (std::size_t i = 0; i < list.size(); ++i) slot(list[i]) = i;
+    };
+    compact(s.behaviours, s.emptySlots, [](Behaviour* b) -> std::size_t& { return b->slot_; });
+    for (std::size_t h = 0; h < s.hooks.size(); ++h)
+        compact(s.hooks[h].members, s.hooks[h].emptySlots, [h](Behaviour* b) -> std::size_t& { return b->hookSlots_[h]; });
+}
+
+void Lifecycle::DropHook(Behaviour* behaviour, Hook hook) noexcept {
+    const auto h = static_cast<std::size_t>(hook);
+    SlotList& list = State().hooks[h];
+    std::size_t& slot = behaviour->hookSlots_[h];
+    if (slot < list.members.size() && list.members[slot] == behaviour) {
+        list.members[slot] = nullptr;
+        ++list.emptySlots;
+    }
+    slot = kNoSlot;
 }
 
 std::uint64_t Lifecycle::DestroyedBehaviourCount() noexcept { return State().destroyedBehaviours; }
@@ -162,6 +196,10 @@ void Lifecycle::OnComponentAttached(Component* component) {
     auto& s = State();
     b->slot_ = s.behaviours.size();
     s.behaviours.push_back(b);
+    for (std::size_t h = 0; h < s.hooks.size(); ++h) {
+        b->hookSlots_[h] = s.hooks[h].members.size();
+        s.hooks[h].members.push_back(b);
+    }
     if (s.wakeSuspension > 0) {
         s.pendingWake.emplace_back(component);
         return;
@@ -177,6 +215,7 @@ void Lifecycle::OnBehaviourDestroyed(Behaviour* behaviour) noexcept {
         ++s.emptySlots;
     }
     behaviour->slot_ = kNoSlot;
+    for (std::size_t h = 0; h < Behaviour::kHookCount; ++h) DropHook(behaviour, static_cast<Hook>(h));
 }
 
 void Lifecycle::OnEnabledChanged(Behaviour* b) {
@@ -216,8 +255,10 @@ void Lifecycle::WakePending() {
 }
 
 void Lifecycle::RunStarts() {
-    WalkBehaviours([](Behaviour* b) {
-        if (b->started_ || !b->enableSent_) return;
+    WalkHook(Hook::Start, [](Behaviour* b) {
+        if (!b->enableSent_) return;
+        DropHook(b, Hook::Start);
+        if (b->started_) return;
         b->started_ = true;
         Invoke(b, "Start", [b] { b->Start(); });
     });
@@ -235,7 +276,7 @@ void Lifecycle::RunFixedUpdates() {
     Time::SetInFixedStep(true);
     while (s.fixedAccumulator + 1e-7 >= step) {
         s.fixedAccumulator -= step;
-        WalkBehaviours([](Behaviour* b) {
+        WalkHook(Hook::FixedUpdate, [](Behaviour* b) {
             if (b->started_ && b->enableSent_) Invoke(b, "FixedUpdate", [b] { b->FixedUpdate(); });
         });
     }
@@ -244,19 +285,19 @@ void Lifecycle::RunFixedUpdates() {
 }
 
 void Lifecycle::RunUpdates() {
-    WalkBehaviours([](Behaviour* b) {
+    WalkHook(Hook::Update, [](Behaviour* b) {
         if (b->started_ && b->enableSent_) Invoke(b, "Update", [b] { b->Update(); });
     });
 }
 
 void Lifecycle::RunLateUpdates() {
-    WalkBehaviours([](Behaviour* b) {
+    WalkHook(Hook::LateUpdate, [](Behaviour* b) {
         if (b->started_ && b->enableSent_) Invoke(b, "LateUpdate", [b] { b->LateUpdate(); });
     });
 }
 
 void Lifecycle::RunOnGUI(GuiDriver& driver) {
-    WalkBehaviours([&driver](Behaviour* b) {
+    WalkHook(Hook::OnGUI, [&driver](Behaviour* b) {
         if (!b->started_ || !b->enableSent_) return;
         const Ref<Behaviour> live(b);
         driver.BeginBehaviour(*b);
@@ -424,9 +465,13 @@ void Lifecycle::ResetState() {
     s.fixedAccumulator = 0.0;
     s.wakeSuspension = 0;
     for (Behaviour* b : s.behaviours)
-        if (b) b->slot_ = kNoSlot;
+        if (b) {
+            b->slot_ = kNoSlot;
+            std::fill(std::begin(b->hookSlots_), std::end(b->hookSlots_), kNoSlot);
+        }
     s.behaviours.clear();
     s.emptySlots = 0;
+    for (SlotList& list : s.hooks) list = SlotList();
 }
 
 }  // namespace engine

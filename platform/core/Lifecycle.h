@@ -19,6 +19,11 @@ class Transform;
 // waking and activation, deferred destruction and moves between owners. Main thread only.
 class Lifecycle {
 public:
+    // The frame hooks with a list of their own, in creation order like the behaviour list.
+    enum class Hook : std::uint8_t { Start, FixedUpdate, Update, LateUpdate, OnGUI };
+    // Takes the behaviour off the hook's list (the hook is not overridden, or Start was sent).
+    static void DropHook(Behaviour* behaviour, Hook hook) noexcept;
+
     // Component creation and activation.
     static void OnComponentAttached(Component* component);
     static void OnBehaviourDestroyed(Behaviour* behaviour) noexcept;

@@ -77,9 +77,12 @@ void KeepOneRandom(FighterSet& set) {
 void RandomOpponent(const SkillContext& c, const SharedFighter& search) {
     FighterSet& found = search.Value()->Multiple();
     found.Clear();
-    BehaviourHelper::SearchCharacters(&c.shared, c.entity, found, SearchCharacterOption::Both, SearchPartyOption::Opponent,
-                                      SearchPhaseSpace::Combat, true);
-    KeepOneRandom(found);
+    // One draw over the search's order, as KeepOneRandom over the searched set would.
+    const std::vector<int32_t>& all = BehaviourHelper::SearchCharacterList(
+        &c.shared, c.entity, SearchCharacterOption::Both, SearchPartyOption::Opponent, SearchPhaseSpace::Combat, true);
+    const int n = static_cast<int>(all.size());
+    if (n < 1) return;
+    found.Add(all[static_cast<std::size_t>(engine::Random::Range(0, n))]);
 }
 
 void CopyMembers(const SharedFighter& from, const SharedFighter& to) {

@@ -65,6 +65,36 @@ TEST_F(BehaviourTest, DeltaTimeIsTheFixedStepInsideFixedUpdate) {
     EXPECT_FLOAT_EQ(Time::deltaTime(), 0.025f);
 }
 
+namespace {
+// Has only LateUpdate of the frame hooks.
+class LateOnly : public Behaviour {
+public:
+    void LateUpdate() override { Recorder::Journal().push_back(gameObject()->name() + ".LateUpdate"); }
+};
+class NoHooks : public Behaviour {};
+}  // namespace
+
+// Behaviours without a hook leave its list; the others keep their creation order, also after
+// destructions have compacted the lists and with behaviours added later.
+TEST_F(BehaviourTest, HooksReachOnlyTheirBehavioursInCreationOrder) {
+    std::vector<GameObject*> idle;
+    for (int i = 0; i < 20; ++i) idle.push_back(GameObject::Create("idle")), idle.back()->AddComponent<NoHooks>();
+    GameObject::Create("a")->AddComponent<Recorder>();
+    GameObject::Create("b")->AddComponent<LateOnly>();
+    for (int i = 0; i < 20; ++i) idle.push_back(GameObject::Create("idle")), idle.back()->AddComponent<NoHooks>();
+    GameObject::Create("c")->AddComponent<Recorder>();
+    Time::SetFixedDeltaTime(0.1f);
+    Application::RunFrame(0.01f);
+    Take();
+    for (GameObject* go : idle) Object::Destroy(go);
+    Application::RunFrame(0.01f);
+    EXPECT_EQ(Take(), (Journal{"a.Update", "c.Update", "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"}));
+    GameObject::Create("d")->AddComponent<LateOnly>();
+    Application::RunFrame(0.1f);
+    EXPECT_EQ(Take(), (Journal{"a.FixedUpdate", "c.FixedUpdate", "a.Update", "c.Update", "a.LateUpdate", "b.LateUpdate",
+                               "c.LateUpdate", "d.LateUpdate"}));
+}
+
 TEST_F(BehaviourTest, InactiveObjectWaitsForAwakeAndDisabledGetsNoUpdate) {
     auto* go = GameObject::Create("a");
     go->SetActive(false);
