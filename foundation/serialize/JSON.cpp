@@ -7,11 +7,13 @@
 #include <cstring>
 #include <deque>
 #include <limits>
+#include <memory>
 #include <tuple>
 #include <vector>
 
 #include "foundation/text/FormatError.h"
 #include "foundation/text/NumberText.h"
+#include "platform/core/Arena.h"
 #include "platform/core/Utf8.h"
 
 namespace Morvant::Utility {
@@ -279,6 +281,7 @@ public:
         names_.swap(SavedStacks().names);
     }
     ~Decoder() {
+        if (const auto& arena = listAllocator_.arena()) arena->Close();
         // A decode that failed or threw leaves entries behind; only the room is kept.
         members_.clear();
         elements_.clear();
@@ -404,36 +407,37 @@ private:
                 ++pos_;
             else
                 (void)engine::utf8::Decode(text_, pos_);
-            PendingMember member;
-            const std::size_t plain = PlainRunLength(text_.data() + pos_, text_.size() - pos_);
-            if (pos_ + plain < text_.size() && text_[pos_ + plain] == '"') {
-                member.offset = pos_;
-                member.length = plain;
-                pos_ += plain + 1;
+            std::size_t offset = pos_;
+            std::size_t length = PlainRunLength(text_.data() + pos_, text_.size() - pos_);
+            const bool written = pos_ + length == text_.size() || text_[pos_ + length] != '"';
+            if (!written) {
+                pos_ += length + 1;
             } else {
-                member.offset = names_.size();
-                member.written = true;
+                offset = names_.size();
                 if (ReadStringBody(names_) != StringRead::Done) return Fail();
-                member.length = names_.size() - member.offset;
+                length = names_.size() - offset;
             }
             if (NextToken() != JSON::TOKEN_COLON) return Fail();
-            member.value = ParseValue();
+            // The value is made in its place on the stack (a nested container grows the stack
+            // before this member joins it).
+            members_.push_back(PendingMember{offset, length, written, ParseValue()});
             if (!success_) return Fail();
             // A repeated name keeps its first place and takes the last value.
+            PendingMember& member = members_.back();
             const std::string_view name = NameOf(member);
             const std::uint64_t bit = std::uint64_t{1} << NameSignature(name);
-            PendingMember* earlier = nullptr;
             if ((namesSeen & bit) != 0) {
-                for (std::size_t i = base; i < members_.size() && earlier == nullptr; ++i)
-                    if (NameOf(members_[i]) == name) earlier = &members_[i];
+                for (std::size_t i = base; i + 1 < members_.size(); ++i) {
+                    if (NameOf(members_[i]) != name) continue;
+                    members_[i].value = std::move(member.value);
+                    members_.pop_back();
+                    break;
+                }
             }
             namesSeen |= bit;
-            if (earlier != nullptr)
-                earlier->value = std::move(member.value);
-            else
-                members_.push_back(std::move(member));
         }
-        std::vector<engine::ValueTable::value_type> entries;
+        PrepareArena();
+        engine::ValueTable::Entries entries(entryAllocator_);
         entries.reserve(members_.size() - base);
         for (std::size_t i = base; i < members_.size(); ++i)
             entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(NameOf(members_[i])),
@@ -441,7 +445,8 @@ private:
         members_.resize(base);
         names_.resize(namesBase);
         --depth_;
-        return Value(std::make_shared<engine::ValueTable>(engine::ValueTable::FromDistinct(std::move(entries))));
+        return Value(std::allocate_shared<engine::ValueTable>(entryAllocator_,
+                                                              engine::ValueTable::FromDistinct(std::move(entries))));
     }
 
     std::string_view NameOf(const PendingMember& member) const {
@@ -473,9 +478,10 @@ private:
             elements_.push_back(ParseValue());
             if (!success_) return Fail();
         }
+        PrepareArena();
         const auto first = elements_.begin() + static_cast<std::ptrdiff_t>(base);
-        auto list = std::make_shared<engine::ValueList>(std::make_move_iterator(first),
-                                                        std::make_move_iterator(elements_.end()));
+        auto list = std::allocate_shared<engine::ValueList>(listAllocator_, std::make_move_iterator(first),
+                                                            std::make_move_iterator(elements_.end()), listAllocator_);
         elements_.erase(first, elements_.end());
         --depth_;
         return Value(std::move(list));
@@ -617,6 +623,24 @@ private:
         return Value(doubleValue);
     }
 
+    // The tree's lists and tables, their room and their shared counts, come from one arena that
+    // the tree owns, made with the first of them: a decode takes a few large blocks, and the
+    // tree goes without giving back each piece. The arena closes when the decode ends, so a
+    // decoded list or table that grows later takes heap memory: the arena keeps the size the
+    // decode gave it, whatever is done with the tree, until its last piece goes.
+    void PrepareArena() {
+        if (listAllocator_.arena()) return;
+        // About four bytes of tree per byte of text in objects of numbers and short strings.
+        // Blocks stay small enough for the heap to hand back the room of an earlier decode
+        // instead of mapping fresh pages.
+        constexpr std::size_t kFirstBlockMin = 256;
+        constexpr std::size_t kLargestBlock = std::size_t{1} << 20;
+        auto arena = std::make_shared<engine::Arena>(std::clamp(text_.size() * 4, kFirstBlockMin, kLargestBlock),
+                                                     kLargestBlock);
+        listAllocator_ = engine::ArenaAllocator<Value>(arena);
+        entryAllocator_ = engine::ArenaAllocator<engine::ValueTable::value_type>(std::move(arena));
+    }
+
     static DecodeStacks& SavedStacks() {
         thread_local DecodeStacks stacks;
         return stacks;
@@ -629,6 +653,8 @@ private:
     std::vector<PendingMember> members_;
     std::vector<Value> elements_;
     std::string names_;
+    engine::ArenaAllocator<Value> listAllocator_;
+    engine::ArenaAllocator<engine::ValueTable::value_type> entryAllocator_;
 };
 
 // Collation weight of an ASCII character at the first level: controls, white space,
