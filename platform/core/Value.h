@@ -61,9 +61,9 @@ public:
     Value(int64_t v) : data_(v) {}
     Value(float v) : data_(v) {}
     Value(double v) : data_(v) {}
-    Value(const char* v) : data_(std::string(v)) {}
+    Value(const char* v) : data_(std::in_place_type<std::string>, v) {}
     Value(std::string v) : data_(std::move(v)) {}
-    Value(std::string_view v) : data_(std::string(v)) {}
+    Value(std::string_view v) : data_(std::in_place_type<std::string>, v) {}
     Value(std::shared_ptr<ValueList> v) : data_(std::move(v)) {}
     Value(std::shared_ptr<ValueTable> v) : data_(std::move(v)) {}
     Value(ObjectRef v) : data_(std::make_shared<const ObjectRef>(std::move(v))) {}
