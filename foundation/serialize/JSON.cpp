@@ -239,21 +239,12 @@ bool FloatTextReadsBack(float single, double value, const DecimalDigits& decimal
     return (single < 0 ? -reread : reread) == value;
 }
 
-// The decoder's member and element stacks, kept per thread between decodes so that they
-// grow once rather than in every decode.
-// A member read but not yet in its table: its name is `length` characters at `offset` in the
-// text, or on the stack of written names when `written` (the name had escapes).
-struct PendingMember {
-    std::size_t offset = 0;
-    std::size_t length = 0;
-    bool written = false;
-    Value value;
-};
-
+// The decoder's element and name stacks and its table sizes by depth, kept per thread
+// between decodes so that they grow once rather than in every decode.
 struct DecodeStacks {
-    std::vector<PendingMember> members;
     std::vector<Value> elements;
     std::string names;
+    std::vector<std::uint32_t> tableSizes;
 };
 
 // Characters before the first quote or backslash among `size` at `text`, eight at a time.
@@ -276,19 +267,19 @@ std::size_t PlainRunLength(const char* text, std::size_t size) {
 class Decoder {
 public:
     Decoder(std::string_view text, bool& success) : text_(text), success_(success) {
-        members_.swap(SavedStacks().members);
         elements_.swap(SavedStacks().elements);
         names_.swap(SavedStacks().names);
+        tableSizes_.swap(SavedStacks().tableSizes);
+        tableSizes_.resize(JSON::MAX_DEPTH + 1);
     }
     ~Decoder() {
         if (const auto& arena = listAllocator_.arena()) arena->Close();
         // A decode that failed or threw leaves entries behind; only the room is kept.
-        members_.clear();
         elements_.clear();
         names_.clear();
-        members_.swap(SavedStacks().members);
         elements_.swap(SavedStacks().elements);
         names_.swap(SavedStacks().names);
+        tableSizes_.swap(SavedStacks().tableSizes);
     }
     Decoder(const Decoder&) = delete;
     Decoder& operator=(const Decoder&) = delete;
@@ -383,13 +374,18 @@ private:
         return true;
     }
 
-    // Members and elements gather on stacks the decoder reuses; a finished container takes
-    // them in one allocation of the exact size. A member's name stays in the text until then
-    // (one with escapes is written out on a stack of names).
+    // A table is made before its members' values, and its entries' room right after it, so
+    // the tree lies in the arena in the order it is walked and destroyed. The room is that of
+    // the last table at the same depth (records of one shape), up to kGuessedMembers; a
+    // larger table grows. A member's name stays in the text until its entry is made (one
+    // with escapes is written out on a stack of names).
     Value ParseObject() {
         if (!Enter()) return Value();
-        const std::size_t base = members_.size();
-        const std::size_t namesBase = names_.size();
+        PrepareArena();
+        auto table = std::allocate_shared<engine::ValueTable>(entryAllocator_);
+        engine::ValueTable::Entries entries(entryAllocator_);
+        std::uint32_t& guess = tableSizes_[static_cast<std::size_t>(depth_)];
+        entries.reserve(guess > 0 ? guess : kFirstGuess);
         std::uint64_t namesSeen = 0;  // a bit per name signature: a clear bit means no repeat
         for (;;) {
             EatWhitespace(pos_);
@@ -418,39 +414,33 @@ private:
                 length = names_.size() - offset;
             }
             if (NextToken() != JSON::TOKEN_COLON) return Fail();
-            // The value is made in its place on the stack (a nested container grows the stack
-            // before this member joins it).
-            members_.push_back(PendingMember{offset, length, written, ParseValue()});
+            Value value = ParseValue();
             if (!success_) return Fail();
+            // Read after the value: a nested table writes its names past this one and takes
+            // them back, but may move the stack.
+            const std::string_view name{(written ? names_.data() : text_.data()) + offset, length};
             // A repeated name keeps its first place and takes the last value.
-            PendingMember& member = members_.back();
-            const std::string_view name = NameOf(member);
             const std::uint64_t bit = std::uint64_t{1} << NameSignature(name);
+            engine::ValueTable::value_type* earlier = nullptr;
             if ((namesSeen & bit) != 0) {
-                for (std::size_t i = base; i + 1 < members_.size(); ++i) {
-                    if (NameOf(members_[i]) != name) continue;
-                    members_[i].value = std::move(member.value);
-                    members_.pop_back();
-                    break;
-                }
+                for (auto& entry : entries)
+                    if (entry.first == name) {
+                        earlier = &entry;
+                        break;
+                    }
             }
             namesSeen |= bit;
+            if (earlier != nullptr)
+                earlier->second = std::move(value);
+            else
+                entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(name),
+                                     std::forward_as_tuple(std::move(value)));
+            if (written) names_.resize(offset);
         }
-        PrepareArena();
-        engine::ValueTable::Entries entries(entryAllocator_);
-        entries.reserve(members_.size() - base);
-        for (std::size_t i = base; i < members_.size(); ++i)
-            entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(NameOf(members_[i])),
-                                 std::forward_as_tuple(std::move(members_[i].value)));
-        members_.resize(base);
-        names_.resize(namesBase);
+        guess = static_cast<std::uint32_t>(std::min(entries.size(), kGuessedMembers));
+        *table = engine::ValueTable::FromDistinct(std::move(entries));
         --depth_;
-        return Value(std::allocate_shared<engine::ValueTable>(entryAllocator_,
-                                                              engine::ValueTable::FromDistinct(std::move(entries))));
-    }
-
-    std::string_view NameOf(const PendingMember& member) const {
-        return {(member.written ? names_.data() : text_.data()) + member.offset, member.length};
+        return Value(std::move(table));
     }
 
     // One of 64 buckets for a member name, from its length and its end characters.
@@ -494,7 +484,7 @@ private:
         const std::size_t length = PlainRunLength(run, rest);
         if (length < rest && run[length] == '"') {
             pos_ += length + 1;
-            return Value(std::string(run, length));
+            return Value(std::string_view(run, length));
         }
         // Escapes only shorten the text: its length up to the closing quote is room enough.
         std::size_t end = length;
@@ -641,6 +631,9 @@ private:
         entryAllocator_ = engine::ArenaAllocator<engine::ValueTable::value_type>(std::move(arena));
     }
 
+    static constexpr std::size_t kFirstGuess = 4;
+    static constexpr std::size_t kGuessedMembers = 32;
+
     static DecodeStacks& SavedStacks() {
         thread_local DecodeStacks stacks;
         return stacks;
@@ -650,9 +643,9 @@ private:
     bool& success_;
     std::size_t pos_ = 0;
     int depth_ = 0;
-    std::vector<PendingMember> members_;
     std::vector<Value> elements_;
     std::string names_;
+    std::vector<std::uint32_t> tableSizes_;
     engine::ArenaAllocator<Value> listAllocator_;
     engine::ArenaAllocator<engine::ValueTable::value_type> entryAllocator_;
 };
