@@ -620,15 +620,15 @@ private:
     // decode gave it, whatever is done with the tree, until its last piece goes.
     void PrepareArena() {
         if (listAllocator_.arena()) return;
-        // About four bytes of tree per byte of text in objects of numbers and short strings.
-        // Blocks stay small enough for the heap to hand back the room of an earlier decode
-        // instead of mapping fresh pages.
-        constexpr std::size_t kFirstBlockMin = 256;
+        // A tree takes five to nine bytes per byte of text (more in small nested documents):
+        // the first block, made with the arena, is meant to hold the whole tree of a small
+        // text. Blocks stay small enough for the heap to hand back the room of an earlier
+        // decode instead of mapping fresh pages.
+        constexpr std::size_t kFirstBlockExtra = 1024;
         constexpr std::size_t kLargestBlock = std::size_t{1} << 20;
-        auto arena = std::make_shared<engine::Arena>(std::clamp(text_.size() * 4, kFirstBlockMin, kLargestBlock),
-                                                     kLargestBlock);
-        listAllocator_ = engine::ArenaAllocator<Value>(arena);
-        entryAllocator_ = engine::ArenaAllocator<engine::ValueTable::value_type>(std::move(arena));
+        const std::size_t firstBlock = text_.size() < kLargestBlock / 10 ? text_.size() * 10 + kFirstBlockExtra : kLargestBlock;
+        listAllocator_ = engine::ArenaAllocator<Value>::Adopt(engine::Arena::New(firstBlock, kLargestBlock));
+        entryAllocator_ = engine::ArenaAllocator<engine::ValueTable::value_type>(listAllocator_);
     }
 
     static constexpr std::size_t kFirstGuess = 4;
