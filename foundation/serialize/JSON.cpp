@@ -486,14 +486,7 @@ private:
             pos_ += length + 1;
             return Value(std::string_view(run, length));
         }
-        // Escapes only shorten the text: its length up to the closing quote is room enough.
-        std::size_t end = length;
-        while (end < rest && run[end] == '\\') {
-            end += 2;
-            if (end < rest) end += PlainRunLength(run + end, rest - end);
-        }
         std::string text;
-        text.reserve(std::min(end, rest));
         switch (ReadStringBody(text)) {
             case StringRead::Done: return Value(std::move(text));
             case StringRead::BadHex: return Value(std::string());
@@ -508,39 +501,59 @@ private:
     // success flag.
     StringRead ReadStringBody(std::string& builder) {
         const std::size_t size = text_.size();
+        // Escapes only shorten the text: its length up to the closing quote is room enough.
+        // The string is written through a pointer into that room and cut to what was written.
+        const std::size_t start = builder.size();
+        {
+            const char* run = text_.data() + pos_;
+            const std::size_t rest = size - pos_;
+            std::size_t end = PlainRunLength(run, rest);
+            while (end < rest && run[end] == '\\') {
+                end += 2;
+                if (end < rest) end += PlainRunLength(run + end, rest - end);
+            }
+            builder.resize(start + std::min(end, rest));
+        }
+        char* const base = builder.data() + start;
+        char* out = base;
+        const auto finish = [&](StringRead result) {
+            builder.resize(start + static_cast<std::size_t>(out - base));
+            return result;
+        };
         while (pos_ < size) {
             const char* run = text_.data() + pos_;
             const std::size_t length = PlainRunLength(run, size - pos_);
-            builder.append(run, length);
+            std::memcpy(out, run, length);
+            out += length;
             pos_ += length;
             if (pos_ >= size) break;
             if (text_[pos_] == '"') {
                 ++pos_;
-                return StringRead::Done;
+                return finish(StringRead::Done);
             }
             ++pos_;  // backslash
             if (pos_ >= size) break;
             const char escaped = text_[pos_++];
             switch (escaped) {
-                case '"': builder.push_back('"'); break;
-                case '\\': builder.push_back('\\'); break;
-                case '/': builder.push_back('/'); break;
-                case 'b': builder.push_back('\b'); break;
-                case 'f': builder.push_back('\f'); break;
-                case 'n': builder.push_back('\n'); break;
-                case 'r': builder.push_back('\r'); break;
-                case 't': builder.push_back('\t'); break;
+                case '"': *out++ = '"'; break;
+                case '\\': *out++ = '\\'; break;
+                case '/': *out++ = '/'; break;
+                case 'b': *out++ = '\b'; break;
+                case 'f': *out++ = '\f'; break;
+                case 'n': *out++ = '\n'; break;
+                case 'r': *out++ = '\r'; break;
+                case 't': *out++ = '\t'; break;
                 case 'u': {
                     const std::string_view rest = text_.substr(pos_);
                     const bool fourAscii = rest.size() >= 4 && static_cast<unsigned char>(rest[0] | rest[1] | rest[2] | rest[3]) < 0x80;
                     if (!fourAscii && engine::utf8::Utf16Length(rest, 4) < 4) {
                         success_ = false;
-                        return StringRead::Failed;
+                        return finish(StringRead::Failed);
                     }
                     std::uint32_t code = 0;
                     if (!ReadHex4(rest, code)) {
                         success_ = false;
-                        return StringRead::BadHex;
+                        return finish(StringRead::BadHex);
                     }
                     pos_ += 4;
                     if (code >= 0xD800 && code <= 0xDFFF) {
@@ -556,7 +569,7 @@ private:
                         code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
                         pos_ += 6;
                     }
-                    engine::utf8::Append(builder, code);
+                    out = engine::utf8::Write(out, code);
                     break;
                 }
                 default:
@@ -567,7 +580,7 @@ private:
             }
         }
         success_ = false;
-        return StringRead::Failed;
+        return finish(StringRead::Failed);
     }
 
     Value ParseNumber() {
@@ -620,15 +633,15 @@ private:
     // decode gave it, whatever is done with the tree, until its last piece goes.
     void PrepareArena() {
         if (listAllocator_.arena()) return;
-        // About four bytes of tree per byte of text in objects of numbers and short strings.
-        // Blocks stay small enough for the heap to hand back the room of an earlier decode
-        // instead of mapping fresh pages.
-        constexpr std::size_t kFirstBlockMin = 256;
+        // A tree takes five to nine bytes per byte of text (more in small nested documents):
+        // the first block, made with the arena, is meant to hold the whole tree of a small
+        // text. Blocks stay small enough for the heap to hand back the room of an earlier
+        // decode instead of mapping fresh pages.
+        constexpr std::size_t kFirstBlockExtra = 1024;
         constexpr std::size_t kLargestBlock = std::size_t{1} << 20;
-        auto arena = std::make_shared<engine::Arena>(std::clamp(text_.size() * 4, kFirstBlockMin, kLargestBlock),
-                                                     kLargestBlock);
-        listAllocator_ = engine::ArenaAllocator<Value>(arena);
-        entryAllocator_ = engine::ArenaAllocator<engine::ValueTable::value_type>(std::move(arena));
+        const std::size_t firstBlock = text_.size() < kLargestBlock / 10 ? text_.size() * 10 + kFirstBlockExtra : kLargestBlock;
+        listAllocator_ = engine::ArenaAllocator<Value>::Adopt(engine::Arena::New(firstBlock, kLargestBlock));
+        entryAllocator_ = engine::ArenaAllocator<engine::ValueTable::value_type>(listAllocator_);
     }
 
     static constexpr std::size_t kFirstGuess = 4;

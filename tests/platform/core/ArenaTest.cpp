@@ -9,7 +9,7 @@
 namespace {
 
 TEST(ArenaTest, HandsOutAlignedRoomThatNeverOverlapsAcrossBlocks) {
-    engine::Arena arena(64);
+    const auto arena = engine::Arena::Make(64);
     struct Piece {
         std::uintptr_t at;
         std::size_t size;
@@ -19,21 +19,21 @@ TEST(ArenaTest, HandsOutAlignedRoomThatNeverOverlapsAcrossBlocks) {
     const std::size_t alignments[] = {1, 8, 2, 16, 8, 4, 16, 1, 8, 2};
     for (int round = 0; round < 3; ++round)
         for (std::size_t i = 0; i < std::size(sizes); ++i) {
-            void* p = arena.Allocate(sizes[i], alignments[i]);
+            void* p = arena->Allocate(sizes[i], alignments[i]);
             ASSERT_NE(p, nullptr);
             const auto at = reinterpret_cast<std::uintptr_t>(p);
             EXPECT_EQ(at % alignments[i], 0u) << "size " << sizes[i];
             for (const Piece& other : pieces) EXPECT_TRUE(at + sizes[i] <= other.at || other.at + other.size <= at);
             pieces.push_back({at, sizes[i]});
         }
-    EXPECT_GE(arena.used(), 3u * (1 + 8 + 3 + 16 + 40 + 7 + 200 + 2 + 64 + 5));
-    EXPECT_THROW((void)arena.Allocate(8, 2 * alignof(std::max_align_t)), std::bad_alloc);
+    EXPECT_GE(arena->used(), 3u * (1 + 8 + 3 + 16 + 40 + 7 + 200 + 2 + 64 + 5));
+    EXPECT_THROW((void)arena->Allocate(8, 2 * alignof(std::max_align_t)), std::bad_alloc);
 }
 
 TEST(ArenaTest, ObjectsOnItKeepItAliveAndWithoutOneTheHeapServes) {
     std::shared_ptr<int> kept;
     {
-        auto arena = std::make_shared<engine::Arena>();
+        auto arena = engine::Arena::Make();
         kept = std::allocate_shared<int>(engine::ArenaAllocator<int>(arena), 41);
         std::vector<int, engine::ArenaAllocator<int>> inArena{engine::ArenaAllocator<int>(arena)};
         for (int i = 0; i < 100; ++i) inArena.push_back(i);  // grows inside the arena
@@ -48,7 +48,7 @@ TEST(ArenaTest, ObjectsOnItKeepItAliveAndWithoutOneTheHeapServes) {
 }
 
 TEST(ArenaTest, AClosedArenaLeavesGrowthAndCopiesToTheHeap) {
-    auto arena = std::make_shared<engine::Arena>(256, 512);
+    auto arena = engine::Arena::Make(256, 512);
     using List = std::vector<int, engine::ArenaAllocator<int>>;
     List list{engine::ArenaAllocator<int>(arena)};
     list.reserve(8);
