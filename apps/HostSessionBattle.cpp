@@ -94,12 +94,12 @@ bool HostSession::RunBattle() {
          << static_cast<int>(Number(report, "enemyFighters")) << " fighters\n";
     if (const engine::Value* moments = table.get("moments"); moments && moments->TryList())
         for (const auto& m : *moments->TryList()) out_ << "  " << (m.IsString() ? m.AsString() : "?") << '\n';
-    char line[160];
+    char line[256];
     const engine::Value* timeUp = table.get("timeUp");
-    std::snprintf(line, sizeof line, "result: %s side won%s, battle time %.1f s, %d ticks, %d frames, wall time %.2f s, battle frames cpu %.2f s\n",
+    std::snprintf(line, sizeof line, "result: %s side won%s, battle time %.1f s, %d ticks, %d frames, wall time %.2f s, battle frames cpu %.2f s, battle world cpu %.2f s\n",
                   Text(report, "winner").c_str(), timeUp && timeUp->IsBool() && timeUp->AsBool() ? " (time up)" : "",
                   Number(report, "battleTime"), static_cast<int>(Number(report, "ticks")), frames, wall,
-                  Number(report, "frameCpu"));
+                  Number(report, "frameCpu"), Number(report, "worldCpu"));
     out_ << line;
     if (const engine::Value* tally = table.get("tally"); tally && tally->TryTable()) {
         std::snprintf(line, sizeof line, "tasks: %d skill casts, %d buffs, %d projectiles, %d minions, %d heals\n",

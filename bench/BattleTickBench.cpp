@@ -1,6 +1,6 @@
 // The whole battle: the sample content played by the host and the sample module, once with
 // the sample armies (battle seconds per wall second) and with armies of 100 to 5,000 fighters
-// (time per tick and fighter: trees, the 112 systems, physics, and the frames between ticks).
+// (time per tick and fighter: trees, the 112 systems, physics; and the whole frames of a tick).
 // The 5,000-fighter cost per fighter is reported as a ratio to the 500-fighter one.
 #include <benchmark/benchmark.h>
 
@@ -29,6 +29,8 @@ struct Result {
     double cpu = 0;
     // CPU seconds of the running battle's frames, as the sample module measures them.
     double frameCpu = 0;
+    // The battle world's share of it: trees, systems, physics and the view steps it drives.
+    double worldCpu = 0;
     int ticks = 0;
     bool ok = false;
 };
@@ -97,11 +99,11 @@ Result Play(int perSide, int timeLimit) {
     int frames = 0;
     char winner[16] = {};
     r.ok = std::sscanf(text.c_str() + at,
-                       "result: %15s side won%*[^,], battle time %lf s, %d ticks, %d frames, wall time %lf s, battle frames cpu %lf",
-                       winner, &r.battleTime, &r.ticks, &frames, &r.wall, &r.frameCpu) == 6 ||
+                       "result: %15s side won%*[^,], battle time %lf s, %d ticks, %d frames, wall time %lf s, battle frames cpu %lf s, battle world cpu %lf",
+                       winner, &r.battleTime, &r.ticks, &frames, &r.wall, &r.frameCpu, &r.worldCpu) == 7 ||
            std::sscanf(text.c_str() + at,
-                       "result: %15s side won, battle time %lf s, %d ticks, %d frames, wall time %lf s, battle frames cpu %lf", winner,
-                       &r.battleTime, &r.ticks, &frames, &r.wall, &r.frameCpu) == 6;
+                       "result: %15s side won, battle time %lf s, %d ticks, %d frames, wall time %lf s, battle frames cpu %lf s, battle world cpu %lf",
+                       winner, &r.battleTime, &r.ticks, &frames, &r.wall, &r.frameCpu, &r.worldCpu) == 7;
     return r;
 }
 
@@ -114,24 +116,31 @@ std::map<int, double>& PerFighter() {
 // views and trees warm up: the running frames of a battle of 10 s are the baseline of those of
 // one of 20 s, and the difference is the cost of the ticks between them. Each battle is played a few
 // times in turn and its cheapest run kept: other work on the machine only ever adds time.
+// tick_ms is the battle world's update (trees, the 112 systems, physics, and the view steps the
+// world drives); frames_ms adds everything else of the frames (animations, character players).
 void BM_WholeTick(benchmark::State& state) {
     constexpr int kRounds = 3;
     const int fighters = static_cast<int>(state.range(0));
     Result shorter, longer;
+    double shorterWorld = 0, longerWorld = 0;
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
             const Result a = Play(fighters / 2, 10), b = Play(fighters / 2, 20);
             if (!a.ok || !b.ok) return state.SkipWithError("the battle did not run");
             if (round == 0 || a.frameCpu < shorter.frameCpu) shorter = a;
             if (round == 0 || b.frameCpu < longer.frameCpu) longer = b;
+            if (round == 0 || a.worldCpu < shorterWorld) shorterWorld = a.worldCpu;
+            if (round == 0 || b.worldCpu < longerWorld) longerWorld = b.worldCpu;
         }
     }
     if (longer.ticks <= shorter.ticks) return state.SkipWithError("the battle did not run");
-    const double tick = (longer.frameCpu - shorter.frameCpu) / (longer.ticks - shorter.ticks);
+    const double ticks = longer.ticks - shorter.ticks;
+    const double tick = (longerWorld - shorterWorld) / ticks;
     const double perFighterUs = tick / fighters * 1e6;
     PerFighter()[fighters] = perFighterUs;
     state.counters["tick_ms"] = tick * 1e3;
     state.counters["us_per_fighter"] = perFighterUs;
+    state.counters["frames_ms"] = (longer.frameCpu - shorter.frameCpu) / ticks * 1e3;
     state.counters["outside_battle_s"] = shorter.cpu - shorter.frameCpu;
     if (fighters == 5000 && PerFighter().count(500))
         state.counters["ratio_to_500"] = perFighterUs / PerFighter()[500];

@@ -15,6 +15,7 @@
 #include "foundation/scene/ObjectReference.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ProfilerRecorder.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/ecs/Systems.h"
@@ -46,8 +47,10 @@ void BattleWorld::Awake() {
 }
 
 void BattleWorld::Update() {
+    const std::int64_t started = engine::ProfilerCounters::ThreadCpuNanoseconds();
     const int steps = std::max(additionUpdate, 0) + 1;
     for (int i = 0; i < steps; ++i) UpdateOnce();
+    engine::ProfilerCounters::Sample(kUpdateCounter, engine::ProfilerCounters::ThreadCpuNanoseconds() - started);
 }
 
 bool BattleWorld::IsInBattle() const noexcept {

@@ -242,6 +242,9 @@ public:
     [[nodiscard]] engine::Ref<Morvant::Tools::ObjectReference> GetObjectReference() const { return objectReference; }
 
     // --- Engine hooks ---------------------------------------------------------------------
+    // The profiler counter that takes the CPU time of each frame's battle update (trees,
+    // systems, physics and the views' per-frame steps it drives), in nanoseconds.
+    static constexpr const char* kUpdateCounter = "Battle World Update";
     void Awake() override;
     void Update() override;
     // Auto-framing while a battle runs.

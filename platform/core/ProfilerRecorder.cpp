@@ -1,6 +1,7 @@
 #include "platform/core/ProfilerRecorder.h"
 
 #include <algorithm>
+#include <ctime>
 #include <map>
 #include <stdexcept>
 #include <utility>
@@ -43,6 +44,12 @@ void ProfilerCounters::Sample(std::string_view counter, std::int64_t value) {
     auto it = sums.find(counter);
     if (it == sums.end()) it = sums.emplace(std::string(counter), 0).first;
     it->second += value;
+}
+
+std::int64_t ProfilerCounters::ThreadCpuNanoseconds() noexcept {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
 void ProfilerCounters::EndFrame() {

@@ -21,6 +21,8 @@ public:
     static constexpr std::string_view kMainThread = "Main Thread";
 
     static void Sample(std::string_view counter, std::int64_t value);
+    // CPU time of the calling thread in nanoseconds, for counters of work done on it.
+    [[nodiscard]] static std::int64_t ThreadCpuNanoseconds() noexcept;
     static void EndFrame();
     // Drops every recorder's values and the open frame (tests).
     static void Reset();

@@ -31,6 +31,7 @@
 #include "platform/assets/TextAsset.h"
 #include "platform/core/Object.h"
 #include "platform/core/ObjectTemplate.h"
+#include "platform/core/ProfilerRecorder.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeBuilder.h"
@@ -129,6 +130,7 @@ public:
         table.set("battleTime", engine::Value(journal_.battleTime));
         table.set("ticks", engine::Value(ticks_));
         table.set("frameCpu", engine::Value(frameCpu_));
+        table.set("worldCpu", engine::Value(worldCpu_));
         table.set("fighters", fighters_);
         engine::Value tally = engine::Value::NewTable();
         tally.AsTable()->set("skills", engine::Value(journal_.tally.skills));
@@ -290,7 +292,13 @@ private:
     void Run() {
         // The frames between two calls are the running battle's: ticks, systems, physics, views.
         const double cpuNow = ThreadCpuSeconds();
-        if (lastRunCpu_ >= 0) frameCpu_ += cpuNow - lastRunCpu_;
+        if (lastRunCpu_ >= 0) {
+            frameCpu_ += cpuNow - lastRunCpu_;
+            // The battle world's share of the frame that closed since the last call.
+            worldCpu_ += static_cast<double>(worldUpdates_.LastValue()) * 1e-9;
+        } else {
+            worldUpdates_ = engine::ProfilerRecorder::StartNew(engine::ProfilerCategory::Internal, BattleWorld::kUpdateCounter);
+        }
         lastRunCpu_ = cpuNow;
         BattleWorld* world = world_.get();
         if (!world) return Fail("the battle world was destroyed during the battle");
@@ -412,6 +420,8 @@ private:
     int ticks_ = 0;
     double lastRunCpu_ = -1.0;
     double frameCpu_ = 0.0;
+    double worldCpu_ = 0.0;
+    engine::ProfilerRecorder worldUpdates_;
     bool ended_ = false;
     bool timeUp_ = false;
     bool playerWon_ = false;
