@@ -70,7 +70,7 @@ private:
     void EndEntry(TrackEntry& entry);
     void UpdateTrack(int trackIndex, double delta);
     // Advances the current entry of a track by `delta`; false when a listener changed the track.
-    bool Advance(int trackIndex, const std::shared_ptr<TrackEntry>& entry, double delta, double& overshoot);
+    bool Advance(int trackIndex, TrackEntry& entry, double delta, double& overshoot);
     [[nodiscard]] bool IsCurrent(int trackIndex, const TrackEntry* entry) const;
 
     std::shared_ptr<const SkeletonData> data_;
