@@ -240,14 +240,15 @@ void FighterView::UpdateMotionTime(float deltaTime) {
     CharacterModel* model = player ? player->GetCharacterModel() : nullptr;
     if (!model || !IsActionMotion(fighterMotion_)) return;
     const CharacterMotion motion = fighterMotion_;
-    if (const auto* times = model->GetMotionEventTimes(motion)) {
+    const double from = old;
+    // Against the clock as it is now: a listener may restart it.
+    auto crossed = [&](double t) { return (t > from || (t == 0.0 && from <= 0.0)) && t <= static_cast<double>(motionTime); };
+    const auto* times = model->GetMotionEventTimes(motion);
+    if (times && std::any_of(times->begin(), times->end(), crossed)) {
         // A copy: a listener may switch the motion or hand the player back.
         const std::vector<double> eventTimes = *times;
-        const double from = old;
         for (std::size_t i = 0; i < eventTimes.size(); ++i) {
-            const double t = eventTimes[i];
-            const bool crossed = (t > from || (t == 0.0 && from <= 0.0)) && t <= static_cast<double>(motionTime);
-            if (!crossed || !characterMotionEventListener) continue;
+            if (!crossed(eventTimes[i]) || !characterMotionEventListener) continue;
             // A copy runs: recycling the view from inside the call clears the stored listener.
             const MotionEventListener listener = characterMotionEventListener;
             listener(fighterEntity_, motion, static_cast<int>(i));
