@@ -221,15 +221,16 @@ void FighterView::SwitchMotion(CharacterMotion motion) {
 }
 
 float FighterView::getModuleShouldPlaySpeed() const {
-    SharedData* const shared = GetSharedData();
+    // Runs every frame: the world is looked up only for an attack, and once.
     if (fighterMotion_ != CharacterMotion::Attack) return moduleSpeed;
+    IBattleWorld* const world = GetBattleWorld();
+    SharedData* const shared = world ? world->GetSharedData() : nullptr;
     float factor = 1.0f;
     if (shared && shared->BuffIncreaseAttackSpeedPool && shared->BuffIncreaseAttackSpeedPool->Has(fighterEntity_)) {
         const auto& buff = shared->BuffIncreaseAttackSpeedPool->Get(fighterEntity_);
         factor = 1.0f + buff.resultIncrease_inner + buff.resultIncrease_outer;
     }
-    if (auto* world = GetBattleWorld())
-        factor = std::min(std::max(factor, world->ParametersAttackSpeedMin()), world->ParametersAttackSpeedMax());
+    if (world) factor = std::min(std::max(factor, world->ParametersAttackSpeedMin()), world->ParametersAttackSpeedMax());
     return moduleSpeed * factor;
 }
 
