@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "battle/core/BattleTags.h"
@@ -286,7 +287,11 @@ void FighterView::UpdateSmoothMoveCharacter(int framesPerTick) {
     if (distance <= maxMove || distance == 0.0f) currentPushOffet = pushOffet;
     else currentPushOffet += toTarget / distance * maxMove;
     const float x = player->IsFacingRight() ? currentPushOffet.x : -currentPushOffet.x;
-    player->transformCached()->SetLocalPosition({x + smoothMoveTemp.x, smoothMoveTemp.y, currentPushOffet.y + smoothMoveTemp.z});
+    const glm::vec3 local{x + smoothMoveTemp.x, smoothMoveTemp.y, currentPushOffet.y + smoothMoveTemp.z};
+    engine::Transform* t = player->transformCached();
+    // A model at rest keeps its place: moving it to where it is would only mark its subtree stale.
+    const glm::vec3 current = t->localPosition();
+    if (std::memcmp(&current, &local, sizeof local) != 0) t->SetLocalPosition(local);
 }
 
 void FighterView::AddPhysicForce(const glm::vec2& force) {
