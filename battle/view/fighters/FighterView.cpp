@@ -84,7 +84,16 @@ void FighterView::SetParty(Party party) {
     if (auto* player = playerCached_.get()) player->SetParty(party);
 }
 
-IBattleWorld* FighterView::GetBattleWorld() const { return dynamic_cast<IBattleWorld*>(battleWorld.get()); }
+IBattleWorld* FighterView::GetBattleWorld() const {
+    engine::Object* world = battleWorld.get();
+    if (!world) return nullptr;
+    // The kept reference holds the object's identity, so an equal one is the same object.
+    if (!(battleWorldCastFrom_ == battleWorld)) {
+        battleWorldCastFrom_ = battleWorld;
+        battleWorldCast_ = dynamic_cast<IBattleWorld*>(world);
+    }
+    return battleWorldCast_;
+}
 
 SharedData* FighterView::GetSharedData() const {
     IBattleWorld* world = GetBattleWorld();
