@@ -44,7 +44,7 @@ std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int trackIndex, std::st
     CheckTrack(trackIndex);
     const SkeletalAnimation& animation = Find(animationName);
     const auto slot = static_cast<std::size_t>(trackIndex);
-    if (slot >= tracks_.size()) tracks_.resize(slot + 1);
+    tracks_.Grow(slot + 1);
     auto entry = std::make_shared<TrackEntry>(data_, animation, trackIndex, loop);
     std::shared_ptr<TrackEntry> old = std::move(tracks_[slot]);
     tracks_[slot] = entry;
@@ -59,7 +59,7 @@ std::shared_ptr<TrackEntry> AnimationState::AddAnimation(int trackIndex, std::st
     CheckTrack(trackIndex);
     const SkeletalAnimation& animation = Find(animationName);
     const auto slot = static_cast<std::size_t>(trackIndex);
-    if (slot >= tracks_.size()) tracks_.resize(slot + 1);
+    tracks_.Grow(slot + 1);
     auto entry = std::make_shared<TrackEntry>(data_, animation, trackIndex, loop);
     const double wait = std::isfinite(delay) ? delay : 0.0;
     if (!tracks_[slot]) {
@@ -180,7 +180,8 @@ bool AnimationState::Advance(int trackIndex, TrackEntry& entry, double delta, do
 }
 
 void AnimationState::Apply(Skeleton& skeleton) const {
-    for (const auto& entry : tracks_) {
+    for (std::size_t i = 0; i < tracks_.size(); ++i) {
+        const TrackEntry* entry = tracks_[i].get();
         if (entry && entry->started_) {
             skeleton.MarkPosed();
             return;

@@ -8,6 +8,7 @@
 #include "platform/animation/Skeleton.h"
 #include "platform/animation/SkeletonData.h"
 #include "platform/animation/TrackEntry.h"
+#include "platform/animation/detail/TrackSlots.h"
 
 namespace anim {
 
@@ -74,7 +75,7 @@ private:
     [[nodiscard]] bool IsCurrent(int trackIndex, const TrackEntry* entry) const;
 
     std::shared_ptr<const SkeletonData> data_;
-    std::vector<std::shared_ptr<TrackEntry>> tracks_;
+    detail::TrackSlots tracks_;
     float timeScale_ = 1.0f;
 };
 
