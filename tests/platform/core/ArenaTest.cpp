@@ -47,4 +47,29 @@ TEST(ArenaTest, ObjectsOnItKeepItAliveAndWithoutOneTheHeapServes) {
     EXPECT_EQ(onHeap.size(), 100u);
 }
 
+TEST(ArenaTest, AClosedArenaLeavesGrowthAndCopiesToTheHeap) {
+    auto arena = std::make_shared<engine::Arena>(256, 512);
+    using List = std::vector<int, engine::ArenaAllocator<int>>;
+    List list{engine::ArenaAllocator<int>(arena)};
+    list.reserve(8);
+    for (int i = 0; i < 8; ++i) list.push_back(i);
+    EXPECT_TRUE(arena->Owns(list.data()));
+    for (int i = 0; i < 300; ++i) (void)arena->Allocate(16, 8);  // blocks of at most 512 bytes
+    const std::size_t used = arena->used();
+
+    arena->Close();
+    EXPECT_TRUE(arena->closed());
+    EXPECT_TRUE(arena->Owns(list.data()));
+    for (int i = 8; i < 1000; ++i) list.push_back(i);  // the arena's room is left; the heap's is given back
+    EXPECT_FALSE(arena->Owns(list.data()));
+    EXPECT_EQ(arena->used(), used);
+    EXPECT_EQ(list[999], 999);
+
+    const List copy = list;
+    EXPECT_EQ(copy.get_allocator().arena(), nullptr);
+    EXPECT_EQ(copy, list);
+    int local = 0;
+    EXPECT_FALSE(arena->Owns(&local));
+}
+
 }  // namespace
