@@ -146,12 +146,10 @@ void Animation::AdvanceState(AnimationClipState& state, double delta) {
     state.time_ = now;
 
     const std::vector<AnimationEvent> events = clip->events();
-    std::vector<double> marks;
-    for (const auto& e : events) marks.push_back(e.time);
     AnimationClipState* self = &state;
     auto alive = [&] { return Holds(self) && self->playing_; };
     const bool walked = detail::WalkTimeline(
-        previous, now, length, loop, fromStart, marks,
+        previous, now, length, loop, fromStart, events.size(), [&](std::size_t k) { return static_cast<double>(events[k].time); },
         [&](std::size_t k) {
             Deliver(events[k], *clip);
             return alive();

@@ -10,7 +10,7 @@
 namespace anim {
 
 TrackEntry::TrackEntry(std::shared_ptr<const SkeletonData> data, const SkeletalAnimation& animation, int trackIndex, bool loop)
-    : data_(std::move(data)), animation_(&animation), trackIndex_(trackIndex), loop_(loop) {}
+    : animation_(&animation), trackIndex_(trackIndex), loop_(loop), data_(std::move(data)) {}
 
 double TrackEntry::animationTime() const {
     const double d = animation_->duration;
@@ -44,7 +44,7 @@ std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int trackIndex, std::st
     CheckTrack(trackIndex);
     const SkeletalAnimation& animation = Find(animationName);
     const auto slot = static_cast<std::size_t>(trackIndex);
-    if (slot >= tracks_.size()) tracks_.resize(slot + 1);
+    tracks_.Grow(slot + 1);
     auto entry = std::make_shared<TrackEntry>(data_, animation, trackIndex, loop);
     std::shared_ptr<TrackEntry> old = std::move(tracks_[slot]);
     tracks_[slot] = entry;
@@ -59,7 +59,7 @@ std::shared_ptr<TrackEntry> AnimationState::AddAnimation(int trackIndex, std::st
     CheckTrack(trackIndex);
     const SkeletalAnimation& animation = Find(animationName);
     const auto slot = static_cast<std::size_t>(trackIndex);
-    if (slot >= tracks_.size()) tracks_.resize(slot + 1);
+    tracks_.Grow(slot + 1);
     auto entry = std::make_shared<TrackEntry>(data_, animation, trackIndex, loop);
     const double wait = std::isfinite(delay) ? delay : 0.0;
     if (!tracks_[slot]) {
@@ -112,7 +112,8 @@ void AnimationState::Update(float delta) {
 void AnimationState::UpdateTrack(int trackIndex, double delta) {
     const auto slot = static_cast<std::size_t>(trackIndex);
     while (true) {
-        std::shared_ptr<TrackEntry> entry = tracks_[slot];
+        // The track owns its entry; a listener call holds its own reference to it.
+        TrackEntry* entry = tracks_[slot].get();
         if (!entry) return;
         if (entry->delay_ > 0.0f) {
             const double used = std::min<double>(delta, entry->delay_);
@@ -121,16 +122,18 @@ void AnimationState::UpdateTrack(int trackIndex, double delta) {
             if (entry->delay_ > 0.0f) return;
         }
         if (!entry->started_) {
+            const std::shared_ptr<TrackEntry> keep = tracks_[slot];
             entry->started_ = true;
             entry->Start.Invoke(*entry);
-            if (!IsCurrent(trackIndex, entry.get())) return;
+            if (!IsCurrent(trackIndex, entry)) return;
             Start.Invoke(*entry);
-            if (!IsCurrent(trackIndex, entry.get())) return;
+            if (!IsCurrent(trackIndex, entry)) return;
         }
         const double scale = entry->timeScale_ > 0.0f ? entry->timeScale_ : 0.0;
         double overshoot = -1.0;
-        if (!Advance(trackIndex, entry, delta * scale, overshoot) || overshoot < 0.0) return;
+        if (!Advance(trackIndex, *entry, delta * scale, overshoot) || overshoot < 0.0) return;
 
+        const std::shared_ptr<TrackEntry> ended = std::move(tracks_[slot]);
         std::shared_ptr<TrackEntry> next = std::move(entry->next_);
         tracks_[slot] = next;
         EndEntry(*entry);
@@ -139,44 +142,46 @@ void AnimationState::UpdateTrack(int trackIndex, double delta) {
     }
 }
 
-bool AnimationState::Advance(int trackIndex, const std::shared_ptr<TrackEntry>& entry, double delta, double& overshoot) {
-    const double previous = entry->trackTime_;
+bool AnimationState::Advance(int trackIndex, TrackEntry& entry, double delta, double& overshoot) {
+    const double previous = entry.trackTime_;
     double now = previous + delta;
     if (!std::isfinite(now)) now = previous;  // a step past the largest clock is refused
-    if (entry->next_ && now >= entry->next_->startAt_) {
-        const double cut = std::max(previous, entry->next_->startAt_);
+    if (entry.next_ && now >= entry.next_->startAt_) {
+        const double cut = std::max(previous, entry.next_->startAt_);
         overshoot = now - cut;
         now = cut;
     }
-    const bool fromStart = !entry->advanced_;
-    entry->advanced_ = true;
-    entry->trackTime_ = now;
+    const bool fromStart = !entry.advanced_;
+    entry.advanced_ = true;
+    entry.trackTime_ = now;
 
-    const SkeletalAnimation& animation = *entry->animation_;
-    std::vector<double> marks;
-    marks.reserve(animation.events.size());
-    for (const auto& e : animation.events) marks.push_back(e.time);
-    const TrackEntry* self = entry.get();
+    const SkeletalAnimation& animation = *entry.animation_;
+    const TrackEntry* self = &entry;
+    const auto slot = static_cast<std::size_t>(trackIndex);
     return detail::WalkTimeline(
-        previous, now, animation.duration, entry->loop_, fromStart, marks,
+        previous, now, animation.duration, entry.loop_, fromStart, animation.events.size(),
+        [&](std::size_t k) { return static_cast<double>(animation.events[k].time); },
         [&](std::size_t k) {
+            const std::shared_ptr<TrackEntry> keep = tracks_[slot];
             const SkeletonEvent event = animation.events[k];
-            entry->Event.Invoke(*entry, event);
+            entry.Event.Invoke(entry, event);
             if (!IsCurrent(trackIndex, self)) return false;
-            Event.Invoke(*entry, event);
+            Event.Invoke(entry, event);
             return IsCurrent(trackIndex, self);
         },
         [&] {
-            ++entry->completeCount_;
-            entry->Complete.Invoke(*entry);
+            const std::shared_ptr<TrackEntry> keep = tracks_[slot];
+            ++entry.completeCount_;
+            entry.Complete.Invoke(entry);
             if (!IsCurrent(trackIndex, self)) return false;
-            Complete.Invoke(*entry);
+            Complete.Invoke(entry);
             return IsCurrent(trackIndex, self);
         });
 }
 
 void AnimationState::Apply(Skeleton& skeleton) const {
-    for (const auto& entry : tracks_) {
+    for (std::size_t i = 0; i < tracks_.size(); ++i) {
+        const TrackEntry* entry = tracks_[i].get();
         if (entry && entry->started_) {
             skeleton.MarkPosed();
             return;

@@ -8,6 +8,7 @@
 #include "platform/animation/Skeleton.h"
 #include "platform/animation/SkeletonData.h"
 #include "platform/animation/TrackEntry.h"
+#include "platform/animation/detail/TrackSlots.h"
 
 namespace anim {
 
@@ -70,11 +71,11 @@ private:
     void EndEntry(TrackEntry& entry);
     void UpdateTrack(int trackIndex, double delta);
     // Advances the current entry of a track by `delta`; false when a listener changed the track.
-    bool Advance(int trackIndex, const std::shared_ptr<TrackEntry>& entry, double delta, double& overshoot);
+    bool Advance(int trackIndex, TrackEntry& entry, double delta, double& overshoot);
     [[nodiscard]] bool IsCurrent(int trackIndex, const TrackEntry* entry) const;
 
     std::shared_ptr<const SkeletonData> data_;
-    std::vector<std::shared_ptr<TrackEntry>> tracks_;
+    detail::TrackSlots tracks_;
     float timeScale_ = 1.0f;
 };
 

@@ -37,26 +37,28 @@ public:
     [[nodiscard]] bool isComplete() const noexcept { return completeCount_ > 0; }
     [[nodiscard]] int completeCount() const noexcept { return completeCount_; }
 
+private:
+    friend class AnimationState;
+    // What an Update reads comes first, next to the shared owner's count.
+    const SkeletalAnimation* animation_;
+    double trackTime_ = 0.0;
+    // For a queued entry: the previous entry's track time at which this one takes over.
+    double startAt_ = 0.0;
+    std::shared_ptr<TrackEntry> next_;
+    float timeScale_ = 1.0f;
+    float delay_ = 0.0f;
+    int trackIndex_;
+    int completeCount_ = 0;
+    bool loop_;
+    bool started_ = false;
+    bool advanced_ = false;
+    std::shared_ptr<const SkeletonData> data_;
+
+public:
     Listeners<TrackEntry&> Start;
     Listeners<TrackEntry&> Complete;
     Listeners<TrackEntry&> End;
     Listeners<TrackEntry&, const SkeletonEvent&> Event;
-
-private:
-    friend class AnimationState;
-    std::shared_ptr<const SkeletonData> data_;
-    const SkeletalAnimation* animation_;
-    int trackIndex_;
-    bool loop_;
-    float timeScale_ = 1.0f;
-    double trackTime_ = 0.0;
-    float delay_ = 0.0f;
-    // For a queued entry: the previous entry's track time at which this one takes over.
-    double startAt_ = 0.0;
-    bool started_ = false;
-    bool advanced_ = false;
-    int completeCount_ = 0;
-    std::shared_ptr<TrackEntry> next_;
 };
 
 }  // namespace anim

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "battle/core/BattleTags.h"
@@ -83,7 +84,16 @@ void FighterView::SetParty(Party party) {
     if (auto* player = playerCached_.get()) player->SetParty(party);
 }
 
-IBattleWorld* FighterView::GetBattleWorld() const { return dynamic_cast<IBattleWorld*>(battleWorld.get()); }
+IBattleWorld* FighterView::GetBattleWorld() const {
+    engine::Object* world = battleWorld.get();
+    if (!world) return nullptr;
+    // The kept reference holds the object's identity, so an equal one is the same object.
+    if (!(battleWorldCastFrom_ == battleWorld)) {
+        battleWorldCastFrom_ = battleWorld;
+        battleWorldCast_ = dynamic_cast<IBattleWorld*>(world);
+    }
+    return battleWorldCast_;
+}
 
 SharedData* FighterView::GetSharedData() const {
     IBattleWorld* world = GetBattleWorld();
@@ -221,15 +231,16 @@ void FighterView::SwitchMotion(CharacterMotion motion) {
 }
 
 float FighterView::getModuleShouldPlaySpeed() const {
-    SharedData* const shared = GetSharedData();
+    // Runs every frame: the world is looked up only for an attack, and once.
     if (fighterMotion_ != CharacterMotion::Attack) return moduleSpeed;
+    IBattleWorld* const world = GetBattleWorld();
+    SharedData* const shared = world ? world->GetSharedData() : nullptr;
     float factor = 1.0f;
     if (shared && shared->BuffIncreaseAttackSpeedPool && shared->BuffIncreaseAttackSpeedPool->Has(fighterEntity_)) {
         const auto& buff = shared->BuffIncreaseAttackSpeedPool->Get(fighterEntity_);
         factor = 1.0f + buff.resultIncrease_inner + buff.resultIncrease_outer;
     }
-    if (auto* world = GetBattleWorld())
-        factor = std::min(std::max(factor, world->ParametersAttackSpeedMin()), world->ParametersAttackSpeedMax());
+    if (world) factor = std::min(std::max(factor, world->ParametersAttackSpeedMin()), world->ParametersAttackSpeedMax());
     return moduleSpeed * factor;
 }
 
@@ -240,14 +251,15 @@ void FighterView::UpdateMotionTime(float deltaTime) {
     CharacterModel* model = player ? player->GetCharacterModel() : nullptr;
     if (!model || !IsActionMotion(fighterMotion_)) return;
     const CharacterMotion motion = fighterMotion_;
-    if (const auto* times = model->GetMotionEventTimes(motion)) {
+    const double from = old;
+    // Against the clock as it is now: a listener may restart it.
+    auto crossed = [&](double t) { return (t > from || (t == 0.0 && from <= 0.0)) && t <= static_cast<double>(motionTime); };
+    const auto* times = model->GetMotionEventTimes(motion);
+    if (times && std::any_of(times->begin(), times->end(), crossed)) {
         // A copy: a listener may switch the motion or hand the player back.
         const std::vector<double> eventTimes = *times;
-        const double from = old;
         for (std::size_t i = 0; i < eventTimes.size(); ++i) {
-            const double t = eventTimes[i];
-            const bool crossed = (t > from || (t == 0.0 && from <= 0.0)) && t <= static_cast<double>(motionTime);
-            if (!crossed || !characterMotionEventListener) continue;
+            if (!crossed(eventTimes[i]) || !characterMotionEventListener) continue;
             // A copy runs: recycling the view from inside the call clears the stored listener.
             const MotionEventListener listener = characterMotionEventListener;
             listener(fighterEntity_, motion, static_cast<int>(i));
@@ -284,7 +296,11 @@ void FighterView::UpdateSmoothMoveCharacter(int framesPerTick) {
     if (distance <= maxMove || distance == 0.0f) currentPushOffet = pushOffet;
     else currentPushOffet += toTarget / distance * maxMove;
     const float x = player->IsFacingRight() ? currentPushOffet.x : -currentPushOffet.x;
-    player->transformCached()->SetLocalPosition({x + smoothMoveTemp.x, smoothMoveTemp.y, currentPushOffet.y + smoothMoveTemp.z});
+    const glm::vec3 local{x + smoothMoveTemp.x, smoothMoveTemp.y, currentPushOffet.y + smoothMoveTemp.z};
+    engine::Transform* t = player->transformCached();
+    // A model at rest keeps its place: moving it to where it is would only mark its subtree stale.
+    const glm::vec3 current = t->localPosition();
+    if (std::memcmp(&current, &local, sizeof local) != 0) t->SetLocalPosition(local);
 }
 
 void FighterView::AddPhysicForce(const glm::vec2& force) {

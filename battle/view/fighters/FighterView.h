@@ -225,6 +225,9 @@ private:
     engine::Ref<engine::ObjectTemplate> minionTemplate_;
     engine::Ref<engine::GameObject> projectileSceneObject_;
     engine::Ref<engine::ObjectTemplate> projectileTemplate_;
+    // battleWorld as the world interface, cast again when battleWorld names another object.
+    mutable engine::Ref<engine::Object> battleWorldCastFrom_;
+    mutable IBattleWorld* battleWorldCast_ = nullptr;
 };
 
 }  // namespace Project::BattleModule

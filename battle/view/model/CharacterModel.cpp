@@ -246,8 +246,21 @@ double CharacterModel::GetMotionDuration(int32_t motion) const {
             if (const auto* animation = data->FindAnimation(name)) total += animation->duration;
         return total;
     }
-    const auto* animation = data->FindAnimation(kMotionNames[motion]);
-    return animation ? static_cast<double>(animation->duration) : 0.0;
+    return DefaultSkeletalDuration(skeleton->skeletonData(), motion);
+}
+
+double CharacterModel::DefaultSkeletalDuration(const std::shared_ptr<anim::SkeletonData>& data, int32_t motion) const {
+    if (durationData_ != data) {
+        durationData_ = data;
+        knownDurations_ = 0;
+    }
+    const uint32_t bit = 1u << motion;
+    if (!(knownDurations_ & bit)) {
+        const auto* animation = data->FindAnimation(kMotionNames[motion]);
+        defaultDurations_[static_cast<std::size_t>(motion)] = animation ? static_cast<double>(animation->duration) : 0.0;
+        knownDurations_ |= bit;
+    }
+    return defaultDurations_[static_cast<std::size_t>(motion)];
 }
 
 const CharacterModel::MotionEvents* CharacterModel::GetMotionEventTimes(int32_t motion) const {

@@ -149,6 +149,7 @@ private:
     void PlaySkeletal(const std::string& name, bool loop);
     void UnsubscribeComplete();
     [[nodiscard]] anim::SkeletonAnimation* ReadySkeleton() const;
+    [[nodiscard]] double DefaultSkeletalDuration(const std::shared_ptr<anim::SkeletonData>& data, int32_t motion) const;
     [[nodiscard]] anim::AnimationClipState* MotionState(int32_t motion) const;
     void SetRendererAlpha(anim::SpriteRenderer& renderer) const;
 
@@ -167,6 +168,11 @@ private:
     std::string skeletonCurrentSkin_;
     int completeToken_ = 0;
     engine::Ref<anim::SkeletonAnimation> completeSubscribed_;
+    // Durations of the motions' default skeletal animations, looked up once per skeleton data
+    // (the data never changes; a new one clears them).
+    mutable std::shared_ptr<const anim::SkeletonData> durationData_;
+    mutable std::array<double, kMotionCount> defaultDurations_{};
+    mutable uint32_t knownDurations_ = 0;
 
     static std::map<std::shared_ptr<anim::AnimationClip>, MotionEvents>& animationClipEventTimes();
 };

@@ -1,5 +1,6 @@
 #include "battle/view/model/CharacterPlayer.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "battle/view/BattleViewTypes.h"
@@ -248,14 +249,16 @@ void CharacterPlayer::Step(float deltaTime) {
 
     const CharacterMotion motion = currentMotion_;
     if (motionEventListener_) {
-        if (const auto* found = model->GetMotionEventTimes(motion)) {
+        const double before = previous;
+        const double now = motionTime_;
+        auto crossed = [&](double t) { return (t > before || (t == 0.0 && t == before)) && t <= now; };
+        const auto* found = model->GetMotionEventTimes(motion);
+        if (found && std::any_of(found->begin(), found->end(), crossed)) {
             // Copies run: a listener may replace or clear the listeners, or dispose the model.
             const std::vector<double> times = *found;
-            const double before = previous;
-            const double now = motionTime_;
             for (std::size_t k = 0; k < times.size(); ++k) {
                 const double t = times[k];
-                if (!((t > before || (t == 0.0 && t == before)) && t <= now) || !motionEventListener_) continue;
+                if (!crossed(t) || !motionEventListener_) continue;
                 const MotionEventListener listener = motionEventListener_;
                 listener(this, motion, static_cast<int32_t>(k));
             }

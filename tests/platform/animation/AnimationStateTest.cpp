@@ -158,4 +158,50 @@ TEST_F(StateJournal, EntryListenersRunBeforeStateListeners) {
     EXPECT_EQ(Take(), (Log{"start:attack", "entry:begin", "event:attack:begin"}));
 }
 
+TEST(AnimationStateListeners, ClearingAndReplayingTheTrackStopsTheOldWalk) {
+    // The state alone owns the entries: clearing the track frees the one being walked, and the new
+    // entry may take its memory. Its walk stops; the new entry starts on the next Update.
+    struct Case {
+        const char* hook;
+        Log expected;
+    };
+    const Case cases[] = {
+        {"start", {"start:attack", "end:attack", "start:idle", "event:idle:step"}},
+        {"event", {"start:attack", "event:attack:begin", "end:attack", "start:idle", "event:idle:step"}},
+        {"complete", {"start:attack", "event:attack:begin", "event:attack:hit", "complete:attack", "end:attack",
+                      "start:idle", "event:idle:step"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hook);
+        AnimationState state{SkeletonData::FromJson(kData)};
+        Log log;
+        const std::string hook = c.hook;
+        bool replayed = false;
+        auto note = [&](const std::string& kind, TrackEntry& e) {
+            log.push_back(kind + ":" + e.animationName());
+            if (kind != hook || replayed || e.animationName() != "attack") return;
+            replayed = true;
+            state.ClearTrack(0);
+            state.SetAnimation(0, "idle", true);
+        };
+        state.Start.Add([&](TrackEntry& e) { note("start", e); });
+        state.Complete.Add([&](TrackEntry& e) { note("complete", e); });
+        state.End.Add([&](TrackEntry& e) { note("end", e); });
+        state.Event.Add([&](TrackEntry& e, const anim::SkeletonEvent& ev) {
+            log.push_back("event:" + e.animationName() + ":" + ev.name);
+            if (hook == "event" && !replayed) {
+                replayed = true;
+                state.ClearTrack(0);
+                state.SetAnimation(0, "idle", true);
+            }
+        });
+        state.SetAnimation(0, "attack", false);
+        state.Update(1.2f);
+        state.Update(0.3f);
+        EXPECT_EQ(log, c.expected);
+        ASSERT_NE(state.GetCurrent(0), nullptr);
+        EXPECT_EQ(state.GetCurrent(0)->animationName(), "idle");
+    }
+}
+
 }  // namespace

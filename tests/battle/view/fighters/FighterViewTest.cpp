@@ -40,6 +40,27 @@ TEST_F(FighterViewTest, SharedDataGoesWithItsBattleWorld) {
     EXPECT_EQ(pool->GetSharedData(), nullptr);
 }
 
+// The view keeps the world it found; naming another object in battleWorld finds that one.
+TEST_F(FighterViewTest, BattleWorldFollowsTheObjectItNames) {
+    int entity = -1;
+    FighterView* view = NewView(entity);
+    EXPECT_EQ(view->GetBattleWorld(), battle);
+    auto* other = engine::GameObject::Create("Other")->AddComponent<FakeBattleWorld>();
+    view->battleWorld = other;
+    EXPECT_EQ(view->GetBattleWorld(), other);
+    EXPECT_EQ(view->GetSharedData(), &other->shared);
+    view->battleWorld = engine::GameObject::Create("NotAWorld")->transform();
+    EXPECT_EQ(view->GetBattleWorld(), nullptr);
+    view->battleWorld = other;
+    EXPECT_EQ(view->GetBattleWorld(), other);
+    engine::Object::DestroyImmediate(other->gameObject());
+    EXPECT_EQ(view->GetBattleWorld(), nullptr);
+    view->battleWorld = nullptr;
+    EXPECT_EQ(view->GetBattleWorld(), nullptr);
+    view->battleWorld = battle;
+    EXPECT_EQ(view->GetBattleWorld(), battle);
+}
+
 TEST_F(FighterViewTest, MotionEventsFireAtTheModelsEventTimes) {
     // Sample model 1001: attack lasts 0.8 s with an event at 0.4; skill_02 has events 0.3 and 0.9.
     FighterView* view = ModelView("1001");

@@ -128,6 +128,18 @@ TEST_F(SkeletalModelTest, DefaultNamesDurationsAndMissingAnimations) {
     EXPECT_TRUE(log.Contains("hero: Animation not found: missing"));
 }
 
+TEST_F(SkeletalModelTest, DurationsFollowReplacedSkeletonData) {
+    EXPECT_NEAR(model->GetMotionDuration(Motion::Attack), 0.8, 1e-6);
+    EXPECT_EQ(model->GetMotionDuration(Motion::Skill_04), 0.0);
+    skeleton->SetSkeletonData(anim::SkeletonData::FromJson(
+        R"({"animations": {"attack": {"duration": 0.3}, "skill_04": {"duration": 2}}})"));
+    EXPECT_NEAR(model->GetMotionDuration(Motion::Attack), 0.3, 1e-6);
+    EXPECT_NEAR(model->GetMotionDuration(Motion::Skill_04), 2.0, 1e-6);
+    EXPECT_EQ(model->GetMotionDuration(Motion::Death), 0.0);
+    skeleton->SetSkeletonData(nullptr);
+    EXPECT_EQ(model->GetMotionDuration(Motion::Attack), 0.0);
+}
+
 TEST_F(SkeletalModelTest, SkinsSpeedAndFacing) {
     model->SetSkeletonSkin("red");
     EXPECT_EQ(skeleton->skeleton().skinName(), "red");
