@@ -27,6 +27,8 @@ struct Result {
     // CPU seconds of the thread that runs the host (the battle runs on it), for the tick costs:
     // on a shared machine they vary far less than wall time.
     double cpu = 0;
+    // CPU seconds of the running battle's frames, as the sample module measures them.
+    double frameCpu = 0;
     int ticks = 0;
     bool ok = false;
 };
@@ -94,10 +96,12 @@ Result Play(int perSide, int timeLimit) {
     }
     int frames = 0;
     char winner[16] = {};
-    r.ok = std::sscanf(text.c_str() + at, "result: %15s side won%*[^,], battle time %lf s, %d ticks, %d frames, wall time %lf",
-                       winner, &r.battleTime, &r.ticks, &frames, &r.wall) == 5 ||
-           std::sscanf(text.c_str() + at, "result: %15s side won, battle time %lf s, %d ticks, %d frames, wall time %lf", winner,
-                       &r.battleTime, &r.ticks, &frames, &r.wall) == 5;
+    r.ok = std::sscanf(text.c_str() + at,
+                       "result: %15s side won%*[^,], battle time %lf s, %d ticks, %d frames, wall time %lf s, battle frames cpu %lf",
+                       winner, &r.battleTime, &r.ticks, &frames, &r.wall, &r.frameCpu) == 6 ||
+           std::sscanf(text.c_str() + at,
+                       "result: %15s side won, battle time %lf s, %d ticks, %d frames, wall time %lf s, battle frames cpu %lf", winner,
+                       &r.battleTime, &r.ticks, &frames, &r.wall, &r.frameCpu) == 6;
     return r;
 }
 
@@ -106,22 +110,29 @@ std::map<int, double>& PerFighter() {
     return costs;
 }
 
-// Booting the host and setting up the armies is outside the tick: a battle of 10 s is the baseline
-// of one of 20 s, and the difference is the cost of the ticks between them.
+// Booting the host and setting up the armies is outside the tick, and so are the first ticks, while
+// views and trees warm up: the running frames of a battle of 10 s are the baseline of those of
+// one of 20 s, and the difference is the cost of the ticks between them. Each battle is played a few
+// times in turn and its cheapest run kept: other work on the machine only ever adds time.
 void BM_WholeTick(benchmark::State& state) {
+    constexpr int kRounds = 3;
     const int fighters = static_cast<int>(state.range(0));
     Result shorter, longer;
     for (auto _ : state) {
-        shorter = Play(fighters / 2, 10);
-        longer = Play(fighters / 2, 20);
+        for (int round = 0; round < kRounds; ++round) {
+            const Result a = Play(fighters / 2, 10), b = Play(fighters / 2, 20);
+            if (!a.ok || !b.ok) return state.SkipWithError("the battle did not run");
+            if (round == 0 || a.frameCpu < shorter.frameCpu) shorter = a;
+            if (round == 0 || b.frameCpu < longer.frameCpu) longer = b;
+        }
     }
-    if (!shorter.ok || !longer.ok || longer.ticks <= shorter.ticks) return state.SkipWithError("the battle did not run");
-    const double tick = (longer.cpu - shorter.cpu) / (longer.ticks - shorter.ticks);
+    if (longer.ticks <= shorter.ticks) return state.SkipWithError("the battle did not run");
+    const double tick = (longer.frameCpu - shorter.frameCpu) / (longer.ticks - shorter.ticks);
     const double perFighterUs = tick / fighters * 1e6;
     PerFighter()[fighters] = perFighterUs;
     state.counters["tick_ms"] = tick * 1e3;
     state.counters["us_per_fighter"] = perFighterUs;
-    state.counters["outside_ticks_s"] = shorter.cpu - tick * shorter.ticks;
+    state.counters["outside_battle_s"] = shorter.cpu - shorter.frameCpu;
     if (fighters == 5000 && PerFighter().count(500))
         state.counters["ratio_to_500"] = perFighterUs / PerFighter()[500];
 }

@@ -68,22 +68,9 @@ void RebuildParentLayout(ui::TextLabel* label) {
 // The JSON package's formatters: its object formatter, the lenient primitive ones, and the
 // backend SDK's JSON object.
 void RegisterJsonFormatters() {
-    namespace F = JsonFormatters;
     auto& resolver = typedjson::JsonFormatterResolver::Default();
     resolver.Register<engine::Value>(std::make_shared<typedjson::ObjectFormatter>());
-    resolver.Register<bool>(std::make_shared<F::BooleanFormatter>());
-    resolver.Register<std::uint8_t>(std::make_shared<F::ByteFormatter>());
-    resolver.Register<std::int16_t>(std::make_shared<F::Int16Formatter>());
-    resolver.Register<std::int32_t>(std::make_shared<F::Int32Formatter>());
-    resolver.Register<std::int64_t>(std::make_shared<F::Int64Formatter>());
-    resolver.Register<std::int8_t>(std::make_shared<F::SByteFormatter>());
-    resolver.Register<std::uint16_t>(std::make_shared<F::UInt16Formatter>());
-    resolver.Register<std::uint32_t>(std::make_shared<F::UInt32Formatter>());
-    resolver.Register<std::uint64_t>(std::make_shared<F::UInt64Formatter>());
-    resolver.Register<float>(std::make_shared<F::SingleFormatter>());
-    resolver.Register<double>(std::make_shared<F::DoubleFormatter>());
-    resolver.Register<typedjson::Decimal>(std::make_shared<F::DecimalFormatter>());
-    resolver.Register<std::string>(std::make_shared<F::StringFormatter>());
+    JsonFormatters::RegisterLenient(resolver);
     resolver.Register<playfab::JsonObject>(std::make_shared<PlayFabJsonObjectFormatter>());
 }
 

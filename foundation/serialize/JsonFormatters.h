@@ -4,6 +4,7 @@
 #include <string>
 #include <typeindex>
 
+#include "platform/sdk/json/JsonFormatterResolver.h"
 #include "platform/sdk/json/StockFormatters.h"
 
 namespace Project::JsonFormatters {
@@ -41,5 +42,8 @@ class BooleanFormatter : public typedjson::BooleanFormatter {
 public:
     bool ParseJson(typedjson::JsonParser& parser, std::type_index type, std::type_index realType) override;
 };
+
+// Registers the lenient readers above (and the boolean one) for their thirteen types.
+void RegisterLenient(typedjson::JsonFormatterResolver& resolver);
 
 }  // namespace Project::JsonFormatters

@@ -422,6 +422,7 @@ std::unique_ptr<GameObject> Lifecycle::Detach(GameObject* object) {
     else if (object->scene_) owner = &object->scene_->roots_;
     else owner = &State().dyingOrphans;
     t->parent_ = nullptr;
+    t->Invalidate();
     if (!owner) return nullptr;
     auto it = std::find_if(owner->begin(), owner->end(), [&](const auto& o) { return o.get() == object; });
     if (it == owner->end()) return nullptr;
@@ -446,6 +447,7 @@ void Lifecycle::DestroyRootForUnload(Scene* scene, GameObject* root) {
 void Lifecycle::AttachRoot(Scene* scene, std::unique_ptr<GameObject> object) {
     GameObject* go = object.get();
     go->transform()->parent_ = nullptr;
+    go->transform()->Invalidate();
     scene->roots_.push_back(std::move(object));
     SetSceneOfSubtree(go, scene);
 }
@@ -453,6 +455,7 @@ void Lifecycle::AttachRoot(Scene* scene, std::unique_ptr<GameObject> object) {
 void Lifecycle::AttachChild(Transform* parent, std::unique_ptr<GameObject> object) {
     GameObject* go = object.get();
     go->transform()->parent_ = parent;
+    go->transform()->Invalidate();
     parent->children_.push_back(std::move(object));
     SetSceneOfSubtree(go, parent->gameObject()->scene_);
 }

@@ -59,6 +59,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
         localScale_ = parent_ ? SafeDivide(worldScale, parent_->lossyScale()) : worldScale;
+        Invalidate();
     }
     const bool isActive = go->activeInHierarchy();
     if (wasActive != isActive) Lifecycle::OnActivationChanged(go, isActive);
@@ -122,18 +123,25 @@ Transform* Transform::Find(std::string_view path) const {
     return const_cast<Transform*>(current);
 }
 
-void Transform::SetLocalRotation(const glm::quat& rotation) { localRotation_ = glm::normalize(rotation); }
+void Transform::SetLocalRotation(const glm::quat& rotation) {
+    localRotation_ = glm::normalize(rotation);
+    Invalidate();
+}
 
 glm::vec3 Transform::localEulerAngles() const { return QuaternionToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = EulerToQuaternion(degrees); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    localRotation_ = EulerToQuaternion(degrees);
+    Invalidate();
+}
 
 glm::vec3 Transform::position() const {
     if (!parent_) return localPosition_;
-    return glm::vec3(parent_->localToWorldMatrix() * glm::vec4(localPosition_, 1.0f));
+    return glm::vec3(parent_->WorldMatrix() * glm::vec4(localPosition_, 1.0f));
 }
 
 void Transform::SetPosition(const glm::vec3& position) {
-    localPosition_ = parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(position, 1.0f)) : position;
+    localPosition_ = parent_ ? glm::vec3(parent_->InverseWorldMatrix() * glm::vec4(position, 1.0f)) : position;
+    Invalidate();
 }
 
 glm::quat Transform::rotation() const {
@@ -142,6 +150,7 @@ glm::quat Transform::rotation() const {
 
 void Transform::SetRotation(const glm::quat& rotation) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * rotation : rotation);
+    Invalidate();
 }
 
 glm::vec3 Transform::eulerAngles() const { return QuaternionToEuler(rotation()); }
@@ -178,11 +187,11 @@ void Transform::LookAt(const Transform* target, const glm::vec3& worldUp) {
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& localPoint) const {
-    return glm::vec3(localToWorldMatrix() * glm::vec4(localPoint, 1.0f));
+    return glm::vec3(WorldMatrix() * glm::vec4(localPoint, 1.0f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& worldPoint) const {
-    return glm::vec3(worldToLocalMatrix() * glm::vec4(worldPoint, 1.0f));
+    return glm::vec3(InverseWorldMatrix() * glm::vec4(worldPoint, 1.0f));
 }
 
 glm::vec3 Transform::TransformDirection(const glm::vec3& localDirection) const { return rotation() * localDirection; }
@@ -191,13 +200,31 @@ glm::vec3 Transform::InverseTransformDirection(const glm::vec3& worldDirection) 
     return glm::inverse(rotation()) * worldDirection;
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+glm::mat4 Transform::localToWorldMatrix() const { return WorldMatrix(); }
+
+glm::mat4 Transform::worldToLocalMatrix() const { return InverseWorldMatrix(); }
+
+const glm::mat4& Transform::WorldMatrix() const {
+    if (stale_) {
+        const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                                glm::scale(glm::mat4(1.0f), localScale_);
+        world_ = parent_ ? parent_->WorldMatrix() * local : local;
+        stale_ = false;
+    }
+    return world_;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+const glm::mat4& Transform::InverseWorldMatrix() const {
+    if (inverseStale_) {
+        inverseWorld_ = glm::inverse(WorldMatrix());
+        inverseStale_ = false;
+    }
+    return inverseWorld_;
+}
+
+void Transform::InvalidateChildren() noexcept {
+    for (const auto& child : children_) child->transform()->Invalidate();
+}
 
 glm::quat Transform::EulerToQuaternion(const glm::vec3& degrees) {
     const glm::vec3 r = glm::radians(degrees);

@@ -39,11 +39,17 @@ public:
     [[nodiscard]] Transform* Find(std::string_view path) const;
 
     [[nodiscard]] glm::vec3 localPosition() const noexcept { return localPosition_; }
-    void SetLocalPosition(const glm::vec3& position) { localPosition_ = position; }
+    void SetLocalPosition(const glm::vec3& position) {
+        localPosition_ = position;
+        Invalidate();
+    }
     [[nodiscard]] glm::quat localRotation() const noexcept { return localRotation_; }
     void SetLocalRotation(const glm::quat& rotation);
     [[nodiscard]] glm::vec3 localScale() const noexcept { return localScale_; }
-    void SetLocalScale(const glm::vec3& scale) { localScale_ = scale; }
+    void SetLocalScale(const glm::vec3& scale) {
+        localScale_ = scale;
+        Invalidate();
+    }
     [[nodiscard]] glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
@@ -84,11 +90,27 @@ private:
     friend class Lifecycle;
     Transform() = default;
 
+    // The world matrix and its inverse are kept until this transform or an ancestor moves.
+    // A transform whose matrix is stale has stale descendants too, so marking stops there.
+    void Invalidate() noexcept {
+        if (stale_) return;
+        stale_ = true;
+        inverseStale_ = true;
+        InvalidateChildren();
+    }
+    void InvalidateChildren() noexcept;
+    [[nodiscard]] const glm::mat4& WorldMatrix() const;
+    [[nodiscard]] const glm::mat4& InverseWorldMatrix() const;
+
     Transform* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    mutable bool stale_ = true;
+    mutable bool inverseStale_ = true;
+    mutable glm::mat4 world_{1.0f};
+    mutable glm::mat4 inverseWorld_{1.0f};
 };
 
 }  // namespace engine

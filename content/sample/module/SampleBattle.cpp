@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -60,6 +61,14 @@ std::string Seconds(float seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%6.1f s", static_cast<double>(seconds));
     return text;
+}
+
+// CPU seconds of the calling thread: what the battle's frames cost, unaffected by other work
+// on the machine.
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 std::shared_ptr<Morvant::Utility::ExcelSheet> Sheet(const char* name) {
@@ -119,6 +128,7 @@ public:
         table.set("timeUp", engine::Value(timeUp_));
         table.set("battleTime", engine::Value(journal_.battleTime));
         table.set("ticks", engine::Value(ticks_));
+        table.set("frameCpu", engine::Value(frameCpu_));
         table.set("fighters", fighters_);
         engine::Value tally = engine::Value::NewTable();
         tally.AsTable()->set("skills", engine::Value(journal_.tally.skills));
@@ -278,6 +288,10 @@ private:
     }
 
     void Run() {
+        // The frames between two calls are the running battle's: ticks, systems, physics, views.
+        const double cpuNow = ThreadCpuSeconds();
+        if (lastRunCpu_ >= 0) frameCpu_ += cpuNow - lastRunCpu_;
+        lastRunCpu_ = cpuNow;
         BattleWorld* world = world_.get();
         if (!world) return Fail("the battle world was destroyed during the battle");
         SharedData& shared = *world->GetSharedData();
@@ -396,6 +410,8 @@ private:
     std::set<int> buffs_, projectiles_, minions_;  // seen at the last look
     std::set<std::string> buffNames_;
     int ticks_ = 0;
+    double lastRunCpu_ = -1.0;
+    double frameCpu_ = 0.0;
     bool ended_ = false;
     bool timeUp_ = false;
     bool playerWon_ = false;

@@ -21,27 +21,9 @@ struct Answer {
     }
 };
 
-// A resolver with the thirteen lenient formatters, as the login flow registers them.
-void RegisterLenient(typedjson::JsonFormatterResolver& resolver) {
-    namespace F = Project::JsonFormatters;
-    resolver.Register<bool>(std::make_shared<F::BooleanFormatter>());
-    resolver.Register<std::uint8_t>(std::make_shared<F::ByteFormatter>());
-    resolver.Register<std::int16_t>(std::make_shared<F::Int16Formatter>());
-    resolver.Register<std::int32_t>(std::make_shared<F::Int32Formatter>());
-    resolver.Register<std::int64_t>(std::make_shared<F::Int64Formatter>());
-    resolver.Register<std::int8_t>(std::make_shared<F::SByteFormatter>());
-    resolver.Register<std::uint16_t>(std::make_shared<F::UInt16Formatter>());
-    resolver.Register<std::uint32_t>(std::make_shared<F::UInt32Formatter>());
-    resolver.Register<std::uint64_t>(std::make_shared<F::UInt64Formatter>());
-    resolver.Register<float>(std::make_shared<F::SingleFormatter>());
-    resolver.Register<double>(std::make_shared<F::DoubleFormatter>());
-    resolver.Register<typedjson::Decimal>(std::make_shared<F::DecimalFormatter>());
-    resolver.Register<std::string>(std::make_shared<F::StringFormatter>());
-}
-
 class JsonFormattersTest : public ::testing::Test {
 protected:
-    void SetUp() override { RegisterLenient(resolver); }
+    void SetUp() override { Project::JsonFormatters::RegisterLenient(resolver); }
     typedjson::JsonFormatterResolver resolver;
 };
 
