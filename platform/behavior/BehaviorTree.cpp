@@ -95,6 +95,7 @@ void BehaviorTree::Build() {
     std::vector<std::uint32_t> subtrees;
     if (root_) Collect(*root_, tasks_, subtrees);
     if (tasks_.empty()) return;
+    if (tasks_.size() > TaskState::kMaxTasks) throw std::length_error("a tree holds at most 65535 tasks");
     // The table lives as long as the arena, which every task made in it keeps.
     auto* table = static_cast<TaskState*>(arena_->Allocate(sizeof(TaskState) * tasks_.size(), alignof(TaskState)));
     static_assert(std::is_trivially_destructible_v<TaskState>);
@@ -102,7 +103,7 @@ void BehaviorTree::Build() {
         Task* task = tasks_[i];
         TaskState* state = new (table + i) TaskState{};
         state->task = task;
-        state->subtree = subtrees[i];
+        state->subtree = static_cast<std::uint16_t>(subtrees[i]);  // assets are held to kMaxTasks
         task->state_ = state;
         task->SetOwner(this);
         // An unregistered type keeps every hook.
@@ -269,7 +270,7 @@ TaskStatus BehaviorTree::RunInOrder(TaskState& state) {
         TaskStatus result;
         // Also when a task throws, the parent keeps the children done so far.
         ~Place() {
-            state.childIndex = index;
+            state.childIndex = static_cast<std::uint16_t>(index);
             state.SetChildResult(result);
         }
     } place{state, state.childIndex, state.ChildResult()};

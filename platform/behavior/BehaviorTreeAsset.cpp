@@ -219,7 +219,8 @@ private:
 
     std::shared_ptr<Task> MakeTask(const Value& spec, const std::string& path, bool inTree) {
         const Nesting nesting(*this, [&] { return Where("task '" + path + "'"); });
-        if (inTree) ++treeTasks_;
+        if (inTree && ++treeTasks_ > TaskState::kMaxTasks)
+            Fail(Where("task '" + path + "'"), "a tree holds at most " + std::to_string(TaskState::kMaxTasks) + " tasks");
         const auto* table = spec.TryTable();
         if (!table) Fail(Where("task '" + path + "'"), std::string("must be an object, found ") + KindName(spec));
         const Value* typeName = Member(*table, "type");

@@ -33,7 +33,7 @@ private:
     [[nodiscard]] TaskStatus Result() const noexcept { return state_ ? state_->ChildResult() : result_; }
     void SetPlace(int index, TaskStatus result) noexcept {
         if (state_) {
-            state_->childIndex = index;
+            state_->childIndex = static_cast<std::uint16_t>(index);  // at most the child count
             state_->SetChildResult(result);
         } else {
             index_ = index;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/behavior/TaskStatus.h"
@@ -18,12 +19,15 @@ enum class TaskKind : std::uint8_t { PlainLeaf, Leaf, Sequence, Selector, Parent
 // parent tasks; a task reads its own entry through a pointer. The table is made in the arena
 // of the tree's tasks, so it lasts as long as any of them.
 struct TaskState {
+    // At most this many tasks in a tree: an entry takes 16 bytes.
+    static constexpr std::size_t kMaxTasks = 0xffff;
+
     Task* task = nullptr;
     // Entries of the task and its descendants: the next sibling's entry is this + subtree.
-    std::uint32_t subtree = 1;
+    std::uint16_t subtree = 1;
     // An in-order composite's place in its run: the child it runs next (from 0) and the last
     // child result (Inactive before any).
-    std::int32_t childIndex = 0;
+    std::uint16_t childIndex = 0;
     std::uint8_t childResult = 0;
     // Running exactly while the tree has started the task and not yet ended it.
     std::uint8_t status = 0;
