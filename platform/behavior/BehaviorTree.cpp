@@ -1,5 +1,6 @@
 #include "platform/behavior/BehaviorTree.h"
 
+#include <new>
 #include <stdexcept>
 #include <type_traits>
 #include <typeindex>
@@ -16,11 +17,16 @@
 namespace bt {
 namespace {
 
-// Parents first, depth first.
-void Collect(Task& task, std::vector<Task*>& out) {
+// Parents first, depth first, with the size of each task's subtree; returns the task's.
+std::uint32_t Collect(Task& task, std::vector<Task*>& out, std::vector<std::uint32_t>& subtrees) {
+    const std::size_t at = out.size();
     out.push_back(&task);
+    subtrees.push_back(1);
+    std::uint32_t size = 1;
     if (ParentTask* parent = task.AsParent())
-        for (const auto& child : parent->children()) Collect(*child, out);
+        for (const auto& child : parent->children()) size += Collect(*child, out, subtrees);
+    subtrees[at] = size;
+    return size;
 }
 
 }  // namespace
@@ -84,26 +90,43 @@ void BehaviorTree::Build() {
     if (!asset_) return;
     auto instance = asset_->Instantiate();
     for (auto& variable : instance.variables) AddVariableObject(std::move(variable));
+    arena_ = instance.arena ? std::move(instance.arena) : engine::Arena::Make();
     root_ = std::move(instance.root);
-    if (root_) Collect(*root_, tasks_);
-    for (Task* task : tasks_) {
+    std::vector<std::uint32_t> subtrees;
+    if (root_) Collect(*root_, tasks_, subtrees);
+    if (tasks_.empty()) return;
+    if (tasks_.size() > TaskState::kMaxTasks) throw std::length_error("a tree holds at most 65535 tasks");
+    // The table lives as long as the arena, which every task made in it keeps.
+    auto* table = static_cast<TaskState*>(arena_->Allocate(sizeof(TaskState) * tasks_.size(), alignof(TaskState)));
+    static_assert(std::is_trivially_destructible_v<TaskState>);
+    for (std::size_t i = 0; i < tasks_.size(); ++i) {
+        Task* task = tasks_[i];
+        TaskState* state = new (table + i) TaskState{};
+        state->task = task;
+        state->subtree = static_cast<std::uint16_t>(subtrees[i]);  // assets are held to kMaxTasks
+        task->state_ = state;
         task->SetOwner(this);
-        if (typeid(*task) == typeid(Sequence)) task->known_ = Task::Known::Sequence;
-        if (typeid(*task) == typeid(Selector)) task->known_ = Task::Known::Selector;
         // An unregistered type keeps every hook.
         const engine::TypeInfo* type = engine::TypeRegistry::FindAnywhere(std::type_index(typeid(*task)));
-        task->unusedHooks_ = static_cast<std::uint8_t>(type ? type->traits : 0);
+        state->unusedHooks = static_cast<std::uint8_t>(type ? type->traits : 0);
+        if (task->AsParent()) state->kind = TaskKind::Parent;
+        else if (!task->Uses(Task::kOnStart) && !task->Uses(Task::kOnEnd)) state->kind = TaskKind::PlainLeaf;
+        if (typeid(*task) == typeid(Sequence)) state->kind = TaskKind::Sequence;
+        if (typeid(*task) == typeid(Selector)) state->kind = TaskKind::Selector;
         if (task->Uses(Task::kOnAwake)) awakeHooks_.push_back(task);
         if (task->Uses(Task::kOnReset)) resetHooks_.push_back(task);
         if (task->Uses(Task::kOnBehaviorComplete)) completeHooks_.push_back(task);
     }
+    rootState_ = table;
 }
 
 void BehaviorTree::Unbuild() {
     if (behaviorEnabled_) DisableBehavior();
     built_ = false;
     root_.reset();
+    rootState_ = nullptr;
     tasks_.clear();
+    arena_.reset();
     awakeHooks_.clear();
     resetHooks_.clear();
     completeHooks_.clear();
@@ -143,32 +166,11 @@ void BehaviorTree::EndRun() {
         for (Task* task : completeHooks_) task->OnBehaviorComplete();
 }
 
-void BehaviorTree::Tick() {
-    if (!behaviorEnabled_ || executionStatus_ != TaskStatus::Running) return;
-    if (ticking_) {
-        engine::Debug::LogWarning("BehaviorTree '" + name() + "': a tick inside its own tick is ignored");
-        return;
-    }
-    if (!root_) return;
-    ticking_ = true;
-    ++tickCount_;
-    TaskStatus status = TaskStatus::Running;
-    try {
-        status = Run(*root_);
-    } catch (...) {
-        ticking_ = false;
-        if (disableRequested_) EndRun();
-        throw;
-    }
-    ticking_ = false;
-    if (disableRequested_) {
-        EndRun();
-        return;
-    }
-    if (status != TaskStatus::Running) Complete(status);
+void BehaviorTree::WarnNestedTick() const {
+    engine::Debug::LogWarning("BehaviorTree '" + name() + "': a tick inside its own tick is ignored");
 }
 
-void BehaviorTree::Complete(TaskStatus status) {
+inline void BehaviorTree::Complete(TaskStatus status) {
     executionStatus_ = status;
     for (Task* task : completeHooks_) task->OnBehaviorComplete();
     if (!restartWhenComplete_ || !behaviorEnabled_) return;
@@ -177,110 +179,135 @@ void BehaviorTree::Complete(TaskStatus status) {
     executionStatus_ = TaskStatus::Running;  // the root starts again at the next tick
 }
 
-inline TaskStatus BehaviorTree::Finish(Task& task, TaskStatus status) {
-    if (disableRequested_) return TaskStatus::Running;  // EndRun ends what still runs
-    if (status == TaskStatus::Inactive) status = TaskStatus::Failure;
-    if (status != TaskStatus::Running) {
-        task.running_ = false;
-        task.status_ = status;
-        if (task.Uses(Task::kOnEnd)) task.OnEnd();
+void BehaviorTree::Tick() {
+    if (!behaviorEnabled_ || executionStatus_ != TaskStatus::Running) return;
+    if (ticking_) [[unlikely]] {
+        WarnNestedTick();
+        return;
     }
+    if (!rootState_) return;
+    ticking_ = true;
+    ++tickCount_;
+    TaskStatus status = TaskStatus::Running;
+    try {
+        status = Run(*rootState_);
+    } catch (...) {
+        ticking_ = false;
+        if (disableRequested_) EndRun();
+        throw;
+    }
+    ticking_ = false;
+    if (disableRequested_) [[unlikely]] {
+        EndRun();
+        return;
+    }
+    if (status != TaskStatus::Running) Complete(status);
+}
+
+// The result of a task's run: Running keeps it active (also when the tree is being disabled:
+// EndRun ends what still runs); any other ends it, Inactive counting as Failure, with OnEnd
+// when `Ends` and the task has one.
+template <bool Ends>
+inline TaskStatus BehaviorTree::Finish(TaskState& state, TaskStatus status) {
+    if (disableRequested_ || status == TaskStatus::Running) return TaskStatus::Running;
+    if (status == TaskStatus::Inactive) status = TaskStatus::Failure;
+    state.SetStatus(status);
+    if constexpr (Ends)
+        if (state.task->Uses(Task::kOnEnd)) state.task->OnEnd();
     return status;
 }
 
-TaskStatus BehaviorTree::Run(Task& task) {
-    switch (task.known_) {
-        case Task::Known::Sequence: return RunParent(static_cast<Sequence&>(task));
-        case Task::Known::Selector: return RunParent(static_cast<Selector&>(task));
-        case Task::Known::Other: break;
+// A leaf: OnStart when entered anew, OnUpdate, and OnEnd when it did not answer Running.
+// Plain: the leaf has neither OnStart nor OnEnd, and a disable shows as Running.
+template <bool Plain>
+inline TaskStatus BehaviorTree::RunLeaf(TaskState& state) {
+    Task& task = *state.task;
+    if constexpr (Plain) {
+        state.SetStatus(TaskStatus::Running);
+    } else if (state.Status() != TaskStatus::Running) {
+        state.SetStatus(TaskStatus::Running);
+        if (task.Uses(Task::kOnStart)) {
+            task.OnStart();
+            if (disableRequested_) return TaskStatus::Running;  // EndRun ends what still runs
+        }
     }
-    if (ParentTask* parent = task.parent_) return RunParent(*parent);
-    return RunLeaf(task);
+    return Finish<!Plain>(state, task.OnUpdate());
 }
 
-inline TaskStatus BehaviorTree::RunLeaf(Task& task) {
-    task.lastTick_ = tickCount_;
-    if (!task.running_) {
-        task.running_ = true;
-        task.status_ = TaskStatus::Running;
-        if (task.Uses(Task::kOnStart)) task.OnStart();
+TaskStatus BehaviorTree::Run(TaskState& state) {
+    switch (state.kind) {
+        case TaskKind::PlainLeaf: return RunLeaf<true>(state);
+        case TaskKind::Leaf: return RunLeaf<false>(state);
+        case TaskKind::Sequence: return RunInOrder<TaskStatus::Failure>(state);
+        case TaskKind::Selector: return RunInOrder<TaskStatus::Success>(state);
+        case TaskKind::Parent: break;
     }
-    return Finish(task, disableRequested_ ? TaskStatus::Running : task.OnUpdate());
+    return RunParent(state);
 }
 
-// P as RunInOrder has it.
-template <class P>
-TaskStatus BehaviorTree::RunParent(P& parent) {
-    constexpr bool known = !std::is_same_v<P, ParentTask>;
-    parent.lastTick_ = tickCount_;
-    if (!parent.running_) {
-        parent.running_ = true;
-        parent.status_ = TaskStatus::Running;
+// A Sequence or Selector: the children in order until one answers Stop. Its hooks are the
+// ones InOrderComposite has (none calls out, none of the others is its own), so they are done
+// here on its place in the table, held in locals while the children run; the children's
+// entries follow the parent's.
+template <TaskStatus Stop>
+TaskStatus BehaviorTree::RunInOrder(TaskState& state) {
+    static_assert(Task::TraitsOf<Sequence>() == Task::TraitsOf<Selector>());
+    static_assert((Task::TraitsOf<InOrderComposite<Stop>>() & Task::kOnEnd) != 0, "an in-order composite has no OnEnd");
+    if (state.Status() != TaskStatus::Running) {
+        state.SetStatus(TaskStatus::Running);
+        state.childIndex = 0;  // OnStart
+        state.SetChildResult(TaskStatus::Inactive);
+    }
+    if (disableRequested_) return TaskStatus::Running;  // a parent's hook disabled the tree
+    // Entered once per tick with the index only growing, a child runs at most once per tick.
+    // A child that runs on resumes at the index (a Running child never advances it).
+    TaskState* const end = state.Next();
+    TaskState* child = &state + 1;
+    for (int i = 0; i < state.childIndex && child != end; ++i) child = child->Next();
+    struct Place {
+        TaskState& state;
+        int index;
+        TaskStatus result;
+        // Also when a task throws, the parent keeps the children done so far.
+        ~Place() {
+            state.childIndex = static_cast<std::uint16_t>(index);
+            state.SetChildResult(result);
+        }
+    } place{state, state.childIndex, state.ChildResult()};
+    for (; child != end; child = child->Next()) {
+        TaskStatus s;
+        if (child->kind == TaskKind::PlainLeaf) {
+            s = RunLeaf<true>(*child);  // no call after its own check
+        } else {
+            s = Run(*child);
+            if (disableRequested_) return TaskStatus::Running;  // EndRun ends what still runs
+        }
+        if (s == TaskStatus::Running) return TaskStatus::Running;
+        place.result = s;  // OnChildExecuted
+        ++place.index;
+        if (s == Stop) {
+            state.SetStatus(Stop);
+            return Stop;
+        }
+    }
+    constexpr TaskStatus kAllDone = Stop == TaskStatus::Failure ? TaskStatus::Success : TaskStatus::Failure;
+    state.SetStatus(kAllDone);
+    return kAllDone;
+}
+
+// Any other parent, through its hooks.
+TaskStatus BehaviorTree::RunParent(TaskState& state) {
+    auto& parent = static_cast<ParentTask&>(*state.task);  // of kind Parent
+    if (state.Status() != TaskStatus::Running) {
+        state.SetStatus(TaskStatus::Running);
         parent.runningChild_ = -1;
         parent.lastChildStatus_ = TaskStatus::Inactive;
-        if constexpr (known) {
-            parent.P::OnStart();
-        } else {
-            parent.childDone_.assign(parent.children().size(), false);
-            if (parent.Uses(Task::kOnStart)) parent.OnStart();
-        }
+        parent.childDone_.assign(parent.children().size(), false);
+        if (parent.childTicks_.size() != parent.children().size()) parent.childTicks_.assign(parent.children().size(), 0);
+        if (parent.Uses(Task::kOnStart)) parent.OnStart();
     }
-    TaskStatus status = TaskStatus::Running;
-    if (!disableRequested_) {
-        if constexpr (known) status = RunInOrder(parent);
-        else status = RunChildren(parent);
-    }
-    return Finish(parent, status);
-}
-
-// The children one after another. P is ParentTask for any parent, or the exact built-in type:
-// its hooks are then called directly, and the ones it leaves as ParentTask has them are skipped.
-template <class P>
-TaskStatus BehaviorTree::RunInOrder(P& parent) {
-    constexpr bool known = !std::is_same_v<P, ParentTask>;
-    // A qualified call does not dispatch: the built-in type's own hook, inlined.
-    const auto canExecute = [&] { if constexpr (known) return parent.P::CanExecute(); else return parent.CanExecute(); };
-    const auto& children = parent.children();
-    const int count = static_cast<int>(children.size());
-    while (!disableRequested_ && canExecute()) {
-        int index = 0;
-        if constexpr (known) index = parent.P::CurrentChildIndex();
-        else index = parent.CurrentChildIndex();
-        if (index < 0 || index >= count) break;
-        if (parent.runningChild_ >= 0 && parent.runningChild_ != index) {
-            Interrupt(*children[parent.runningChild_]);
-            parent.runningChild_ = -1;
-        }
-        Task& child = *children[index];
-        if (!child.running_ && child.lastTick_ == tickCount_) break;  // a child runs once per tick
-        if (!known && !child.running_) {
-            parent.OnChildStarted();
-            parent.OnChildStarted(index);
-        }
-        const TaskStatus s = child.parent_ ? Run(child) : RunLeaf(child);
-        if (disableRequested_) return TaskStatus::Running;
-        if (s == TaskStatus::Running) {
-            parent.runningChild_ = index;
-            parent.lastChildStatus_ = TaskStatus::Running;
-            break;
-        }
-        parent.runningChild_ = -1;
-        parent.lastChildStatus_ = s;
-        if constexpr (known) {
-            parent.P::OnChildExecuted(s);
-        } else {
-            parent.OnChildExecuted(index, s);
-            parent.OnChildExecuted(s);
-        }
-    }
-    TaskStatus result = parent.lastChildStatus_;
-    if constexpr (known) result = parent.P::OverrideStatus(result);
-    else result = parent.OverrideStatus(result);
-    if (result != TaskStatus::Running && parent.runningChild_ >= 0) {
-        Interrupt(*children[parent.runningChild_]);
-        parent.runningChild_ = -1;
-    }
-    return result;
+    if (disableRequested_) return TaskStatus::Running;
+    return Finish<true>(state, RunChildren(parent));
 }
 
 TaskStatus BehaviorTree::RunChildren(ParentTask& parent) {
@@ -292,11 +319,11 @@ TaskStatus BehaviorTree::RunChildren(ParentTask& parent) {
             if (parent.childDone_[i]) continue;
             if (!parent.CanExecute()) break;
             Task& child = *children[i];
-            if (!child.running_) {
+            if (!child.IsRunning()) {
                 parent.OnChildStarted();
                 parent.OnChildStarted(i);
             }
-            const TaskStatus s = Run(child);
+            const TaskStatus s = Run(*child.state_);
             if (disableRequested_) return TaskStatus::Running;
             if (s == TaskStatus::Running) {
                 anyRunning = true;
@@ -313,17 +340,48 @@ TaskStatus BehaviorTree::RunChildren(ParentTask& parent) {
         return result;
     }
 
-    return RunInOrder(parent);
+    // One child after another, as the parent picks them.
+    while (!disableRequested_ && parent.CanExecute()) {
+        const int index = parent.CurrentChildIndex();
+        if (index < 0 || index >= count) break;
+        if (parent.runningChild_ >= 0 && parent.runningChild_ != index) {
+            Interrupt(*children[parent.runningChild_]);
+            parent.runningChild_ = -1;
+        }
+        Task& child = *children[index];
+        if (!child.IsRunning()) {
+            if (parent.childTicks_[index] == tickCount_) break;  // a child runs once per tick
+            parent.OnChildStarted();
+            parent.OnChildStarted(index);
+        }
+        parent.childTicks_[index] = tickCount_;
+        const TaskStatus s = Run(*child.state_);
+        if (disableRequested_) return TaskStatus::Running;
+        if (s == TaskStatus::Running) {
+            parent.runningChild_ = index;
+            parent.lastChildStatus_ = TaskStatus::Running;
+            break;
+        }
+        parent.runningChild_ = -1;
+        parent.lastChildStatus_ = s;
+        parent.OnChildExecuted(index, s);
+        parent.OnChildExecuted(s);
+    }
+    const TaskStatus result = parent.OverrideStatus(parent.lastChildStatus_);
+    if (result != TaskStatus::Running && parent.runningChild_ >= 0) {
+        Interrupt(*children[parent.runningChild_]);
+        parent.runningChild_ = -1;
+    }
+    return result;
 }
 
 void BehaviorTree::Interrupt(Task& task) {
-    if (!task.running_) return;
+    if (!task.IsRunning()) return;
     if (ParentTask* parent = task.AsParent()) {
         for (const auto& child : parent->children()) Interrupt(*child);
         parent->runningChild_ = -1;
     }
-    task.running_ = false;
-    task.status_ = TaskStatus::Failure;
+    task.state_->SetStatus(TaskStatus::Failure);
     if (task.Uses(Task::kOnEnd)) task.OnEnd();
 }
 

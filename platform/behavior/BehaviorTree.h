@@ -11,7 +11,9 @@
 
 #include "platform/behavior/SharedVariable.h"
 #include "platform/behavior/Task.h"
+#include "platform/behavior/TaskState.h"
 #include "platform/behavior/TaskStatus.h"
+#include "platform/core/Arena.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/TypeBuilder.h"
 
@@ -127,17 +129,19 @@ private:
     void Build();
     void Unbuild();
     void Dispatch(std::string_view eventName, std::span<const engine::Value> arguments);
-    TaskStatus Run(Task& task);
-    template <class P>
-    TaskStatus RunParent(P& parent);
-    TaskStatus RunLeaf(Task& task);
-    TaskStatus Finish(Task& task, TaskStatus status);
+    template <bool Ends>
+    TaskStatus Finish(TaskState& state, TaskStatus status);
+    TaskStatus Run(TaskState& state);
+    template <bool Plain>
+    TaskStatus RunLeaf(TaskState& state);
+    TaskStatus RunParent(TaskState& state);
     TaskStatus RunChildren(ParentTask& parent);
-    template <class P>
-    TaskStatus RunInOrder(P& parent);
+    template <TaskStatus Stop>
+    TaskStatus RunInOrder(TaskState& state);
     void Interrupt(Task& task);
     void EndRun();
     void Complete(TaskStatus status);
+    void WarnNestedTick() const;
     void SetInlineTree(const engine::Value& description);
     void AddVariableObject(std::shared_ptr<SharedVariable> variable);
 
@@ -155,16 +159,19 @@ private:
     bool disableRequested_ = false;
     TaskStatus executionStatus_ = TaskStatus::Inactive;
     uint64_t tickCount_ = 0;
-    std::shared_ptr<Task> root_;
+    TaskState* rootState_ = nullptr;  // the root's entry, first of the table
     // The tasks whose type has that hook of its own, in the order of tasks_.
     std::vector<Task*> completeHooks_;
     std::vector<Task*> resetHooks_;
     std::vector<Task*> awakeHooks_;
+    std::shared_ptr<Task> root_;
 
     std::shared_ptr<const BehaviorTreeAsset> asset_;
     engine::Value inlineTree_;
     bool built_ = false;
     std::vector<Task*> tasks_;
+    // Holds the tasks and their table of run states (one entry per task of tasks_).
+    std::shared_ptr<engine::Arena> arena_;
     std::vector<std::shared_ptr<SharedVariable>> variables_;
     std::unordered_map<std::string, std::size_t> variableIndex_;  // lookup only
     std::unordered_map<std::string, std::vector<Handler>> handlers_;  // lookup only

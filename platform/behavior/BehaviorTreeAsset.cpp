@@ -151,8 +151,12 @@ public:
             for (std::size_t i = 0; i < list->size(); ++i) out.variables.push_back(Variable((*list)[i], i));
         }
         if (const Value* root = Member(*top, "root"); root && !root->IsAbsent()) out.root = MakeTask(*root, "root", true);
+        out.arena = arena_;
         return out;
     }
+
+    // The tasks of the tree built so far (embedded ones not counted).
+    [[nodiscard]] std::size_t treeTasks() const noexcept { return treeTasks_; }
 
 private:
     // Counts the tasks and containers being built, so a description nested too deep (or one
@@ -215,6 +219,8 @@ private:
 
     std::shared_ptr<Task> MakeTask(const Value& spec, const std::string& path, bool inTree) {
         const Nesting nesting(*this, [&] { return Where("task '" + path + "'"); });
+        if (inTree && ++treeTasks_ > TaskState::kMaxTasks)
+            Fail(Where("task '" + path + "'"), "a tree holds at most " + std::to_string(TaskState::kMaxTasks) + " tasks");
         const auto* table = spec.TryTable();
         if (!table) Fail(Where("task '" + path + "'"), std::string("must be an object, found ") + KindName(spec));
         const Value* typeName = Member(*table, "type");
@@ -404,6 +410,7 @@ private:
     std::shared_ptr<engine::Arena> arena_;
     std::unordered_map<std::string, std::shared_ptr<SharedVariable>> variables_;  // lookup only
     int depth_ = 0;
+    std::size_t treeTasks_ = 0;
 };
 
 }  // namespace
@@ -422,8 +429,9 @@ std::shared_ptr<const BehaviorTreeAsset> BehaviorTreeAsset::FromValue(const Valu
     }
     // Checks every task, field and variable now, and finds the room one tree's tasks take.
     auto arena = engine::Arena::Make();
-    (void)Builder(registry, asset->name_, arena).Build(description);
-    asset->arenaBytes_ = arena->used();
+    Builder builder(registry, asset->name_, arena);
+    (void)builder.Build(description);
+    asset->arenaBytes_ = arena->used() + builder.treeTasks() * sizeof(TaskState) + alignof(TaskState);
     return asset;
 }
 

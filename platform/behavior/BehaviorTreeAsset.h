@@ -8,6 +8,7 @@
 
 #include "platform/behavior/SharedVariable.h"
 #include "platform/behavior/Task.h"
+#include "platform/core/Arena.h"
 #include "platform/core/Value.h"
 
 namespace engine {
@@ -48,9 +49,11 @@ public:
     [[nodiscard]] const std::string& name() const noexcept { return name_; }
 
     // New variables and tasks for one tree; fields bound by name share these variables.
+    // The arena holds them, with room left for the tree's table of its tasks.
     struct Instance {
         std::vector<std::shared_ptr<SharedVariable>> variables;
         std::shared_ptr<Task> root;
+        std::shared_ptr<engine::Arena> arena;
     };
     [[nodiscard]] Instance Instantiate() const;
 
@@ -60,7 +63,7 @@ private:
     std::string name_;
     engine::Value description_;
     const engine::TypeRegistry* registry_ = nullptr;
-    std::size_t arenaBytes_ = 0;  // one tree's tasks and variables
+    std::size_t arenaBytes_ = 0;  // one tree's tasks, variables and table of tasks
 };
 
 // Registers the runtime's own task and component types in the built-in registry (done by

@@ -12,19 +12,13 @@ namespace bt {
 template <TaskStatus Stop>
 class InOrderComposite : public Composite {
 public:
-    void OnStart() override {
-        index_ = 0;
-        result_ = TaskStatus::Inactive;
-    }
-    int CurrentChildIndex() override { return index_; }
-    bool CanExecute() override { return index_ < ChildCount() && result_ != Stop; }
-    void OnChildExecuted(TaskStatus childStatus) override {
-        result_ = childStatus;
-        ++index_;
-    }
+    void OnStart() override { SetPlace(0, TaskStatus::Inactive); }
+    int CurrentChildIndex() override { return Index(); }
+    bool CanExecute() override { return Index() < ChildCount() && Result() != Stop; }
+    void OnChildExecuted(TaskStatus childStatus) override { SetPlace(Index() + 1, childStatus); }
     TaskStatus OverrideStatus(TaskStatus status) override {
-        if (result_ == Stop) return Stop;
-        if (index_ >= ChildCount()) return Stop == TaskStatus::Failure ? TaskStatus::Success : TaskStatus::Failure;
+        if (Result() == Stop) return Stop;
+        if (Index() >= ChildCount()) return Stop == TaskStatus::Failure ? TaskStatus::Success : TaskStatus::Failure;
         return status;
     }
 
@@ -33,6 +27,19 @@ protected:
 
 private:
     [[nodiscard]] int ChildCount() const noexcept { return static_cast<int>(children().size()); }
+    // In a tree the place is kept in the task's entry, where the tree's own run of the exact
+    // Sequence and Selector keeps it too.
+    [[nodiscard]] int Index() const noexcept { return state_ ? state_->childIndex : index_; }
+    [[nodiscard]] TaskStatus Result() const noexcept { return state_ ? state_->ChildResult() : result_; }
+    void SetPlace(int index, TaskStatus result) noexcept {
+        if (state_) {
+            state_->childIndex = static_cast<std::uint16_t>(index);  // at most the child count
+            state_->SetChildResult(result);
+        } else {
+            index_ = index;
+            result_ = result;
+        }
+    }
     int index_ = 0;
     TaskStatus result_ = TaskStatus::Inactive;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,8 @@ public:
     }
     [[nodiscard]] virtual TaskStatus OverrideStatus(TaskStatus status) { return status; }
 
+    [[nodiscard]] ParentTask* AsParent() noexcept final { return this; }
+
     using ChildList = std::vector<std::shared_ptr<Task>, engine::ArenaAllocator<std::shared_ptr<Task>>>;
     [[nodiscard]] const ChildList& children() const noexcept { return children_; }
     // Appends a child; throws std::invalid_argument beyond MaxChildren.
@@ -40,7 +43,7 @@ public:
     static void Reflect(engine::TypeBuilder<ParentTask>& type) { type.Name("bt.ParentTask").Base<Task>(); }
 
 protected:
-    ParentTask() { parent_ = this; }
+    ParentTask() = default;
     // The last child result of the current run (Running while a child runs, Inactive before).
     [[nodiscard]] TaskStatus LastChildStatus() const noexcept { return lastChildStatus_; }
 
@@ -51,6 +54,9 @@ private:
     int runningChild_ = -1;
     TaskStatus lastChildStatus_ = TaskStatus::Inactive;
     std::vector<bool> childDone_;  // parallel children finished in this run
+    // The owner's tick in which each child last ran, for children picked one after another
+    // (a child runs at most once per tick).
+    std::vector<std::uint64_t> childTicks_;
 };
 
 // Runs several children by its own rule (Sequence, Selector, Parallel).

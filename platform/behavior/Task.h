@@ -3,6 +3,7 @@
 #include <concepts>
 #include <cstdint>
 
+#include "platform/behavior/TaskState.h"
 #include "platform/behavior/TaskStatus.h"
 #include "platform/core/TypeBuilder.h"
 
@@ -15,6 +16,8 @@ namespace bt {
 
 class BehaviorTree;
 class ParentTask;
+template <TaskStatus Stop>
+class InOrderComposite;
 
 // A node of a behaviour tree. The tree calls the hooks; a task may also be driven by another
 // task (embedded conditionals), which then gives it an owner and calls the hooks itself.
@@ -29,7 +32,8 @@ public:
     // Set-up: every time the owning tree is enabled.
     virtual void OnAwake() {}
     virtual void OnStart() {}
-    virtual TaskStatus OnUpdate() { return TaskStatus::Success; }
+    // Out of line: the tree's call of it stays a plain virtual call.
+    virtual TaskStatus OnUpdate();
     virtual void OnEnd() {}
     // Restores the task's field defaults (tree restarts with reset-values-on-restart).
     virtual void OnReset() {}
@@ -43,9 +47,10 @@ public:
     void SetOwner(BehaviorTree* owner) noexcept { owner_ = owner; }
 
     // Whether the tree has started the task and not yet ended it; its last result.
-    [[nodiscard]] bool IsRunning() const noexcept { return running_; }
-    [[nodiscard]] TaskStatus LastStatus() const noexcept { return status_; }
-    [[nodiscard]] ParentTask* AsParent() noexcept { return parent_; }
+    [[nodiscard]] bool IsRunning() const noexcept { return LastStatus() == TaskStatus::Running; }
+    [[nodiscard]] TaskStatus LastStatus() const noexcept { return state_ ? state_->Status() : TaskStatus::Inactive; }
+    // This task as a parent task, when it is one.
+    [[nodiscard]] virtual ParentTask* AsParent() noexcept { return nullptr; }
 
     static void Reflect(engine::TypeBuilder<Task>& type) { type.Name("bt.Task"); }
     // A tree's tasks are made together in one arena of the tree.
@@ -71,18 +76,13 @@ protected:
 
 private:
     friend class BehaviorTree;
-    friend class ParentTask;
+    template <TaskStatus Stop>
+    friend class InOrderComposite;
+    // Few members: a leaf's own fields then sit in the same cache line as its vtable pointer.
     BehaviorTree* owner_ = nullptr;
-    ParentTask* parent_ = nullptr;  // this task as a parent task, when it is one
-    // A Sequence or Selector exactly (no subclass): the tree runs it without the hooks it
-    // leaves as they are.
-    enum class Known : uint8_t { Other, Sequence, Selector };
-    Known known_ = Known::Other;
-    std::uint8_t unusedHooks_ = 0;  // Hook bits, from the task's registered type
-    [[nodiscard]] bool Uses(Hook hook) const noexcept { return (unusedHooks_ & hook) == 0; }
-    bool running_ = false;
-    TaskStatus status_ = TaskStatus::Inactive;
-    uint64_t lastTick_ = 0;  // the owner's tick in which the task last ran
+    // The task's entry in its tree's table; none before a tree is built with it.
+    TaskState* state_ = nullptr;
+    [[nodiscard]] bool Uses(Hook hook) const noexcept { return !state_ || (state_->unusedHooks & hook) == 0; }
 };
 
 // Does something; leaf task.

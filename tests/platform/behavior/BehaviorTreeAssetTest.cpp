@@ -161,6 +161,31 @@ TEST_F(BehaviorTest, TreesNestedTooDeepFailTheirLoadNamingTheAsset) {
     EXPECT_NE(asset->Instantiate().root, nullptr);
 }
 
+TEST_F(BehaviorTest, ATreeHoldsAtMost65535Tasks) {
+    const auto sequenceOf = [](std::size_t leaves) {
+        engine::Value root = engine::Value::NewTable();
+        root.AsTable()->set("type", engine::Value(std::string("bt.Sequence")));
+        root.AsTable()->set("children", engine::Value::NewList());
+        auto& children = *root.AsTable()->find("children")->second.AsList();
+        engine::Value leaf = engine::Value::NewTable();
+        leaf.AsTable()->set("type", engine::Value(std::string("Test.Always")));
+        for (std::size_t i = 0; i < leaves; ++i) children.push_back(leaf);
+        engine::Value tree = engine::Value::NewTable();
+        tree.AsTable()->set("name", engine::Value(std::string("wide")));
+        tree.AsTable()->set("root", root);
+        return tree;
+    };
+    EXPECT_NO_THROW(bt::BehaviorTreeAsset::FromValue(sequenceOf(65534)));  // with the root, 65535
+    try {
+        bt::BehaviorTreeAsset::FromValue(sequenceOf(65535));
+        ADD_FAILURE() << "a tree of 65536 tasks loaded";
+    } catch (const engine::FormatError& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("tree asset 'wide' task 'root/65534'"), std::string::npos) << message;
+        EXPECT_NE(message.find("at most 65535 tasks"), std::string::npos) << message;
+    }
+}
+
 TEST_F(BehaviorTest, HasReceivedEventHoldsAnEventUntilTheNextTickAndStartRearmsIt) {
     auto* tree = MakeTree(R"({"variables": [{"name": "index", "kind": "SharedInt", "value": -1}],
       "root": {"type": "bt.HasReceivedEvent", "fields": {"eventName": {"value": "motion_attack"},

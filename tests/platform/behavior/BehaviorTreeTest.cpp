@@ -1,5 +1,7 @@
 #include "BehaviorTestSupport.h"
 
+#include <stdexcept>
+
 #include "platform/behavior/BehaviorManager.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/Transform.h"
@@ -13,6 +15,22 @@ namespace {
 const char* kSequenceAB = R"({"root": {"type": "bt.Sequence", "children": [
     {"type": "Test.Probe", "fields": {"label": "A", "results": [2]}},
     {"type": "Test.Probe", "fields": {"label": "B", "results": [3, 3, 2]}}]}})";
+
+// Throws from its first update, succeeds after.
+class ThrowOnce : public bt::Action {
+public:
+    TaskStatus OnUpdate() override {
+        if (!thrown_) {
+            thrown_ = true;
+            throw std::runtime_error("first update");
+        }
+        return TaskStatus::Success;
+    }
+    static void Reflect(engine::TypeBuilder<ThrowOnce>& type) { type.Name("Test.ThrowOnce").Base<bt::Action>(); }
+
+private:
+    bool thrown_ = false;
+};
 
 }  // namespace
 
@@ -169,4 +187,61 @@ TEST_F(BehaviorTest, ADisableFromInsideItsOwnTickEndsTheTreeWhenTheTickUnwinds) 
     EXPECT_EQ(TakeJournal(), (Lines{"P.Start", "P.Update", "P.End", "P.Complete", "Q.Complete"}));
     tree->Tick();
     EXPECT_TRUE(TakeJournal().empty());
+}
+
+TEST_F(BehaviorTest, ADisableFromALeafOfASequenceEndsTheTreeWhenTheTickUnwinds) {
+    auto* tree = MakeTree(R"({"root": {"type": "bt.Selector", "children": [{"type": "bt.Sequence", "children": [
+        {"type": "Test.Probe", "fields": {"label": "A"}},
+        {"type": "Test.SelfDisable"},
+        {"type": "Test.Probe", "fields": {"label": "B"}}]}]}})");
+    tree->EnableBehavior();
+    TakeJournal();
+    tree->Tick();
+    EXPECT_FALSE(tree->IsBehaviorEnabled());
+    EXPECT_EQ(TakeJournal(), (Lines{"A.Start", "A.Update", "A.End", "A.Complete", "B.Complete"}));
+    for (bt::Task* task : tree->AllTasks()) EXPECT_FALSE(task->IsRunning());
+    EXPECT_EQ(tree->FindTask<bttest::SelfDisable>()->LastStatus(), TaskStatus::Failure);  // ended by the disable
+    EXPECT_EQ(tree->RootTask()->LastStatus(), TaskStatus::Failure);
+}
+
+TEST_F(BehaviorTest, TasksReadTheirStateFromTheTreeAndKeepItAfterTheTreeLetsGo) {
+    bttest::Probe loose;
+    EXPECT_EQ(loose.LastStatus(), TaskStatus::Inactive);
+    EXPECT_FALSE(loose.IsRunning());
+
+    auto* tree = MakeTree(kSequenceAB);
+    tree->EnableBehavior();
+    tree->Tick();
+    auto* sequence = tree->RootTask()->AsParent();
+    const bt::Task& a = *sequence->children()[0];
+    std::shared_ptr<bt::Task> b = sequence->children()[1];
+    EXPECT_EQ(a.LastStatus(), TaskStatus::Success);
+    EXPECT_FALSE(a.IsRunning());
+    EXPECT_TRUE(b->IsRunning());
+    EXPECT_TRUE(sequence->IsRunning());
+    // The sequence's own hooks see where the tree's run of it stands.
+    EXPECT_EQ(sequence->CurrentChildIndex(), 1);
+    EXPECT_TRUE(sequence->CanExecute());
+
+    TakeJournal();
+    tree->SetAsset(nullptr);  // ends the running tasks, then lets go of them
+    EXPECT_EQ(TakeJournal(), (Lines{"B.End", "A.Complete", "B.Complete"}));
+    EXPECT_FALSE(b->IsRunning());
+    EXPECT_EQ(b->LastStatus(), TaskStatus::Failure);
+}
+
+TEST_F(BehaviorTest, ATaskThatThrowsLeavesItsSequenceOnIt) {
+    engine::TypeRegistry::BuiltIn().Register<ThrowOnce>();
+    auto* tree = MakeTree(R"({"root": {"type": "bt.Sequence", "children": [
+        {"type": "Test.Probe", "fields": {"label": "A"}}, {"type": "Test.ThrowOnce"},
+        {"type": "Test.Probe", "fields": {"label": "B"}}]}})");
+    tree->EnableBehavior();
+    TakeJournal();
+    EXPECT_THROW(tree->Tick(), std::runtime_error);
+    EXPECT_EQ(TakeJournal(), (Lines{"A.Start", "A.Update", "A.End"}));
+    EXPECT_EQ(tree->ExecutionStatus(), TaskStatus::Running);
+
+    tree->Tick();  // on from the task that threw: A does not run again
+    EXPECT_EQ(TakeJournal(), (Lines{"B.Start", "B.Update", "B.End", "A.Complete", "B.Complete"}));
+    EXPECT_EQ(tree->ExecutionStatus(), TaskStatus::Success);
 }
