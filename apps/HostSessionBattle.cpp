@@ -96,7 +96,7 @@ bool HostSession::RunBattle() {
         for (const auto& m : *moments->TryList()) out_ << "  " << (m.IsString() ? m.AsString() : "?") << '\n';
     char line[256];
     const engine::Value* timeUp = table.get("timeUp");
-    std::snprintf(line, sizeof line, "result: %s side won%s, battle time %.1f s, %d ticks, %d frames, wall time %.2f s, battle frames cpu %.2f s, battle world cpu %.2f s\n",
+    std::snprintf(line, sizeof line, "result: %s side won%s, battle time %.1f s, %d ticks, %d frames, wall time %.2f s, battle frames cpu %.3f s, battle world cpu %.3f s\n",
                   Text(report, "winner").c_str(), timeUp && timeUp->IsBool() && timeUp->AsBool() ? " (time up)" : "",
                   Number(report, "battleTime"), static_cast<int>(Number(report, "ticks")), frames, wall,
                   Number(report, "frameCpu"), Number(report, "worldCpu"));
