@@ -254,6 +254,8 @@ void BattleWorld::guarded(const void* source, const char* what, F&& run) {
 }
 
 bool BattleWorld::budgetUsed() const {
+    // The real-time clock never runs back, so without a budget the step is used up at once.
+    if (dynamicUpdateExceedTime <= 0.0) return true;
     return engine::Time::realtimeSinceStartup() - realtimeOfUpdateStarted >= dynamicUpdateExceedTime;
 }
 
@@ -331,6 +333,15 @@ bool BattleWorld::runTreePhase() {
         _iterateNode.node = group.begin();
         _iterateNode.where = group.empty() ? TreeCursor::Where::Done : TreeCursor::Where::At;
     }
+    // With a budget the clock is read every few trees only: at thousands of fighters a read
+    // per tree adds up, and a step then overruns its budget by a few small ticks at most.
+    constexpr int kTreesPerClockRead = 4;
+    int treesSinceClockRead = 0;
+    const auto overBudget = [&] {
+        if (dynamicUpdateExceedTime > 0.0 && ++treesSinceClockRead < kTreesPerClockRead) return false;
+        treesSinceClockRead = 0;
+        return budgetUsed();
+    };
     while (_iterateNode.where == TreeCursor::Where::At) {
         const FighterList::iterator node = _iterateNode.node;
         // Advance first: the tick may take this very view out of the group.
@@ -340,7 +351,7 @@ bool BattleWorld::runTreePhase() {
         if (view && view->gameObject()->activeSelf() && view->isUsing &&
             BattleHelper::IsEntityFighterAndAlive(*ecsWorld, view->fighterEntity()))
             guarded(view, "behaviour tree tick", [view] { view->TickBehaviorTree(); });
-        if (_iterateNode.where == TreeCursor::Where::At && !isLastFrameOfTick && budgetUsed()) return false;
+        if (_iterateNode.where == TreeCursor::Where::At && !isLastFrameOfTick && overBudget()) return false;
     }
     return true;
 }
