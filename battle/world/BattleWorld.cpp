@@ -342,11 +342,26 @@ bool BattleWorld::runTreePhase() {
         treesSinceClockRead = 0;
         return budgetUsed();
     };
+    // The views sit in list nodes spread over the heap, and each check below follows a pointer
+    // further; warming the caches a few views ahead, one step per view, hides those waits.
+    // Each step reads only what the step before it loaded a view earlier.
+    const auto warmAhead = [&group](FighterList::iterator next) {
+        FighterList::iterator at[4];
+        int ahead = 0;
+        for (; ahead < 4 && next != group.end(); ++ahead, ++next) at[ahead] = next;
+        if (ahead > 0)
+            if (FighterView* view = at[0]->get()) view->PrefetchTreeTickTargets();
+        if (ahead > 1)
+            if (FighterView* view = at[1]->get()) view->PrefetchView();
+        if (ahead > 2) __builtin_prefetch(at[2]->identity());
+        if (ahead > 3) __builtin_prefetch(&*at[3]);
+    };
     while (_iterateNode.where == TreeCursor::Where::At) {
         const FighterList::iterator node = _iterateNode.node;
         // Advance first: the tick may take this very view out of the group.
         _iterateNode.node = std::next(node);
         if (_iterateNode.node == group.end()) _iterateNode.where = TreeCursor::Where::Done;
+        else warmAhead(_iterateNode.node);
         FighterView* view = node->get();
         if (view && view->gameObject()->activeSelf() && view->isUsing &&
             BattleHelper::IsEntityFighterAndAlive(*ecsWorld, view->fighterEntity()))
