@@ -257,6 +257,8 @@ void BattleWorld::guarded(const void* source, const char* what, F&& run) {
 }
 
 bool BattleWorld::budgetUsed() const {
+    // The real-time clock never runs back, so without a budget the step is used up at once.
+    if (dynamicUpdateExceedTime <= 0.0) return true;
     return engine::Time::realtimeSinceStartup() - realtimeOfUpdateStarted >= dynamicUpdateExceedTime;
 }
 
@@ -334,16 +336,40 @@ bool BattleWorld::runTreePhase() {
         _iterateNode.node = group.begin();
         _iterateNode.where = group.empty() ? TreeCursor::Where::Done : TreeCursor::Where::At;
     }
+    // With a budget the clock is read every few trees only: at thousands of fighters a read
+    // per tree adds up, and a step then overruns its budget by a few small ticks at most.
+    constexpr int kTreesPerClockRead = 4;
+    int treesSinceClockRead = 0;
+    const auto overBudget = [&] {
+        if (dynamicUpdateExceedTime > 0.0 && ++treesSinceClockRead < kTreesPerClockRead) return false;
+        treesSinceClockRead = 0;
+        return budgetUsed();
+    };
+    // The views sit in list nodes spread over the heap, and each check below follows a pointer
+    // further; warming the caches a few views ahead, one step per view, hides those waits.
+    // Each step reads only what the step before it loaded a view earlier.
+    const auto warmAhead = [&group](FighterList::iterator next) {
+        FighterList::iterator at[4];
+        int ahead = 0;
+        for (; ahead < 4 && next != group.end(); ++ahead, ++next) at[ahead] = next;
+        if (ahead > 0)
+            if (FighterView* view = at[0]->get()) view->PrefetchTreeTickTargets();
+        if (ahead > 1)
+            if (FighterView* view = at[1]->get()) view->PrefetchView();
+        if (ahead > 2) __builtin_prefetch(at[2]->identity());
+        if (ahead > 3) __builtin_prefetch(&*at[3]);
+    };
     while (_iterateNode.where == TreeCursor::Where::At) {
         const FighterList::iterator node = _iterateNode.node;
         // Advance first: the tick may take this very view out of the group.
         _iterateNode.node = std::next(node);
         if (_iterateNode.node == group.end()) _iterateNode.where = TreeCursor::Where::Done;
+        else warmAhead(_iterateNode.node);
         FighterView* view = node->get();
         if (view && view->gameObject()->activeSelf() && view->isUsing &&
             BattleHelper::IsEntityFighterAndAlive(*ecsWorld, view->fighterEntity()))
             guarded(view, "behaviour tree tick", [view] { view->TickBehaviorTree(); });
-        if (_iterateNode.where == TreeCursor::Where::At && !isLastFrameOfTick && budgetUsed()) return false;
+        if (_iterateNode.where == TreeCursor::Where::At && !isLastFrameOfTick && overBudget()) return false;
     }
     return true;
 }

@@ -22,8 +22,11 @@ namespace {
 constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
 
 // Behaviours in creation order; destroyed or dropped ones leave null slots until compaction.
+// `due` runs alongside: 1 while the member's hook is to be called (see Lifecycle::UpdateDue),
+// so a walk skips waiting members without touching them.
 struct SlotList {
     std::vector<Behaviour*> members;
+    std::vector<std::uint8_t> due;
     std::size_t emptySlots = 0;
 };
 
@@ -42,7 +45,6 @@ struct LifecycleState {
     double fixedAccumulator = 0.0;
     // Set while frame phases walk the behaviour list (no compaction then).
     int walking = 0;
-    std::uint64_t destroyedBehaviours = 0;
 };
 
 LifecycleState& State() {
@@ -95,27 +97,34 @@ void Lifecycle::SetSceneOfSubtree(GameObject* root, Scene* scene) {
 
 namespace {
 
-// Behaviours added meanwhile wait for the next walk.
+// Behaviours added meanwhile wait for the next walk (this one and WalkHook).
 template <class Phase>
-void WalkList(const std::vector<Behaviour*>& list, Phase&& phase) {
+void WalkBehaviours(Phase&& phase) {
     auto& s = State();
     ++s.walking;
-    const std::size_t count = list.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = list[i];
-        if (b) phase(b);
-    }
+    const std::size_t count = s.behaviours.size();
+    for (std::size_t i = 0; i < count; ++i)
+        if (Behaviour* b = s.behaviours[i]) phase(b);
     --s.walking;
 }
 
-template <class Phase>
-void WalkBehaviours(Phase&& phase) {
-    WalkList(State().behaviours, std::forward<Phase>(phase));
-}
+// How many members ahead a hook walk starts loading the behaviour objects it is about to call.
+constexpr std::size_t kPrefetchAhead = 4;
 
+// Only the members that are due; the list's `due` flags mirror the behaviours' state.
 template <class Phase>
 void WalkHook(Lifecycle::Hook hook, Phase&& phase) {
-    WalkList(State().hooks[static_cast<std::size_t>(hook)].members, std::forward<Phase>(phase));
+    auto& s = State();
+    const SlotList& list = s.hooks[static_cast<std::size_t>(hook)];
+    ++s.walking;
+    const std::size_t count = list.members.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // The behaviours are spread over the heap: each call would otherwise wait for its object.
+        if (const std::size_t ahead = i + kPrefetchAhead; ahead < count && list.due[ahead])
+            __builtin_prefetch(list.members[ahead]);
+        if (list.due[i]) phase(list.members[i]);
+    }
+    --s.walking;
 }
 
 }  // namespace
@@ -123,16 +132,36 @@ void WalkHook(Lifecycle::Hook hook, Phase&& phase) {
 void Lifecycle::CompactSlots() {
     auto& s = State();
     if (s.walking) return;
-    // Keeps the order; `slot` names the member's place field.
-    auto compact = [](std::vector<Behaviour*>& list, std::size_t& emptySlots, auto slot) {
+    // Keeps the order and moves the due flags along (when given); `slot` names the member's place field.
+    auto compact = [](std::vector<Behaviour*>& list, std::vector<std::uint8_t>* due, std::size_t& emptySlots, auto slot) {
         if (emptySlots == 0 || emptySlots * 2 < list.size()) return;
-        std::erase(list, nullptr);
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (!list[i]) continue;
+            list[kept] = list[i];
+            if (due) (*due)[kept] = (*due)[i];
+            slot(list[kept]) = kept;
+            ++kept;
+        }
+        list.resize(kept);
+        if (due) due->resize(kept);
         emptySlots = 0;
-        for (std::size_t i = 0; i < list.size(); ++i) slot(list[i]) = i;
     };
-    compact(s.behaviours, s.emptySlots, [](Behaviour* b) -> std::size_t& { return b->slot_; });
+    compact(s.behaviours, nullptr, s.emptySlots, [](Behaviour* b) -> std::size_t& { return b->slot_; });
     for (std::size_t h = 0; h < s.hooks.size(); ++h)
-        compact(s.hooks[h].members, s.hooks[h].emptySlots, [h](Behaviour* b) -> std::size_t& { return b->hookSlots_[h]; });
+        compact(s.hooks[h].members, &s.hooks[h].due, s.hooks[h].emptySlots,
+                [h](Behaviour* b) -> std::size_t& { return b->hookSlots_[h]; });
+}
+
+void Lifecycle::UpdateDue(Behaviour* b) noexcept {
+    auto& s = State();
+    const bool running = b->started_ && b->enableSent_;
+    for (std::size_t h = 0; h < s.hooks.size(); ++h) {
+        SlotList& list = s.hooks[h];
+        const std::size_t slot = b->hookSlots_[h];
+        if (slot < list.members.size() && list.members[slot] == b)
+            list.due[slot] = static_cast<Hook>(h) == Hook::Start ? b->enableSent_ : running;
+    }
 }
 
 void Lifecycle::DropHook(Behaviour* behaviour, Hook hook) noexcept {
@@ -141,12 +170,11 @@ void Lifecycle::DropHook(Behaviour* behaviour, Hook hook) noexcept {
     std::size_t& slot = behaviour->hookSlots_[h];
     if (slot < list.members.size() && list.members[slot] == behaviour) {
         list.members[slot] = nullptr;
+        list.due[slot] = 0;
         ++list.emptySlots;
     }
     slot = kNoSlot;
 }
-
-std::uint64_t Lifecycle::DestroyedBehaviourCount() noexcept { return State().destroyedBehaviours; }
 
 void Lifecycle::ReportHookException(Behaviour* behaviour, std::uint64_t destroyedBefore, std::string_view hook,
                                     std::exception_ptr error) noexcept {
@@ -171,12 +199,14 @@ void Lifecycle::SendAwake(Behaviour* b) {
 
 void Lifecycle::SendEnable(Behaviour* b) {
     b->enableSent_ = true;
+    UpdateDue(b);
     Lifecycle::Invoke(b, "OnEnable", [b] { b->OnEnable(); });
 }
 
 void Lifecycle::SendDisable(Behaviour* b) {
     if (!b->enableSent_) return;
     b->enableSent_ = false;
+    UpdateDue(b);
     Lifecycle::Invoke(b, "OnDisable", [b] { b->OnDisable(); });
 }
 
@@ -199,6 +229,7 @@ void Lifecycle::OnComponentAttached(Component* component) {
     for (std::size_t h = 0; h < s.hooks.size(); ++h) {
         b->hookSlots_[h] = s.hooks[h].members.size();
         s.hooks[h].members.push_back(b);
+        s.hooks[h].due.push_back(0);
     }
     if (s.wakeSuspension > 0) {
         s.pendingWake.emplace_back(component);
@@ -209,7 +240,7 @@ void Lifecycle::OnComponentAttached(Component* component) {
 
 void Lifecycle::OnBehaviourDestroyed(Behaviour* behaviour) noexcept {
     auto& s = State();
-    ++s.destroyedBehaviours;
+    ++destroyedBehaviours_;
     if (behaviour->slot_ < s.behaviours.size() && s.behaviours[behaviour->slot_] == behaviour) {
         s.behaviours[behaviour->slot_] = nullptr;
         ++s.emptySlots;
@@ -256,10 +287,10 @@ void Lifecycle::WakePending() {
 
 void Lifecycle::RunStarts() {
     WalkHook(Hook::Start, [](Behaviour* b) {
-        if (!b->enableSent_) return;
         DropHook(b, Hook::Start);
         if (b->started_) return;
         b->started_ = true;
+        UpdateDue(b);
         Invoke(b, "Start", [b] { b->Start(); });
     });
 }
@@ -276,29 +307,22 @@ void Lifecycle::RunFixedUpdates() {
     Time::SetInFixedStep(true);
     while (s.fixedAccumulator + 1e-7 >= step) {
         s.fixedAccumulator -= step;
-        WalkHook(Hook::FixedUpdate, [](Behaviour* b) {
-            if (b->started_ && b->enableSent_) Invoke(b, "FixedUpdate", [b] { b->FixedUpdate(); });
-        });
+        WalkHook(Hook::FixedUpdate, [](Behaviour* b) { Invoke(b, "FixedUpdate", [b] { b->FixedUpdate(); }); });
     }
     Time::SetInFixedStep(false);
     if (s.fixedAccumulator < 0.0) s.fixedAccumulator = 0.0;
 }
 
 void Lifecycle::RunUpdates() {
-    WalkHook(Hook::Update, [](Behaviour* b) {
-        if (b->started_ && b->enableSent_) Invoke(b, "Update", [b] { b->Update(); });
-    });
+    WalkHook(Hook::Update, [](Behaviour* b) { Invoke(b, "Update", [b] { b->Update(); }); });
 }
 
 void Lifecycle::RunLateUpdates() {
-    WalkHook(Hook::LateUpdate, [](Behaviour* b) {
-        if (b->started_ && b->enableSent_) Invoke(b, "LateUpdate", [b] { b->LateUpdate(); });
-    });
+    WalkHook(Hook::LateUpdate, [](Behaviour* b) { Invoke(b, "LateUpdate", [b] { b->LateUpdate(); }); });
 }
 
 void Lifecycle::RunOnGUI(GuiDriver& driver) {
     WalkHook(Hook::OnGUI, [&driver](Behaviour* b) {
-        if (!b->started_ || !b->enableSent_) return;
         const Ref<Behaviour> live(b);
         driver.BeginBehaviour(*b);
         Invoke(b, "OnGUI", [b] { b->OnGUI(); });

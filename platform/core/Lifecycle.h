@@ -76,7 +76,7 @@ public:
     static void ReportHookException(Behaviour* behaviour, std::uint64_t destroyedBefore, std::string_view hook,
                                     std::exception_ptr error) noexcept;
     // Behaviours freed so far.
-    static std::uint64_t DestroyedBehaviourCount() noexcept;
+    static std::uint64_t DestroyedBehaviourCount() noexcept { return destroyedBehaviours_; }
 
     // Drops all pending work and the behaviour list (the objects are gone already).
     static void ResetState();
@@ -88,8 +88,14 @@ private:
     static void SendEnable(Behaviour* b);
     static void SendDisable(Behaviour* b);
     static void Wake(Behaviour* b);
+    // Marks where the behaviour's frame hooks are due: Start once enabled, the others once
+    // started and enabled. Called whenever those states change.
+    static void UpdateDue(Behaviour* b) noexcept;
     static void SetSceneOfSubtree(GameObject* root, Scene* scene);
     static void CompactSlots();
+
+    // Read around every hook call, so kept out of the lazily built state.
+    static inline std::uint64_t destroyedBehaviours_ = 0;
 };
 
 }  // namespace engine

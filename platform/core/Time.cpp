@@ -18,6 +18,8 @@ struct TimeState {
     bool inFixedStep = false;
     std::mutex clockMutex;
     std::function<double()> clock;
+    // Set while `clock` holds a test's clock, so the steady clock is read without the lock.
+    std::atomic<bool> clockInjected{false};
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 };
 
@@ -45,7 +47,7 @@ void Time::SetCaptureFramerate(int framesPerSecond) { State().captureFramerate =
 
 double Time::realtimeSinceStartup() {
     auto& s = State();
-    {
+    if (s.clockInjected.load(std::memory_order_acquire)) {
         std::lock_guard lock(s.clockMutex);
         if (s.clock) return s.clock();
     }
@@ -56,6 +58,7 @@ void Time::SetRealtimeClock(std::function<double()> clock) {
     auto& s = State();
     std::lock_guard lock(s.clockMutex);
     s.clock = std::move(clock);
+    s.clockInjected.store(static_cast<bool>(s.clock), std::memory_order_release);
 }
 
 void Time::BeginFrame(float unscaledDelta) {

@@ -170,6 +170,19 @@ public:
     void EnableFighterBehaviour();
     bool tryEnableBehavior();
     void TickBehaviorTree();
+    // Cache warming for a walk that ticks many views' trees, issued a few views ahead: first
+    // the view's own memory (addresses only), then, once that is in, its game object and the
+    // bound tree's liveness, which a tick reads first.
+    void PrefetchView() const noexcept {
+        // From the start of the object (the game object link) to the use flag, then the tree link.
+        const auto* end = reinterpret_cast<const char*>(&isUsing);
+        for (const auto* line = reinterpret_cast<const char*>(this); line <= end; line += 64) __builtin_prefetch(line);
+        __builtin_prefetch(&fighterBehavior_);
+    }
+    void PrefetchTreeTickTargets() const noexcept {
+        __builtin_prefetch(gameObject());
+        __builtin_prefetch(fighterBehavior_.identity());
+    }
     void SendEventToFighterBehaviour(const std::string& eventName, int eventIndex);
     void SendEventToFighterBehaviour(const std::string& eventName, const engine::Value& eventArg1,
                                      const engine::Value& eventArg2, const engine::Value& eventArg3);

@@ -56,6 +56,12 @@ private:
     Action action_;
 };
 
+// What every tree tick does after noting it (a test's cost of a tick), if anything.
+inline std::function<void()>& OnTreeTick() {
+    static std::function<void()> action;
+    return action;
+}
+
 // A tree task that notes the tree's "entity" variable each time it runs; it keeps running,
 // so the tree runs it again at every tick.
 class RecordTick final : public bt::Action {
@@ -63,6 +69,7 @@ public:
     bt::SharedInt entity;
     bt::TaskStatus OnUpdate() override {
         Journal().push_back("T" + std::to_string(entity.Value()));
+        if (OnTreeTick()) OnTreeTick()();
         return bt::TaskStatus::Running;
     }
     static void Reflect(engine::TypeBuilder<RecordTick>& type) {
@@ -113,6 +120,7 @@ protected:
     }
     void TearDown() override {
         engine::Time::SetRealtimeClock(nullptr);
+        OnTreeTick() = nullptr;
         engine::Application::Reset();
         Journal().clear();
     }

@@ -308,6 +308,29 @@ TEST_F(SchedulerTest, BudgetAdaptationFigures) {
     }
 }
 
+// Over budget the tree phase still spreads over the steps of a tick, a few trees past the point
+// where the budget ran out at most, and every tree ticks once per tick.
+TEST_F(SchedulerTest, TreePhaseStopsSoonAfterTheBudgetRunsOut) {
+    worldtest::OnTreeTick() = [this] { now += 0.004; };
+    Build();
+    for (int i = 0; i < 12; ++i) AddFighter();
+    world->SetUpdateSetting(0.1f, 0.033, 0.01, 3, 0.1f, 2, 5.0f);
+    StartAndPrepare();
+    for (int tick = 1; tick <= 2; ++tick) {
+        Steps(1);
+        const Lines first = Take();
+        // The budget of 0.01 s runs out at the third tree of 0.004 s.
+        EXPECT_GE(Count(first, 'T'), 3) << tick;
+        EXPECT_LE(Count(first, 'T'), 6) << tick;
+        EXPECT_EQ(Count(first, 'S'), 0) << tick;
+        Steps(2);
+        const Lines rest = Take();
+        EXPECT_EQ(Count(first, 'T') + Count(rest, 'T'), 12) << tick;
+        EXPECT_EQ(Count(rest, 'S'), 112) << tick;
+        EXPECT_EQ(world->GetBattleState(), State::TickStart);
+    }
+}
+
 TEST_F(SchedulerTest, DefaultsKeepTheBudgetAtZero) {
     actions[1] = [this](ecs::Systems&) { now += 0.5; };
     Build();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "CoreTestSupport.h"
 #include "platform/core/Application.h"
@@ -93,6 +95,44 @@ TEST_F(BehaviourTest, HooksReachOnlyTheirBehavioursInCreationOrder) {
     Application::RunFrame(0.1f);
     EXPECT_EQ(Take(), (Journal{"a.FixedUpdate", "c.FixedUpdate", "a.Update", "c.Update", "a.LateUpdate", "b.LateUpdate",
                                "c.LateUpdate", "d.LateUpdate"}));
+}
+
+namespace {
+// Its Update switches other behaviours on and off.
+class Toggler : public Behaviour {
+public:
+    std::vector<std::pair<Behaviour*, bool>> switches;
+    void Update() override {
+        for (auto [target, on] : switches) target->SetEnabled(on);
+    }
+};
+}  // namespace
+
+// Whether a hook is due follows the behaviour's state at once: a switch made during a walk shows
+// later in the same walk, and a disabled behaviour stays skipped after the lists were compacted.
+TEST_F(BehaviourTest, EnabledStateDecidesHooksAlsoMidWalkAndAfterCompaction) {
+    std::vector<GameObject*> idle;
+    for (int i = 0; i < 20; ++i) idle.push_back(GameObject::Create("idle")), idle.back()->AddComponent<NoHooks>();
+    auto* toggler = GameObject::Create("t")->AddComponent<Toggler>();
+    auto* a = GameObject::Create("a")->AddComponent<Recorder>();
+    auto* b = GameObject::Create("b")->AddComponent<Recorder>();
+    GameObject::Create("c")->AddComponent<Recorder>();
+    Time::SetFixedDeltaTime(1.0f);
+    Application::RunFrame(0.01f);
+    b->SetEnabled(false);
+    for (GameObject* go : idle) Object::Destroy(go);
+    Application::RunFrame(0.01f);
+    Take();
+    Application::RunFrame(0.01f);
+    EXPECT_EQ(Take(), (Journal{"a.Update", "c.Update", "a.LateUpdate", "c.LateUpdate"}));
+
+    toggler->switches = {{a, false}, {b, true}};
+    Application::RunFrame(0.01f);
+    EXPECT_EQ(Take(), (Journal{"a.OnDisable", "b.OnEnable", "b.Update", "c.Update", "b.LateUpdate", "c.LateUpdate"}));
+    toggler->switches = {{a, true}};
+    Application::RunFrame(0.01f);
+    EXPECT_EQ(Take(), (Journal{"a.OnEnable", "a.Update", "b.Update", "c.Update", "a.LateUpdate", "b.LateUpdate",
+                               "c.LateUpdate"}));
 }
 
 TEST_F(BehaviourTest, InactiveObjectWaitsForAwakeAndDisabledGetsNoUpdate) {
