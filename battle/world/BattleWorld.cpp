@@ -412,18 +412,24 @@ void BattleWorld::adaptBudget() {
 }
 
 void BattleWorld::updatePhysics() {
-    FighterViewPool* pool = fighterViewPool.get();
-    if (pool) pool->SyncFighterToPhysics(enablePhysicMovePosition, velocityThreshold);
-    physicTimeCount += physicUpdateFixedDelta * gameSpeed;
-    // A step that is not positive would never drain the accumulator.
-    if (physicUpdateFixedDelta > 0.0f) {
-        while (physicTimeCount >= physicUpdateFixedDelta) {
-            const float subStep = physicUpdateFixedDelta / static_cast<float>(std::max(physicUpdateCount, 1));
-            for (int i = 0; i < physicUpdateCount; ++i) physicsWorld->Simulate(subStep);
-            physicTimeCount -= physicUpdateFixedDelta;
+    // Steps the physics world only; true when every step ran.
+    auto step = [this] {
+        bool ran = true;
+        physicTimeCount += physicUpdateFixedDelta * gameSpeed;
+        // A step that is not positive would never drain the accumulator.
+        if (physicUpdateFixedDelta > 0.0f) {
+            while (physicTimeCount >= physicUpdateFixedDelta) {
+                const float subStep = physicUpdateFixedDelta / static_cast<float>(std::max(physicUpdateCount, 1));
+                for (int i = 0; i < physicUpdateCount; ++i) ran = physicsWorld->Simulate(subStep) && ran;
+                physicTimeCount -= physicUpdateFixedDelta;
+            }
         }
-    }
-    if (pool) pool->SyncPhysicsToFighter();
+        return ran;
+    };
+    if (FighterViewPool* pool = fighterViewPool.get())
+        pool->SyncAroundPhysicsStep(enablePhysicMovePosition, velocityThreshold, step);
+    else
+        step();
 }
 
 void BattleWorld::prepareBattle() {

@@ -8,7 +8,7 @@ namespace physics2d {
 
 // A component that never woke gets no OnDestroy: release its body here.
 Rigidbody2DComponent::~Rigidbody2DComponent() {
-    if (body()) world_.lock()->DestroyBody(body_);
+    if (body()) world_.get()->DestroyBody(body_);
 }
 
 void Rigidbody2DComponent::Attach(PhysicsWorld& world) {
@@ -17,7 +17,7 @@ void Rigidbody2DComponent::Attach(PhysicsWorld& world) {
     Rigidbody2D* created = world.CreateBody(bodyType, {p.x, p.y});
     created->SetMass(mass);
     created->SetSimulated(isActiveAndEnabled());
-    world_ = world.weak();
+    world_.Set(world);
     body_ = created->handle();
     for (auto* c : gameObject()->GetComponentsInChildren<CircleCollider2DComponent>(true)) {
         if (c->collider()) continue;
@@ -30,7 +30,7 @@ void Rigidbody2DComponent::Attach(PhysicsWorld& world) {
 }
 
 Rigidbody2D* Rigidbody2DComponent::body() const {
-    const std::shared_ptr<PhysicsWorld> world = world_.lock();
+    PhysicsWorld* world = world_.get();
     return world ? world->GetBody(body_) : nullptr;
 }
 
@@ -83,8 +83,8 @@ void Rigidbody2DComponent::OnDisable() {
 }
 
 void Rigidbody2DComponent::OnDestroy() {
-    if (body()) world_.lock()->DestroyBody(body_);
-    world_.reset();
+    if (body()) world_.get()->DestroyBody(body_);
+    world_.Reset();
 }
 
 void Rigidbody2DComponent::Reflect(engine::TypeBuilder<Rigidbody2DComponent>& type) {
@@ -95,7 +95,7 @@ void Rigidbody2DComponent::Reflect(engine::TypeBuilder<Rigidbody2DComponent>& ty
 
 // A component that never woke gets no OnDestroy: release its collider here.
 CircleCollider2DComponent::~CircleCollider2DComponent() {
-    if (collider()) world_.lock()->DestroyCollider(collider_);
+    if (collider()) world_.get()->DestroyCollider(collider_);
 }
 
 void CircleCollider2DComponent::Attach(PhysicsWorld& world, BodyHandle body) {
@@ -106,13 +106,13 @@ void CircleCollider2DComponent::Attach(PhysicsWorld& world, BodyHandle body) {
         const glm::vec3 p = transform()->position();
         created->SetPosition({p.x, p.y});
     }
-    world_ = world.weak();
+    world_.Set(world);
     collider_ = created->handle();
     Apply();
 }
 
 CircleCollider2D* CircleCollider2DComponent::collider() const {
-    const std::shared_ptr<PhysicsWorld> world = world_.lock();
+    PhysicsWorld* world = world_.get();
     return world ? world->GetCollider<CircleCollider2D>(collider_) : nullptr;
 }
 
@@ -145,8 +145,8 @@ void CircleCollider2DComponent::OnDisable() {
 }
 
 void CircleCollider2DComponent::OnDestroy() {
-    if (collider()) world_.lock()->DestroyCollider(collider_);
-    world_.reset();
+    if (collider()) world_.get()->DestroyCollider(collider_);
+    world_.Reset();
 }
 
 void CircleCollider2DComponent::Reflect(engine::TypeBuilder<CircleCollider2DComponent>& type) {

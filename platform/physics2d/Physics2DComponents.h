@@ -7,11 +7,10 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/physics2d/CircleCollider2D.h"
+#include "platform/physics2d/PhysicsWorldLink.h"
 #include "platform/physics2d/Rigidbody2D.h"
 
 namespace physics2d {
-
-class PhysicsWorld;
 
 // Scene components over a PhysicsWorld, so templates can carry bodies and colliders. They are
 // plain data until Attach makes their physics objects; from then on the component is the
@@ -51,8 +50,7 @@ public:
     static void Reflect(engine::TypeBuilder<Rigidbody2DComponent>& type);
 
 private:
-    // Expires with the world, which may end before the component.
-    std::weak_ptr<PhysicsWorld> world_;
+    PhysicsWorldLink world_;
     BodyHandle body_;
 };
 
@@ -83,8 +81,7 @@ public:
 private:
     void Apply();
 
-    // Expires with the world, which may end before the component.
-    std::weak_ptr<PhysicsWorld> world_;
+    PhysicsWorldLink world_;
     ColliderHandle collider_;
 };
 

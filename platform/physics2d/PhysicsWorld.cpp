@@ -181,19 +181,14 @@ bool PhysicsWorld::Simulate(float step) {
         engine::Debug::LogError("PhysicsWorld: Simulate needs a positive step, got " + std::to_string(step) + ".");
         return false;
     }
-    struct Move {
-        Rigidbody2D* body;
-        b2Vec2 ownVelocity;
-        b2Vec2 moveVelocity;
-    };
-    std::vector<Move> moves;
-    moves.reserve(pendingMoves_.size());
+    std::vector<StepMove>& moves = stepMoves_;  // kept between steps: no allocation per step
+    moves.clear();
     for (Rigidbody2D* body : pendingMoves_) {
         body->hasPendingMove_ = false;
         b2Body* b = body->body_;
         if (!b->IsEnabled() || b->GetType() == b2_staticBody) continue;
         const b2Vec2 moveVelocity = (1.0f / step) * (detail::ToB2(body->moveTarget_) - b->GetPosition());
-        moves.push_back({body, b->GetLinearVelocity(), moveVelocity});
+        moves.push_back({body, detail::ToGlm(b->GetLinearVelocity()), detail::ToGlm(moveVelocity)});
         b->SetLinearVelocity(moveVelocity);
     }
     pendingMoves_.clear();
@@ -201,15 +196,16 @@ bool PhysicsWorld::Simulate(float step) {
     world_->Step(step, velocityIterations_, positionIterations_);
 
     // The move's velocity lasts one step; what contacts and forces added stays.
-    for (const Move& move : moves) {
+    for (const StepMove& move : moves) {
         b2Body* b = move.body->body_;
         if (b->GetType() == b2_kinematicBody) {
             b->SetTransform(detail::ToB2(move.body->moveTarget_), b->GetAngle());
-            b->SetLinearVelocity(move.ownVelocity);
+            b->SetLinearVelocity(detail::ToB2(move.ownVelocity));
         } else {
-            b->SetLinearVelocity(move.ownVelocity + (b->GetLinearVelocity() - move.moveVelocity));
+            b->SetLinearVelocity(detail::ToB2(move.ownVelocity) + (b->GetLinearVelocity() - detail::ToB2(move.moveVelocity)));
         }
     }
+    moves.clear();
     return true;
 }
 

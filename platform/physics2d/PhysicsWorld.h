@@ -101,6 +101,13 @@ private:
     SlotTable<Rigidbody2D> bodies_;
     SlotTable<Collider2D> colliders_;
     std::vector<Rigidbody2D*> pendingMoves_;  // in request order; destroyed bodies leave it
+    // A move of the step at hand: the body's own velocity and the move's.
+    struct StepMove {
+        Rigidbody2D* body;
+        glm::vec2 ownVelocity;
+        glm::vec2 moveVelocity;
+    };
+    std::vector<StepMove> stepMoves_;
 };
 
 }  // namespace physics2d

@@ -225,47 +225,71 @@ void FighterViewPool::SetGlobalSpeed(float speed) {
     for (FighterView* view : UsingFighters()) view->SetModuleSpeed(speed);
 }
 
-void FighterViewPool::SyncFighterToPhysics(bool enableMovePosition, float velocityThreshold) {
+void FighterViewPool::findPhysicsFighters() {
+    physicsFighters_.clear();
     for (const auto& [pushTransform, viewRef] : pushColliderRelations) {
         engine::Transform* push = pushTransform.get();
         FighterView* view = viewRef.get();
         if (!push || !view || !push->gameObject()->activeSelf()) continue;
-        auto* body = view->pushRigidbody.get();
-        if (!enableMovePosition || !view->isPhysicMoveFlag) {
-            view->isPhysicMoveFlag = false;
-            view->addedForceFlag = false;
-            view->SyncPhysicPosition();
-            continue;
-        }
-        view->isPhysicMoveFlag = false;
-        const auto velocity = body ? body->velocity() : glm::vec2(0.0f);
-        const float speed = std::sqrt(velocity.x * velocity.x + velocity.y * velocity.y);
-        if (view->addedForceFlag && speed > velocityThreshold) {
-            // Still flying from the force: jump to where the movement system put the fighter.
-            view->SyncPhysicPosition();
-            continue;
-        }
-        view->addedForceFlag = false;
-        push->SetPosition({view->physicMoveFrom.x, view->physicMoveFrom.z, 0.0f});
-        if (body) {
-            body->PlaceAt({view->physicMoveFrom.x, view->physicMoveFrom.z});
-            body->MovePosition({view->physicMoveTo.x, view->physicMoveTo.z});
-        }
+        physicsFighters_.push_back({push, view, view->pushRigidbody.get()});
     }
 }
 
-void FighterViewPool::SyncPhysicsToFighter() {
-    for (const auto& [pushTransform, viewRef] : pushColliderRelations) {
-        engine::Transform* push = pushTransform.get();
-        FighterView* view = viewRef.get();
-        if (!push || !view || !push->gameObject()->activeSelf()) continue;
-        if (auto* body = view->pushRigidbody.get()) body->SyncTransformFromBody();
-        const glm::vec3 p = push->position();
-        engine::Transform* t = view->transformCached();
-        const glm::vec3 old = t->position();
-        t->SetPosition({p.x, old.y, p.y});
-        view->SmoothMoveCharacter({old.x - p.x, 0.0f, old.z - p.y});
+void FighterViewPool::pushFighterToPhysics(const PhysicsFighter& fighter, bool enableMovePosition, float velocityThreshold) {
+    FighterView* view = fighter.view;
+    physics2d::Rigidbody2DComponent* body = fighter.body;
+    if (!enableMovePosition || !view->isPhysicMoveFlag) {
+        view->isPhysicMoveFlag = false;
+        view->addedForceFlag = false;
+        view->SyncPhysicPosition();
+        return;
     }
+    view->isPhysicMoveFlag = false;
+    const auto velocity = body ? body->velocity() : glm::vec2(0.0f);
+    const float speed = std::sqrt(velocity.x * velocity.x + velocity.y * velocity.y);
+    if (view->addedForceFlag && speed > velocityThreshold) {
+        // Still flying from the force: jump to where the movement system put the fighter.
+        view->SyncPhysicPosition();
+        return;
+    }
+    view->addedForceFlag = false;
+    fighter.push->SetPosition({view->physicMoveFrom.x, view->physicMoveFrom.z, 0.0f});
+    if (body) {
+        body->PlaceAt({view->physicMoveFrom.x, view->physicMoveFrom.z});
+        body->MovePosition({view->physicMoveTo.x, view->physicMoveTo.z});
+    }
+}
+
+void FighterViewPool::pullFighterFromPhysics(const PhysicsFighter& fighter) {
+    if (fighter.body) fighter.body->SyncTransformFromBody();
+    const glm::vec3 p = fighter.push->position();
+    engine::Transform* t = fighter.view->transformCached();
+    const glm::vec3 old = t->position();
+    t->SetPosition({p.x, old.y, p.y});
+    fighter.view->SmoothMoveCharacter({old.x - p.x, 0.0f, old.z - p.y});
+}
+
+// Syncing one fighter neither destroys nor deactivates any, so each pass finds its fighters
+// first and then syncs them.
+void FighterViewPool::SyncFighterToPhysics(bool enableMovePosition, float velocityThreshold) {
+    findPhysicsFighters();
+    for (const PhysicsFighter& fighter : physicsFighters_) pushFighterToPhysics(fighter, enableMovePosition, velocityThreshold);
+    physicsFighters_.clear();
+}
+
+void FighterViewPool::SyncPhysicsToFighter() {
+    findPhysicsFighters();
+    for (const PhysicsFighter& fighter : physicsFighters_) pullFighterFromPhysics(fighter);
+    physicsFighters_.clear();
+}
+
+void FighterViewPool::SyncAroundPhysicsStep(bool enableMovePosition, float velocityThreshold,
+                                            const std::function<bool()>& step) {
+    findPhysicsFighters();
+    for (const PhysicsFighter& fighter : physicsFighters_) pushFighterToPhysics(fighter, enableMovePosition, velocityThreshold);
+    if (!step()) findPhysicsFighters();  // it may have run scene code: look again
+    for (const PhysicsFighter& fighter : physicsFighters_) pullFighterFromPhysics(fighter);
+    physicsFighters_.clear();
 }
 
 bool FighterViewPool::TryGetFighterWithHit(const physics2d::Collider2D* collider, FighterView*& fighter) const {

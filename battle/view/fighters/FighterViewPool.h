@@ -21,6 +21,7 @@ class BehaviorTree;
 
 namespace physics2d {
 class Collider2D;
+class Rigidbody2DComponent;
 }  // namespace physics2d
 
 namespace Project::BattleModule {
@@ -78,6 +79,10 @@ public:
     void SetGlobalSpeed(float speed);
     void SyncFighterToPhysics(bool enableMovePosition, float velocityThreshold);
     void SyncPhysicsToFighter();
+    // SyncFighterToPhysics, `step`, then SyncPhysicsToFighter. A step that answers true ran no
+    // scene code (it only stepped the physics world), so the fighters the first pass found
+    // are the ones the last would find, and it takes them from that pass.
+    void SyncAroundPhysicsStep(bool enableMovePosition, float velocityThreshold, const std::function<bool()>& step);
     bool TryGetFighterWithHit(const physics2d::Collider2D* collider, FighterView*& fighter) const;
     // The caller passes at least separateCount lists.
     void SepareteAllUsingFighters(std::vector<FighterList>& separateList, NodeTable& nodeTable, int separateCount);
@@ -110,7 +115,18 @@ public:
 private:
     using ObjectStack = std::vector<engine::Ref<engine::GameObject>>;
 
+    // A fighter whose push object is active, as the physics sync finds it.
+    struct PhysicsFighter {
+        engine::Transform* push;
+        FighterView* view;
+        physics2d::Rigidbody2DComponent* body;  // null without one
+    };
+
     FighterView* createFighter();
+    // Fills physicsFighters_ from pushColliderRelations, in its order.
+    void findPhysicsFighters();
+    void pushFighterToPhysics(const PhysicsFighter& fighter, bool enableMovePosition, float velocityThreshold);
+    void pullFighterFromPhysics(const PhysicsFighter& fighter);
     void recycleVisualize(FighterView& view, bool playDeathMotion);
     [[nodiscard]] engine::Transform* recycleTransform();
     [[nodiscard]] engine::Transform* transformCached();
@@ -129,6 +145,7 @@ private:
                             const EffectsLoaded& onLoadEffectModules, const ProjectilesLoaded& onLoadProjectiles);
 
     std::vector<FighterView*> tempList;
+    std::vector<PhysicsFighter> physicsFighters_;  // valid during a sync only
     engine::Ref<engine::Transform> recycleTransform_;
     engine::Ref<engine::Transform> transformCached_;
     std::vector<engine::Ref<FighterView>> unusedStack;  // top last

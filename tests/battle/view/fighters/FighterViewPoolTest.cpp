@@ -252,6 +252,42 @@ TEST_F(FighterViewPoolTest, PhysicsSyncSnapsOrReplaysTheMove) {
     EXPECT_FALSE(view->addedForceFlag);
 }
 
+// Both passes around the step in one call: the fighters of the first pass get the step's
+// result; a step that may have run scene code makes the last pass look again.
+TEST_F(FighterViewPoolTest, SyncAroundAStepPullsTheFightersOfThePushPass) {
+    int entity = -1;
+    FighterView* a = NewView(entity);
+    FighterView* b = NewView(entity);
+    auto move = [](FighterView* view, glm::vec3 from) {
+        view->transformCached()->SetPosition(from);
+        view->isPhysicMoveFlag = true;
+        view->physicMoveFrom = from;
+        view->physicMoveTo = from + glm::vec3(0.5f, 0.0f, 0.0f);
+    };
+    move(a, {0.0f, 0.0f, 0.0f});
+    move(b, {5.0f, 0.0f, 5.0f});
+    int steps = 0;
+    pool->SyncAroundPhysicsStep(true, 5.0f, [&] {
+        ++steps;
+        return battle->physics.Simulate(0.1f);
+    });
+    EXPECT_EQ(steps, 1);
+    EXPECT_NEAR(a->transformCached()->position().x, 0.5f, 1e-3f);
+    EXPECT_NEAR(b->transformCached()->position().x, 5.5f, 1e-3f);
+    EXPECT_NEAR(b->transformCached()->position().z, 5.0f, 1e-3f);
+
+    // The step takes b out of play and says so: b keeps its place, a still follows its body.
+    move(a, {0.5f, 0.0f, 0.0f});
+    move(b, {5.5f, 0.0f, 5.0f});
+    pool->SyncAroundPhysicsStep(true, 5.0f, [&] {
+        battle->physics.Simulate(0.1f);
+        b->pushRigidbody->gameObject()->SetActive(false);
+        return false;
+    });
+    EXPECT_NEAR(a->transformCached()->position().x, 1.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(b->transformCached()->position().x, 5.5f);
+}
+
 // The whole road of one fighter: pooled view, sample model, collection tree, ticks by hand,
 // motion events turned into tree events, push body kept in step, back to the pool.
 TEST_F(FighterViewPoolTest, CharacterRunsItsTreeOnMotionEventsAndReturnsToThePool) {
