@@ -7,11 +7,13 @@
 #include <cstring>
 #include <deque>
 #include <limits>
+#include <memory>
 #include <tuple>
 #include <vector>
 
 #include "foundation/text/FormatError.h"
 #include "foundation/text/NumberText.h"
+#include "platform/core/Arena.h"
 #include "platform/core/Utf8.h"
 
 namespace Morvant::Utility {
@@ -237,21 +239,12 @@ bool FloatTextReadsBack(float single, double value, const DecimalDigits& decimal
     return (single < 0 ? -reread : reread) == value;
 }
 
-// The decoder's member and element stacks, kept per thread between decodes so that they
-// grow once rather than in every decode.
-// A member read but not yet in its table: its name is `length` characters at `offset` in the
-// text, or on the stack of written names when `written` (the name had escapes).
-struct PendingMember {
-    std::size_t offset = 0;
-    std::size_t length = 0;
-    bool written = false;
-    Value value;
-};
-
+// The decoder's element and name stacks and its table sizes by depth, kept per thread
+// between decodes so that they grow once rather than in every decode.
 struct DecodeStacks {
-    std::vector<PendingMember> members;
     std::vector<Value> elements;
     std::string names;
+    std::vector<std::uint32_t> tableSizes;
 };
 
 // Characters before the first quote or backslash among `size` at `text`, eight at a time.
@@ -274,18 +267,19 @@ std::size_t PlainRunLength(const char* text, std::size_t size) {
 class Decoder {
 public:
     Decoder(std::string_view text, bool& success) : text_(text), success_(success) {
-        members_.swap(SavedStacks().members);
         elements_.swap(SavedStacks().elements);
         names_.swap(SavedStacks().names);
+        tableSizes_.swap(SavedStacks().tableSizes);
+        tableSizes_.resize(JSON::MAX_DEPTH + 1);
     }
     ~Decoder() {
+        if (const auto& arena = listAllocator_.arena()) arena->Close();
         // A decode that failed or threw leaves entries behind; only the room is kept.
-        members_.clear();
         elements_.clear();
         names_.clear();
-        members_.swap(SavedStacks().members);
         elements_.swap(SavedStacks().elements);
         names_.swap(SavedStacks().names);
+        tableSizes_.swap(SavedStacks().tableSizes);
     }
     Decoder(const Decoder&) = delete;
     Decoder& operator=(const Decoder&) = delete;
@@ -380,13 +374,18 @@ private:
         return true;
     }
 
-    // Members and elements gather on stacks the decoder reuses; a finished container takes
-    // them in one allocation of the exact size. A member's name stays in the text until then
-    // (one with escapes is written out on a stack of names).
+    // A table is made before its members' values, and its entries' room right after it, so
+    // the tree lies in the arena in the order it is walked and destroyed. The room is that of
+    // the last table at the same depth (records of one shape), up to kGuessedMembers; a
+    // larger table grows. A member's name stays in the text until its entry is made (one
+    // with escapes is written out on a stack of names).
     Value ParseObject() {
         if (!Enter()) return Value();
-        const std::size_t base = members_.size();
-        const std::size_t namesBase = names_.size();
+        PrepareArena();
+        auto table = std::allocate_shared<engine::ValueTable>(entryAllocator_);
+        engine::ValueTable::Entries entries(entryAllocator_);
+        std::uint32_t& guess = tableSizes_[static_cast<std::size_t>(depth_)];
+        entries.reserve(guess > 0 ? guess : kFirstGuess);
         std::uint64_t namesSeen = 0;  // a bit per name signature: a clear bit means no repeat
         for (;;) {
             EatWhitespace(pos_);
@@ -404,48 +403,44 @@ private:
                 ++pos_;
             else
                 (void)engine::utf8::Decode(text_, pos_);
-            PendingMember member;
-            const std::size_t plain = PlainRunLength(text_.data() + pos_, text_.size() - pos_);
-            if (pos_ + plain < text_.size() && text_[pos_ + plain] == '"') {
-                member.offset = pos_;
-                member.length = plain;
-                pos_ += plain + 1;
+            std::size_t offset = pos_;
+            std::size_t length = PlainRunLength(text_.data() + pos_, text_.size() - pos_);
+            const bool written = pos_ + length == text_.size() || text_[pos_ + length] != '"';
+            if (!written) {
+                pos_ += length + 1;
             } else {
-                member.offset = names_.size();
-                member.written = true;
+                offset = names_.size();
                 if (ReadStringBody(names_) != StringRead::Done) return Fail();
-                member.length = names_.size() - member.offset;
+                length = names_.size() - offset;
             }
             if (NextToken() != JSON::TOKEN_COLON) return Fail();
-            member.value = ParseValue();
+            Value value = ParseValue();
             if (!success_) return Fail();
+            // Read after the value: a nested table writes its names past this one and takes
+            // them back, but may move the stack.
+            const std::string_view name{(written ? names_.data() : text_.data()) + offset, length};
             // A repeated name keeps its first place and takes the last value.
-            const std::string_view name = NameOf(member);
             const std::uint64_t bit = std::uint64_t{1} << NameSignature(name);
-            PendingMember* earlier = nullptr;
+            engine::ValueTable::value_type* earlier = nullptr;
             if ((namesSeen & bit) != 0) {
-                for (std::size_t i = base; i < members_.size() && earlier == nullptr; ++i)
-                    if (NameOf(members_[i]) == name) earlier = &members_[i];
+                for (auto& entry : entries)
+                    if (entry.first == name) {
+                        earlier = &entry;
+                        break;
+                    }
             }
             namesSeen |= bit;
             if (earlier != nullptr)
-                earlier->value = std::move(member.value);
+                earlier->second = std::move(value);
             else
-                members_.push_back(std::move(member));
+                entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(name),
+                                     std::forward_as_tuple(std::move(value)));
+            if (written) names_.resize(offset);
         }
-        std::vector<engine::ValueTable::value_type> entries;
-        entries.reserve(members_.size() - base);
-        for (std::size_t i = base; i < members_.size(); ++i)
-            entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(NameOf(members_[i])),
-                                 std::forward_as_tuple(std::move(members_[i].value)));
-        members_.resize(base);
-        names_.resize(namesBase);
+        guess = static_cast<std::uint32_t>(std::min(entries.size(), kGuessedMembers));
+        *table = engine::ValueTable::FromDistinct(std::move(entries));
         --depth_;
-        return Value(std::make_shared<engine::ValueTable>(engine::ValueTable::FromDistinct(std::move(entries))));
-    }
-
-    std::string_view NameOf(const PendingMember& member) const {
-        return {(member.written ? names_.data() : text_.data()) + member.offset, member.length};
+        return Value(std::move(table));
     }
 
     // One of 64 buckets for a member name, from its length and its end characters.
@@ -473,9 +468,10 @@ private:
             elements_.push_back(ParseValue());
             if (!success_) return Fail();
         }
+        PrepareArena();
         const auto first = elements_.begin() + static_cast<std::ptrdiff_t>(base);
-        auto list = std::make_shared<engine::ValueList>(std::make_move_iterator(first),
-                                                        std::make_move_iterator(elements_.end()));
+        auto list = std::allocate_shared<engine::ValueList>(listAllocator_, std::make_move_iterator(first),
+                                                            std::make_move_iterator(elements_.end()), listAllocator_);
         elements_.erase(first, elements_.end());
         --depth_;
         return Value(std::move(list));
@@ -488,16 +484,9 @@ private:
         const std::size_t length = PlainRunLength(run, rest);
         if (length < rest && run[length] == '"') {
             pos_ += length + 1;
-            return Value(std::string(run, length));
-        }
-        // Escapes only shorten the text: its length up to the closing quote is room enough.
-        std::size_t end = length;
-        while (end < rest && run[end] == '\\') {
-            end += 2;
-            if (end < rest) end += PlainRunLength(run + end, rest - end);
+            return Value(std::string_view(run, length));
         }
         std::string text;
-        text.reserve(std::min(end, rest));
         switch (ReadStringBody(text)) {
             case StringRead::Done: return Value(std::move(text));
             case StringRead::BadHex: return Value(std::string());
@@ -512,39 +501,59 @@ private:
     // success flag.
     StringRead ReadStringBody(std::string& builder) {
         const std::size_t size = text_.size();
+        // Escapes only shorten the text: its length up to the closing quote is room enough.
+        // The string is written through a pointer into that room and cut to what was written.
+        const std::size_t start = builder.size();
+        {
+            const char* run = text_.data() + pos_;
+            const std::size_t rest = size - pos_;
+            std::size_t end = PlainRunLength(run, rest);
+            while (end < rest && run[end] == '\\') {
+                end += 2;
+                if (end < rest) end += PlainRunLength(run + end, rest - end);
+            }
+            builder.resize(start + std::min(end, rest));
+        }
+        char* const base = builder.data() + start;
+        char* out = base;
+        const auto finish = [&](StringRead result) {
+            builder.resize(start + static_cast<std::size_t>(out - base));
+            return result;
+        };
         while (pos_ < size) {
             const char* run = text_.data() + pos_;
             const std::size_t length = PlainRunLength(run, size - pos_);
-            builder.append(run, length);
+            std::memcpy(out, run, length);
+            out += length;
             pos_ += length;
             if (pos_ >= size) break;
             if (text_[pos_] == '"') {
                 ++pos_;
-                return StringRead::Done;
+                return finish(StringRead::Done);
             }
             ++pos_;  // backslash
             if (pos_ >= size) break;
             const char escaped = text_[pos_++];
             switch (escaped) {
-                case '"': builder.push_back('"'); break;
-                case '\\': builder.push_back('\\'); break;
-                case '/': builder.push_back('/'); break;
-                case 'b': builder.push_back('\b'); break;
-                case 'f': builder.push_back('\f'); break;
-                case 'n': builder.push_back('\n'); break;
-                case 'r': builder.push_back('\r'); break;
-                case 't': builder.push_back('\t'); break;
+                case '"': *out++ = '"'; break;
+                case '\\': *out++ = '\\'; break;
+                case '/': *out++ = '/'; break;
+                case 'b': *out++ = '\b'; break;
+                case 'f': *out++ = '\f'; break;
+                case 'n': *out++ = '\n'; break;
+                case 'r': *out++ = '\r'; break;
+                case 't': *out++ = '\t'; break;
                 case 'u': {
                     const std::string_view rest = text_.substr(pos_);
                     const bool fourAscii = rest.size() >= 4 && static_cast<unsigned char>(rest[0] | rest[1] | rest[2] | rest[3]) < 0x80;
                     if (!fourAscii && engine::utf8::Utf16Length(rest, 4) < 4) {
                         success_ = false;
-                        return StringRead::Failed;
+                        return finish(StringRead::Failed);
                     }
                     std::uint32_t code = 0;
                     if (!ReadHex4(rest, code)) {
                         success_ = false;
-                        return StringRead::BadHex;
+                        return finish(StringRead::BadHex);
                     }
                     pos_ += 4;
                     if (code >= 0xD800 && code <= 0xDFFF) {
@@ -560,7 +569,7 @@ private:
                         code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
                         pos_ += 6;
                     }
-                    engine::utf8::Append(builder, code);
+                    out = engine::utf8::Write(out, code);
                     break;
                 }
                 default:
@@ -571,7 +580,7 @@ private:
             }
         }
         success_ = false;
-        return StringRead::Failed;
+        return finish(StringRead::Failed);
     }
 
     Value ParseNumber() {
@@ -617,6 +626,27 @@ private:
         return Value(doubleValue);
     }
 
+    // The tree's lists and tables, their room and their shared counts, come from one arena that
+    // the tree owns, made with the first of them: a decode takes a few large blocks, and the
+    // tree goes without giving back each piece. The arena closes when the decode ends, so a
+    // decoded list or table that grows later takes heap memory: the arena keeps the size the
+    // decode gave it, whatever is done with the tree, until its last piece goes.
+    void PrepareArena() {
+        if (listAllocator_.arena()) return;
+        // A tree takes five to nine bytes per byte of text (more in small nested documents):
+        // the first block, made with the arena, is meant to hold the whole tree of a small
+        // text. Blocks stay small enough for the heap to hand back the room of an earlier
+        // decode instead of mapping fresh pages.
+        constexpr std::size_t kFirstBlockExtra = 1024;
+        constexpr std::size_t kLargestBlock = std::size_t{1} << 20;
+        const std::size_t firstBlock = text_.size() < kLargestBlock / 10 ? text_.size() * 10 + kFirstBlockExtra : kLargestBlock;
+        listAllocator_ = engine::ArenaAllocator<Value>::Adopt(engine::Arena::New(firstBlock, kLargestBlock));
+        entryAllocator_ = engine::ArenaAllocator<engine::ValueTable::value_type>(listAllocator_);
+    }
+
+    static constexpr std::size_t kFirstGuess = 4;
+    static constexpr std::size_t kGuessedMembers = 32;
+
     static DecodeStacks& SavedStacks() {
         thread_local DecodeStacks stacks;
         return stacks;
@@ -626,9 +656,11 @@ private:
     bool& success_;
     std::size_t pos_ = 0;
     int depth_ = 0;
-    std::vector<PendingMember> members_;
     std::vector<Value> elements_;
     std::string names_;
+    std::vector<std::uint32_t> tableSizes_;
+    engine::ArenaAllocator<Value> listAllocator_;
+    engine::ArenaAllocator<engine::ValueTable::value_type> entryAllocator_;
 };
 
 // Collation weight of an ASCII character at the first level: controls, white space,

@@ -421,7 +421,7 @@ std::shared_ptr<const BehaviorTreeAsset> BehaviorTreeAsset::FromValue(const Valu
         }
     }
     // Checks every task, field and variable now, and finds the room one tree's tasks take.
-    auto arena = std::make_shared<engine::Arena>();
+    auto arena = engine::Arena::Make();
     (void)Builder(registry, asset->name_, arena).Build(description);
     asset->arenaBytes_ = arena->used();
     return asset;
@@ -451,7 +451,7 @@ std::shared_ptr<const BehaviorTreeAsset> BehaviorTreeAsset::FromFile(const std::
 }
 
 BehaviorTreeAsset::Instance BehaviorTreeAsset::Instantiate() const {
-    Builder builder(registry_, name_, std::make_shared<engine::Arena>(arenaBytes_));
+    Builder builder(registry_, name_, engine::Arena::Make(arenaBytes_));
     return builder.Build(description_);
 }
 

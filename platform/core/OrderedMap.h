@@ -11,15 +11,19 @@
 namespace engine {
 
 // A map that walks its entries in the order they were first inserted.
-// Used wherever a dictionary's order shows in a result.
-template <class K, class V, class Hash = std::hash<K>>
+// Used wherever a dictionary's order shows in a result. The entries live in memory from
+// `Allocator`; the index (past kLinearLimit entries) is on the heap.
+template <class K, class V, class Hash = std::hash<K>, class Allocator = std::allocator<std::pair<K, V>>>
 class OrderedMap {
 public:
     using value_type = std::pair<K, V>;
-    using iterator = typename std::vector<value_type>::iterator;
-    using const_iterator = typename std::vector<value_type>::const_iterator;
+    using allocator_type = Allocator;
+    using Entries = std::vector<value_type, Allocator>;
+    using iterator = typename Entries::iterator;
+    using const_iterator = typename Entries::const_iterator;
 
     OrderedMap() = default;
+    explicit OrderedMap(const Allocator& allocator) : entries_(allocator) {}
     OrderedMap(const OrderedMap& other) : entries_(other.entries_), index_(CopyIndex(other.index_)) {}
     OrderedMap(OrderedMap&&) noexcept = default;
     OrderedMap& operator=(const OrderedMap& other) {
@@ -33,7 +37,7 @@ public:
 
     // The map of `entries`, in their order; their keys must be distinct. Takes the entries
     // without a lookup per key, as a reader that already knows them distinct builds a map.
-    static OrderedMap FromDistinct(std::vector<value_type> entries) {
+    static OrderedMap FromDistinct(Entries entries) {
         OrderedMap map;
         map.entries_ = std::move(entries);
         if (map.entries_.size() > kLinearLimit) map.BuildIndex(map.entries_.size());
@@ -160,7 +164,7 @@ private:
         return entries_.back().second;
     }
 
-    std::vector<value_type> entries_;
+    Entries entries_;
     // Absent up to kLinearLimit entries; else it holds every entry. Behind a pointer, so that a
     // small map is no larger than its list of entries.
     std::unique_ptr<Index> index_;

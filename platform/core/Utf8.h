@@ -13,7 +13,29 @@ constexpr char32_t kReplacement = 0xFFFD;
 // value above U+10FFFF gives U+FFFD and advances one byte.
 [[nodiscard]] char32_t Decode(std::string_view text, std::size_t& pos) noexcept;
 
-// Appends the code point's UTF-8 form; a surrogate or a value above U+10FFFF appends U+FFFD.
+// Writes the code point's UTF-8 form (one to four bytes) at `out` and returns its end; a
+// surrogate or a value above U+10FFFF writes U+FFFD.
+inline char* Write(char* out, char32_t codePoint) noexcept {
+    if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) codePoint = kReplacement;
+    if (codePoint < 0x80) {
+        *out++ = static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+        *out++ = static_cast<char>(0xC0 | (codePoint >> 6));
+        *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        *out++ = static_cast<char>(0xE0 | (codePoint >> 12));
+        *out++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xF0 | (codePoint >> 18));
+        *out++ = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+    return out;
+}
+
+// Appends the code point's UTF-8 form, as Write does.
 void Append(std::string& out, char32_t codePoint);
 
 // UTF-16 code units of the text as Decode reads it (two for a code point above U+FFFF), counting

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/core/Arena.h"
 #include "platform/core/OrderedMap.h"
 
 namespace engine {
@@ -16,8 +17,10 @@ namespace engine {
 class Value;
 
 // Lists and tables are shared by reference, like the engine's array lists and hash tables.
-using ValueList = std::vector<Value>;
-using ValueTable = OrderedMap<std::string, Value>;
+// Made in code they live on the heap; a reader may build a whole tree in one arena that the
+// tree owns (see ArenaAllocator: growing such a list or table later takes heap memory).
+using ValueList = std::vector<Value, ArenaAllocator<Value>>;
+using ValueTable = OrderedMap<std::string, Value, std::hash<std::string>, ArenaAllocator<std::pair<std::string, Value>>>;
 
 // A reference to any object held by a loosely typed value: the pointer keeps a shared
 // object alive; `type` is its dynamic C++ type and `typeName` its registered full name.
@@ -58,9 +61,9 @@ public:
     Value(int64_t v) : data_(v) {}
     Value(float v) : data_(v) {}
     Value(double v) : data_(v) {}
-    Value(const char* v) : data_(std::string(v)) {}
+    Value(const char* v) : data_(std::in_place_type<std::string>, v) {}
     Value(std::string v) : data_(std::move(v)) {}
-    Value(std::string_view v) : data_(std::string(v)) {}
+    Value(std::string_view v) : data_(std::in_place_type<std::string>, v) {}
     Value(std::shared_ptr<ValueList> v) : data_(std::move(v)) {}
     Value(std::shared_ptr<ValueTable> v) : data_(std::move(v)) {}
     Value(ObjectRef v) : data_(std::make_shared<const ObjectRef>(std::move(v))) {}

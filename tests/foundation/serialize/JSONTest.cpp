@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/text/FormatError.h"
@@ -433,6 +435,75 @@ TEST(JSONEncode, TreesDeeperThanTheDecoderReadsGiveAbsent) {
     EXPECT_FALSE(JSON::JsonEncode(table, true).has_value());
     list.AsList()->clear();  // free the cycles
     table.AsTable()->clear();
+}
+
+// Parts of a decoded tree live on alone and change like any list or table.
+TEST(JSONDecode, DecodedPartsOutliveTheRestAndGrow) {
+    bool success = false;
+    engine::Value list;
+    engine::Value table;
+    {
+        const Value tree = Decode(R"({"keep":{"a":"a string too long to be short","b":[1,2]},"rest":[{"x":1}]})", success);
+        ASSERT_TRUE(success);
+        table = tree.AsTable()->at("keep");
+        list = table.AsTable()->at("b");
+    }
+    for (int i = 0; i < 100; ++i) {
+        list.AsList()->push_back(Value("element " + std::to_string(i) + " with a long text"));
+        table.AsTable()->set("key " + std::to_string(i) + " long enough to need room", Value(i));
+    }
+    EXPECT_TRUE(table.AsTable()->erase("a"));
+    EXPECT_EQ(table.AsTable()->size(), 101u);
+    EXPECT_EQ(table.AsTable()->at("key 99 long enough to need room"), Value(99));
+    EXPECT_EQ(list.AsList()->at(1), Value(2));
+    EXPECT_EQ(list.AsList()->back(), Value("element 99 with a long text"));
+    const engine::ValueList copy = *list.AsList();
+    EXPECT_EQ(copy.get_allocator().arena(), nullptr);  // a copy is a heap list
+    EXPECT_EQ(copy.size(), 102u);
+}
+
+// Tables of many shapes, also with escaped and repeated names, read alike in every decode
+// (the decoder's guesses of their sizes carry over from one decode to the next).
+TEST(JSONDecode, TablesOfChangingSizesReadAlikeEveryTime) {
+    std::string text = "[";
+    std::vector<std::size_t> sizes;
+    for (int t = 0; t < 12; ++t) {
+        const int members = (t * 17) % 45;
+        sizes.push_back(static_cast<std::size_t>(members));
+        text += t > 0 ? ",{" : "{";
+        for (int m = 0; m < members; ++m)
+            text += (m > 0 ? ",\"m\\u00" : "\"m\\u00") + std::to_string(30 + m % 10) + std::to_string(m) + "\":{\"v\":" +
+                    std::to_string(m) + "}";
+        text += "}";
+    }
+    text += R"(,{"a\u0062":{"c\u0064":1},"ab":2,"\u0061b":[3]}])";
+    sizes.push_back(1);
+    bool success = false;
+    const Value first = Decode(text, success);
+    ASSERT_TRUE(success);
+    ASSERT_EQ(first.AsList()->size(), sizes.size());
+    for (std::size_t t = 0; t < sizes.size(); ++t) EXPECT_EQ(first.AsList()->at(t).AsTable()->size(), sizes[t]) << t;
+    const auto& seventeen = *first.AsList()->at(1).AsTable();  // "m00" .. "m616"
+    EXPECT_EQ(seventeen.begin()->first, "m00");
+    EXPECT_EQ(seventeen.at("m616").AsTable()->at("v"), Value(16));
+    const auto& last = *first.AsList()->back().AsTable();
+    EXPECT_EQ(last.begin()->first, "ab");
+    EXPECT_EQ(*last.at("ab").AsList(), (engine::ValueList{Value(3)}));
+    for (int round = 0; round < 3; ++round) EXPECT_EQ(Encode(Decode(text, success)), Encode(first)) << round;
+}
+
+// Each decode has its own arena: threads decode at once and hand their trees on.
+TEST(JSONDecode, ThreadsDecodeAtOnceAndTreesGoElsewhere) {
+    std::vector<Value> trees(4);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < trees.size(); ++t)
+        threads.emplace_back([&trees, t] {
+            for (int round = 0; round < 50; ++round)
+                trees[t] = JSON::JsonDecode(R"([{"n":)" + std::to_string(t) + R"(,"s":["a long string of some length"]}])");
+        });
+    for (auto& thread : threads) thread.join();
+    for (std::size_t t = 0; t < trees.size(); ++t)
+        EXPECT_EQ(trees[t].AsList()->at(0).AsTable()->at("n"), Value(static_cast<int32_t>(t)));
 }
 
 TEST(JSONEncode, DecodingTheTextGivesTheSameTree) {
