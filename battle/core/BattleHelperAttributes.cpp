@@ -109,8 +109,9 @@ void EnsureMoveSpeedBounds(const SharedData& sharedData, float& lower, float& up
     upper = BattleHelper::moveSpeedMax;
 }
 
-bool HasComponent(const ecs::World* world, int entity, std::type_index type) {
-    const ecs::PoolBase* pool = world->FindPool(type);
+template <class T>
+bool HasComponent(const ecs::World* world, int entity) {
+    const ecs::PoolBase* pool = world->FindPool<T>();
     return pool != nullptr && pool->Has(entity);
 }
 
@@ -185,15 +186,15 @@ void BattleHelper::SetFighterHPVariation(const SharedData& sharedData, int fight
 }
 
 bool BattleHelper::IsEntityCharacterAndAlive(const ecs::World* world, int entity) {
-    return ecsExtension::IsEntityAlive(world, entity) && HasComponent(world, entity, typeid(TagCharacter));
+    return ecsExtension::IsEntityAlive(world, entity) && HasComponent<TagCharacter>(world, entity);
 }
 
 bool BattleHelper::IsEntityFighterAndAlive(const ecs::World* world, int entity) {
-    return ecsExtension::IsEntityAlive(world, entity) && HasComponent(world, entity, typeid(FighterTransform));
+    return ecsExtension::IsEntityAlive(world, entity) && HasComponent<FighterTransform>(world, entity);
 }
 
 bool BattleHelper::IsEntityFighterAndDying(const ecs::World* world, int entity) {
-    return ecsExtension::IsEntityAlive(world, entity) && HasComponent(world, entity, typeid(TagDying));
+    return ecsExtension::IsEntityAlive(world, entity) && HasComponent<TagDying>(world, entity);
 }
 
 }  // namespace Project::BattleModule

@@ -1,6 +1,7 @@
 #include "platform/ecs/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <string>
 
@@ -40,6 +41,7 @@ World::~World() {
     filtersByMasks_.clear();
     filters_.clear();
     poolsByType_.clear();
+    poolsByKey_.clear();
     pools_.clear();
 }
 
@@ -103,6 +105,11 @@ bool World::IsAlive(PackedEntity packed) const noexcept {
 int World::GetComponentCount(int entity) const noexcept {
     if (!IsAlive(entity)) return 0;
     return entities_[static_cast<std::size_t>(entity)].componentCount;
+}
+
+std::size_t World::NextTypeKey() noexcept {
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 PoolBase* World::FindPool(std::type_index type) const noexcept {

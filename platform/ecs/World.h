@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <typeindex>
@@ -61,6 +62,8 @@ public:
     Pool<T>& GetPool();
     // The pool of a type when it exists, else nullptr.
     [[nodiscard]] PoolBase* FindPool(std::type_index type) const noexcept;
+    template <class T>
+    [[nodiscard]] Pool<T>* FindPool() const noexcept;
     // Every pool in creation order.
     [[nodiscard]] const std::vector<std::unique_ptr<PoolBase>>& GetPools() const noexcept { return pools_; }
 
@@ -79,6 +82,16 @@ private:
     };
 
     void FreeId(int entity);
+    // A small number per component type, the same in every world; a slot of poolsByKey_.
+    template <class T>
+    static std::size_t TypeKey() noexcept {
+        static const std::size_t key = NextTypeKey();
+        return key;
+    }
+    static std::size_t NextTypeKey() noexcept;
+    // The pool cached under a type's key when it is that type's, else the looked-up one.
+    template <class T>
+    [[nodiscard]] PoolBase* FindKeyedPool() const noexcept;
     ecs::Filter& FindOrMakeFilter(std::vector<PoolBase*> include, std::vector<PoolBase*> exclude, int capacity);
 
     std::vector<EntityData> entities_;
@@ -86,18 +99,42 @@ private:
     int aliveCount_ = 0;
     std::vector<std::unique_ptr<PoolBase>> pools_;
     std::unordered_map<std::type_index, PoolBase*> poolsByType_;  // lookup only, never walked
+    // By TypeKey, so that typed lookups need no hashing; nullptr where no pool is cached.
+    std::vector<PoolBase*> poolsByKey_;
     std::vector<std::unique_ptr<ecs::Filter>> filters_;
     std::map<std::pair<std::vector<int>, std::vector<int>>, ecs::Filter*> filtersByMasks_;
 };
 
 template <class T>
+PoolBase* World::FindKeyedPool() const noexcept {
+    const std::size_t key = TypeKey<T>();
+    // A code module linked with its own copy of the key counter may number types differently:
+    // the cached pool counts only when its type is T.
+    if (key < poolsByKey_.size()) {
+        PoolBase* cached = poolsByKey_[key];
+        if (cached != nullptr && cached->GetType() == typeid(T)) return cached;
+    }
+    return FindPool(typeid(T));
+}
+
+template <class T>
+Pool<T>* World::FindPool() const noexcept {
+    return static_cast<Pool<T>*>(FindKeyedPool<T>());
+}
+
+template <class T>
 Pool<T>& World::GetPool() {
-    if (PoolBase* existing = FindPool(typeid(T))) return static_cast<Pool<T>&>(*existing);
-    std::unique_ptr<Pool<T>> pool(new Pool<T>(*this, static_cast<int>(pools_.size())));
-    Pool<T>& result = *pool;
-    poolsByType_.emplace(typeid(T), pool.get());
-    pools_.push_back(std::move(pool));
-    return result;
+    PoolBase* existing = FindKeyedPool<T>();
+    if (existing == nullptr) {
+        std::unique_ptr<Pool<T>> pool(new Pool<T>(*this, static_cast<int>(pools_.size())));
+        existing = pool.get();
+        poolsByType_.emplace(typeid(T), existing);
+        pools_.push_back(std::move(pool));
+    }
+    const std::size_t key = TypeKey<T>();
+    if (key >= poolsByKey_.size()) poolsByKey_.resize(key + 1, nullptr);
+    if (poolsByKey_[key] == nullptr) poolsByKey_[key] = existing;
+    return static_cast<Pool<T>&>(*existing);
 }
 
 }  // namespace ecs

@@ -69,13 +69,36 @@ double AStarSearch::Heuristic(const Cell& cell, const Cell& goal) {
 void AStarSearch::Reset() {
     _grid->Reset();
     _open.Clear();
+    touched_.clear();
+    gridClean_ = true;
+}
+
+void AStarSearch::ClearLastSearch() {
+    if (!gridClean_) {
+        Reset();
+        return;
+    }
+    for (Cell* cell : touched_) {
+        cell->Parent = nullptr;
+        cell->Closed = false;
+        cell->G = 0.0;
+        cell->H = 0.0;
+        cell->F = 0.0;
+    }
+    touched_.clear();
+    _open.Clear();
+}
+
+void AStarSearch::Touch(Cell& cell) {
+    touched_.push_back(&cell);
 }
 
 void AStarSearch::Find(Vector2Int start, Vector2Int goal, std::vector<Cell*>& results) {
-    Reset();
+    ClearLastSearch();
     const Vector2Int size = _grid->Size();
     Cell& startCell = (*_grid)[start];
     Cell& goalCell = (*_grid)[goal];
+    Touch(startCell);
     startCell.F = 0.0;
     _open.Push(startCell);
 
@@ -107,6 +130,7 @@ void AStarSearch::Find(Vector2Int start, Vector2Int goal, std::vector<Cell*>& re
                     next.G = g;
                 }
             } else {
+                Touch(next);
                 next.G = g;
                 next.H = Heuristic(next, goalCell);
                 next.Parent = &current;

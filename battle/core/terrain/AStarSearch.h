@@ -43,9 +43,17 @@ private:
         int count_ = 0;
     };
 
+    // Clears the search state of the cells the last search wrote (the whole grid before the
+    // first search), which leaves the grid as Reset would.
+    void ClearLastSearch();
+    // Gives a cell its first state of this search and remembers it for the next clearing.
+    void Touch(Cell& cell);
+
     IGridProvider* _grid;
     OpenList _open;
     std::vector<Cell*> reversed_;
+    std::vector<Cell*> touched_;
+    bool gridClean_ = false;
 };
 
 }  // namespace AStar

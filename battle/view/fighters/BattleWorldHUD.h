@@ -7,6 +7,7 @@
 #include "foundation/scene/ObjectReference.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/LinkedOrderedMap.h"
 #include "platform/core/OrderedMap.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
@@ -46,7 +47,7 @@ public:
     // Takes an object in use back (nothing for null or an object not in use).
     void RecycleHUD(engine::GameObject* hudSceneObject);
 
-    [[nodiscard]] const engine::OrderedMap<int32_t, UsingHUD>& usingHudPool() const noexcept { return usingHudPool_; }
+    [[nodiscard]] const engine::LinkedOrderedMap<int32_t, UsingHUD>& usingHudPool() const noexcept { return usingHudPool_; }
     [[nodiscard]] std::size_t unusedCount(const std::string& hudKey) const;
 
     void Start() override;
@@ -61,7 +62,7 @@ private:
     [[nodiscard]] render::Camera* CameraOf(const char* variable) const;
 
     engine::OrderedMap<std::string, std::vector<engine::Ref<engine::GameObject>>> unusedHudPool_;  // top last
-    engine::OrderedMap<int32_t, UsingHUD> usingHudPool_;
+    engine::LinkedOrderedMap<int32_t, UsingHUD> usingHudPool_;
 };
 
 }  // namespace Project::BattleModule

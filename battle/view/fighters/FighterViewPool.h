@@ -11,6 +11,7 @@
 #include "battle/view/fighters/CharacterCollection.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/ObjectTemplate.h"
+#include "platform/core/LinkedOrderedMap.h"
 #include "platform/core/OrderedMap.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeBuilder.h"
@@ -39,7 +40,7 @@ class SharedData;
 class FighterViewPool : public engine::Behaviour {
 public:
     using FighterList = std::list<engine::Ref<FighterView>>;
-    using NodeTable = engine::OrderedMap<engine::Ref<FighterView>, FighterList::iterator>;
+    using NodeTable = engine::LinkedOrderedMap<engine::Ref<FighterView>, FighterList::iterator>;
     using BehaviorLoaded = std::function<void(bt::BehaviorTree* tree, bt::BehaviorTree* templateTree)>;
     using EffectsLoaded = std::function<void(std::vector<engine::Ref<EffectModule>>)>;
     using ProjectilesLoaded = std::function<void(const std::vector<CharacterCollection::ProjectileData>&)>;
@@ -149,7 +150,7 @@ private:
     engine::Ref<engine::Transform> recycleTransform_;
     engine::Ref<engine::Transform> transformCached_;
     std::vector<engine::Ref<FighterView>> unusedStack;  // top last
-    engine::OrderedMap<engine::Ref<FighterView>, bool> usingStack;
+    engine::LinkedOrderedMap<engine::Ref<FighterView>, bool> usingStack;
     engine::OrderedMap<engine::Ref<CharacterPlayer>, std::function<void(CharacterPlayer*, CharacterMotion)>>
         callbacksOnPlayingDeath;
     engine::OrderedMap<std::string, std::vector<engine::Ref<CharacterPlayer>>> unusedCharacterPlayerStack;

@@ -22,6 +22,25 @@ TEST(PoolTest, OnePoolPerTypePerWorld) {
     EXPECT_EQ(world.GetPools()[0].get(), &positions);  // creation order
 }
 
+// Typed lookups go through a per-type slot shared by all worlds: each world must still answer
+// with its own pool, and with none before it made one.
+TEST(PoolTest, TypedLookupFindsEachWorldsOwnPool) {
+    ecs::World first;
+    ecs::World second;
+    auto& firstPositions = first.GetPool<Position>();
+    EXPECT_EQ(second.FindPool<Position>(), nullptr);
+    auto& secondNamed = second.GetPool<Named>();
+    auto& secondPositions = second.GetPool<Position>();
+    auto& firstNamed = first.GetPool<Named>();
+    EXPECT_EQ(first.FindPool<Position>(), &firstPositions);
+    EXPECT_EQ(first.FindPool<Named>(), &firstNamed);
+    EXPECT_EQ(second.FindPool<Position>(), &secondPositions);
+    EXPECT_EQ(second.FindPool<Named>(), &secondNamed);
+    EXPECT_EQ(&second.GetPool<Position>(), &secondPositions);
+    EXPECT_EQ(first.FindPool<TagB>(), nullptr);
+    EXPECT_EQ(secondPositions.GetId(), 1);  // ids follow each world's creation order
+}
+
 TEST(PoolTest, AddGetHasDel) {
     ecs::World world;
     auto& positions = world.GetPool<Position>();

@@ -111,4 +111,36 @@ TEST(AStarSearchTest, SearchesDoNotInfluenceEachOtherAndResultsAreAppended) {
     EXPECT_TRUE(grid[wall].Blocked);
 }
 
+// A search leaves behind the state of the cells it reached; the next one, elsewhere, must see
+// the grid as a fresh one (same path, same cells expanded).
+TEST(AStarSearchTest, ALaterSearchElsewhereMatchesOneOnAFreshGrid) {
+    const auto block = [](Grid& grid) {
+        for (int y = 1; y < 7; ++y) grid[{4, y}].Blocked = true;
+    };
+    const auto closedCount = [](Grid& grid) {
+        int closed = 0;
+        for (int y = 0; y < grid.Height(); ++y)
+            for (int x = 0; x < grid.Width(); ++x) closed += grid[{x, y}].Closed ? 1 : 0;
+        return closed;
+    };
+    Grid fresh(9, 8);
+    block(fresh);
+    const std::vector<Vector2Int> expected = Path(fresh, {8, 0}, {0, 7});
+    const int expectedClosed = closedCount(fresh);
+
+    Grid reused(9, 8);
+    block(reused);
+    AStarSearch search(reused);
+    std::vector<Cell*> first;
+    search.Find({0, 0}, {8, 7}, first);
+    std::vector<Cell*> second;
+    search.Find({8, 0}, {0, 7}, second);
+    std::vector<Vector2Int> got;
+    for (const Cell* c : second) got.push_back(c->Location);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(closedCount(reused), expectedClosed);
+    search.Reset();
+    EXPECT_EQ(closedCount(reused), 0);
+}
+
 }  // namespace
