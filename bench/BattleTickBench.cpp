@@ -4,6 +4,8 @@
 // The 5,000-fighter cost per fighter is reported as a ratio to the 500-fighter one.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -12,6 +14,9 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "apps/HostSession.h"
 #include "platform/assets/ContentCatalog.h"
@@ -35,7 +40,8 @@ struct Result {
     bool ok = false;
 };
 
-const fs::path kRoot = fs::temp_directory_path() / "battle-tick-bench";
+// One folder per process, so benchmarks running side by side do not share their content.
+const fs::path kRoot = fs::temp_directory_path() / ("battle-tick-bench-" + std::to_string(getpid()));
 
 double ThreadCpuSeconds() {
     timespec now{};
@@ -114,34 +120,40 @@ std::map<int, double>& PerFighter() {
 
 // Booting the host and setting up the armies is outside the tick, and so are the first ticks, while
 // views and trees warm up: the running frames of a battle of 10 s are the baseline of those of
-// one of 20 s, and the difference is the cost of the ticks between them. Each battle is played a few
-// times in turn and its cheapest run kept: other work on the machine only ever adds time.
+// one of 20 s, and the difference is the cost of the ticks between them. The pair is played a few
+// times in turn; the cost reported is the median of the rounds, with the cheapest beside it (the
+// fighters' models load asynchronously, so how much view work the first seconds hold varies).
 // tick_ms is the battle world's update (trees, the 112 systems, physics, and the view steps the
 // world drives); frames_ms adds everything else of the frames (animations, character players).
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 void BM_WholeTick(benchmark::State& state) {
-    constexpr int kRounds = 3;
+    constexpr int kRounds = 5;
     const int fighters = static_cast<int>(state.range(0));
-    Result shorter, longer;
-    double shorterWorld = 0, longerWorld = 0;
+    std::vector<double> ticks, frames;
+    double outside = 0;
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
             const Result a = Play(fighters / 2, 10), b = Play(fighters / 2, 20);
-            if (!a.ok || !b.ok) return state.SkipWithError("the battle did not run");
-            if (round == 0 || a.frameCpu < shorter.frameCpu) shorter = a;
-            if (round == 0 || b.frameCpu < longer.frameCpu) longer = b;
-            if (round == 0 || a.worldCpu < shorterWorld) shorterWorld = a.worldCpu;
-            if (round == 0 || b.worldCpu < longerWorld) longerWorld = b.worldCpu;
+            if (!a.ok || !b.ok || b.ticks <= a.ticks) return state.SkipWithError("the battle did not run");
+            const double between = b.ticks - a.ticks;
+            ticks.push_back((b.worldCpu - a.worldCpu) / between);
+            frames.push_back((b.frameCpu - a.frameCpu) / between);
+            outside = a.cpu - a.frameCpu;
         }
     }
-    if (longer.ticks <= shorter.ticks) return state.SkipWithError("the battle did not run");
-    const double ticks = longer.ticks - shorter.ticks;
-    const double tick = (longerWorld - shorterWorld) / ticks;
+    const double tick = Median(ticks);
     const double perFighterUs = tick / fighters * 1e6;
     PerFighter()[fighters] = perFighterUs;
     state.counters["tick_ms"] = tick * 1e3;
+    state.counters["tick_min_ms"] = *std::min_element(ticks.begin(), ticks.end()) * 1e3;
     state.counters["us_per_fighter"] = perFighterUs;
-    state.counters["frames_ms"] = (longer.frameCpu - shorter.frameCpu) / ticks * 1e3;
-    state.counters["outside_battle_s"] = shorter.cpu - shorter.frameCpu;
+    state.counters["frames_ms"] = Median(frames) * 1e3;
+    state.counters["outside_battle_s"] = outside;
     if (fighters == 5000 && PerFighter().count(500))
         state.counters["ratio_to_500"] = perFighterUs / PerFighter()[500];
 }
@@ -159,4 +171,12 @@ BENCHMARK(BM_SampleBattle)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    fs::remove_all(kRoot, ignored);
+    return 0;
+}
