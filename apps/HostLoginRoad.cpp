@@ -51,13 +51,6 @@ const char* StateName(State state) {
     return "?";
 }
 
-bool EntryInstantiated() {
-    engine::Scene* scene = engine::SceneManager::GetActiveScene();
-    if (!scene) return false;
-    for (engine::GameObject* root : scene->GetRootGameObjects())
-        if (root->name().starts_with("HotfixEntry")) return true;
-    return false;
-}
 
 // The local backend's telemetry key stand-in: any GUID text is accepted there.
 constexpr const char* kHostInstrumentationKey = "00000000-0000-0000-0000-000000000000";
@@ -239,6 +232,14 @@ bool HostSession::FlushAtQuit() {
     }
     if (road.server) road.server->Stop();
     return true;
+}
+
+bool HostSession::EntryInstantiated() {
+    engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    if (!scene) return false;
+    for (engine::GameObject* root : scene->GetRootGameObjects())
+        if (root->name().starts_with("HotfixEntry")) return true;
+    return false;
 }
 
 }  // namespace Project

@@ -51,6 +51,8 @@ public:
     bool OpenContent();
     // The login scene, run until the entry template is instantiated; then the module's driver.
     bool RunLogin();
+    // Whether the entry template's instance ("HotfixEntry...") stands in the active scene.
+    [[nodiscard]] static bool EntryInstantiated();
     // After OpenContent: the sheets through the asset service and the parallel sheet loader.
     bool LoadSheets();
     // After OpenContent: plays the content's effect templates (label "effects") once each.

@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,6 +20,7 @@
 #include "apps/HostSession.h"
 #include "platform/assets/ContentCatalog.h"
 #include "platform/assets/Sha256.h"
+#include "platform/core/ProfilerRecorder.h"
 #include "platform/net/EndpointPolicy.h"
 
 namespace {
@@ -43,11 +43,7 @@ struct Result {
 // One folder per process, so benchmarks running side by side do not share their content.
 const fs::path kRoot = fs::temp_directory_path() / ("battle-tick-bench-" + std::to_string(getpid()));
 
-double ThreadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
+double ThreadCpuSeconds() { return static_cast<double>(engine::ProfilerCounters::ThreadCpuNanoseconds()) * 1e-9; }
 
 void Replace(const fs::path& content, const std::string& address, const std::string& text) {
     std::ofstream(content / address, std::ios::binary) << text;

@@ -4,8 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/core/Scene.h"
-#include "platform/core/SceneManager.h"
+#include "apps/HostSession.h"
 #include "platform/module/ModuleSignature.h"
 
 namespace loginsteps {
@@ -27,13 +26,7 @@ std::string SignedGarbage() {
     return std::string(bytes.begin(), bytes.end());
 }
 
-bool EntryInstantiated() {
-    engine::Scene* scene = engine::SceneManager::GetActiveScene();
-    if (!scene) return false;
-    for (engine::GameObject* root : scene->GetRootGameObjects())
-        if (root->name().starts_with("HotfixEntry")) return true;
-    return false;
-}
+using Project::HostSession;
 
 class LoginHotfixEntryTest : public LoginStepsTest {
 protected:
@@ -55,7 +48,7 @@ protected:
     int SettleWithReruns() {
         int reruns = 0;
         for (;;) {
-            EXPECT_TRUE(Pump([&] { return !flow->reruns.empty() || flow->boxShown() || EntryInstantiated(); }));
+            EXPECT_TRUE(Pump([&] { return !flow->reruns.empty() || flow->boxShown() || HostSession::EntryInstantiated(); }));
             if (flow->reruns.empty()) return reruns;
             ++reruns;
             flow->RunRerun();
@@ -73,8 +66,8 @@ TEST_F(LoginHotfixEntryTest, WholeRoadFromTheCatalogueToTheEntry) {
                   {"hotfix/entry.prefab", "ObjectTemplate", R"({"name": "HotfixEntry"})", {"Patch"}}});
     UseContentBases(0);
     flow->ChangeState(State::CheckResVersion);
-    ASSERT_TRUE(Pump([&] { return EntryInstantiated() || flow->boxShown() || !flow->reruns.empty(); })) << flow->boxText();
-    ASSERT_TRUE(EntryInstantiated()) << flow->boxText();
+    ASSERT_TRUE(Pump([&] { return HostSession::EntryInstantiated() || flow->boxShown() || !flow->reruns.empty(); })) << flow->boxText();
+    ASSERT_TRUE(HostSession::EntryInstantiated()) << flow->boxText();
     EXPECT_EQ(flow->states, (std::vector<State>{State::CheckResVersion, State::Download, State::ActivateHotfix, State::LoadScene}));
     EXPECT_TRUE(HotUpdateManager::IsHotfixReady());
     EXPECT_TRUE(HotUpdateManager::Instance()->isAOTLoaded);
@@ -125,7 +118,7 @@ TEST_F(LoginHotfixEntryTest, BuiltInRunModeNeverAsksForTheModule) {
     flow->UseEnvironment(RunMode::BuiltIn);
     ServeModule(ReadAll(BG_SAMPLE_MODULE_BYTES));
     flow->content.startup();
-    ASSERT_TRUE(Pump([&] { return EntryInstantiated(); }));
+    ASSERT_TRUE(Pump([&] { return HostSession::EntryInstantiated(); }));
     EXPECT_EQ(flow->states, std::vector<State>{State::LoadScene});
     EXPECT_EQ(Requests("hotfix/hotfix.dll.bytes"), 0);
     EXPECT_TRUE(EventsNamed("ActivateHotfix").empty());
@@ -137,7 +130,7 @@ TEST_F(LoginHotfixEntryTest, MissingEntryGivesUpAfterTheFourthFailure) {
     EXPECT_EQ(SettleWithReruns(), 3);
     EXPECT_EQ(flow->boxText(), FakeFlow::TextOf(Message::DownloadFailed));
     EXPECT_EQ(EventsNamed("OnEntryLoadFailed").size(), 4u);
-    EXPECT_FALSE(EntryInstantiated());
+    EXPECT_FALSE(HostSession::EntryInstantiated());
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -62,14 +61,6 @@ std::string Seconds(float seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%6.1f s", static_cast<double>(seconds));
     return text;
-}
-
-// CPU seconds of the calling thread: what the battle's frames cost, unaffected by other work
-// on the machine.
-double ThreadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 std::shared_ptr<Morvant::Utility::ExcelSheet> Sheet(const char* name) {
@@ -291,7 +282,7 @@ private:
 
     void Run() {
         // The frames between two calls are the running battle's: ticks, systems, physics, views.
-        const double cpuNow = ThreadCpuSeconds();
+        const double cpuNow = static_cast<double>(engine::ProfilerCounters::ThreadCpuNanoseconds()) * 1e-9;
         if (lastRunCpu_ >= 0) {
             frameCpu_ += cpuNow - lastRunCpu_;
             // The battle world's share of the frame that closed since the last call.
