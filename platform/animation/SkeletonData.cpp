@@ -1,6 +1,8 @@
 #include "platform/animation/SkeletonData.h"
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_map>
 
 #include "platform/animation/detail/DataReader.h"
 #include "platform/core/Errors.h"
@@ -83,6 +85,29 @@ engine::Value SkeletonData::ToValue() const {
     return doc;
 }
 
+bool SkeletonData::operator==(const SkeletonData& other) const {
+    const auto sameEvent = [](const SkeletonEvent& a, const SkeletonEvent& b) { return a.name == b.name && a.time == b.time; };
+    const auto sameAnimation = [&](const SkeletalAnimation& a, const SkeletalAnimation& b) {
+        return a.name == b.name && a.duration == b.duration &&
+               std::equal(a.events.begin(), a.events.end(), b.events.begin(), b.events.end(), sameEvent);
+    };
+    return name_ == other.name_ && skins_ == other.skins_ &&
+           std::equal(animations_.begin(), animations_.end(), other.animations_.begin(), other.animations_.end(), sameAnimation);
+}
+
+std::shared_ptr<SkeletonData> SkeletonData::Shared(std::shared_ptr<SkeletonData> data) {
+    if (!data) return data;
+    static std::mutex mutex;
+    static std::unordered_map<std::string, std::vector<std::weak_ptr<SkeletonData>>> byName;
+    const std::lock_guard lock(mutex);
+    auto& alike = byName[data->name_];
+    std::erase_if(alike, [](const std::weak_ptr<SkeletonData>& w) { return w.expired(); });
+    for (const auto& w : alike)
+        if (auto existing = w.lock(); existing && *existing == *data) return existing;
+    alike.push_back(data);
+    return data;
+}
+
 bool SkeletonData::HasSkin(std::string_view skin) const {
     return std::find(skins_.begin(), skins_.end(), skin) != skins_.end();
 }
@@ -106,7 +131,7 @@ void FieldCodec<std::shared_ptr<anim::SkeletonData>>::Set(std::shared_ptr<anim::
         return;
     }
     try {
-        m = anim::SkeletonData::FromValue(v);
+        m = anim::SkeletonData::Shared(anim::SkeletonData::FromValue(v));
     } catch (const FormatError& e) {
         throw TypeMismatchError(e.what());
     }

@@ -37,8 +37,14 @@ public:
     static std::shared_ptr<SkeletonData> FromFile(const std::string& path);
     // The same document already decoded into a value (a template field holds it this way).
     static std::shared_ptr<SkeletonData> FromValue(const engine::Value& document, const std::string& where = "skeleton data");
+    // An equal data already in use somewhere, or `data` itself (which later calls then share).
+    // The data never changes once read, so every instance of one template animates from one
+    // copy: thousands of fighters of one model read the same timelines.
+    static std::shared_ptr<SkeletonData> Shared(std::shared_ptr<SkeletonData> data);
     // The document form of this data (FromValue of it gives equal data).
     [[nodiscard]] engine::Value ToValue() const;
+
+    [[nodiscard]] bool operator==(const SkeletonData& other) const;
 
     [[nodiscard]] const std::string& name() const noexcept { return name_; }
     [[nodiscard]] const std::vector<std::string>& skins() const noexcept { return skins_; }

@@ -55,3 +55,35 @@ TEST(SkeletonData, RejectsBadDocumentsWithTheirPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+// Template fields read the same document once per instance; equal data is shared while in use.
+TEST(SkeletonData, EqualDataReadIntoFieldsIsSharedWhileHeld) {
+    const std::string text = R"({"name": "troop", "animations": {"attack": {"duration": 0.9,
+        "events": [{"name": "hit", "time": 0.45}]}}})";
+    const engine::Value document = SkeletonData::FromJson(text)->ToValue();
+    std::shared_ptr<SkeletonData> first, second, other;
+    engine::FieldCodec<std::shared_ptr<SkeletonData>>::Set(first, document);
+    engine::FieldCodec<std::shared_ptr<SkeletonData>>::Set(second, document);
+    EXPECT_EQ(first, second);
+
+    // One event time apart, or another skin: data of its own.
+    auto changed = SkeletonData::FromJson(R"({"name": "troop", "animations": {"attack": {"duration": 0.9,
+        "events": [{"name": "hit", "time": 0.5}]}}})");
+    engine::FieldCodec<std::shared_ptr<SkeletonData>>::Set(other, changed->ToValue());
+    EXPECT_NE(other, first);
+    EXPECT_FLOAT_EQ(other->FindAnimation("attack")->events[0].time, 0.5f);
+    engine::FieldCodec<std::shared_ptr<SkeletonData>>::Set(other, SkeletonData::FromJson(R"({"name": "troop", "skins": ["elite"],
+        "animations": {"attack": {"duration": 0.9, "events": [{"name": "hit", "time": 0.45}]}}})")->ToValue());
+    EXPECT_NE(other, first);
+
+    // Once nothing holds it, the next read makes a new one.
+    first.reset();
+    second.reset();
+    engine::FieldCodec<std::shared_ptr<SkeletonData>>::Set(first, document);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->FindAnimation("attack")->events[0].name, "hit");
+}
+
+}  // namespace
