@@ -142,8 +142,31 @@ FighterView* FighterViewPool::Allocate() {
     view->isModelVisible(true);
     view->isHPBarVisible(true);
     view->isPhysicMoveFlag = false;
-    usingStack.set(engine::Ref<FighterView>(view), true);
+    addUsing(view);
     return view;
+}
+
+void FighterViewPool::addUsing(FighterView* view) {
+    engine::Ref<FighterView> ref(view);
+    if (!usingSlots_.emplace(ref.identity(), usingViews_.size()).second) return;
+    usingViews_.push_back(std::move(ref));
+}
+
+void FighterViewPool::eraseUsing(FighterView* view) {
+    const auto found = usingSlots_.find(engine::Ref<FighterView>(view).identity());
+    if (found == usingSlots_.end()) return;
+    usingViews_[found->second] = nullptr;
+    usingSlots_.erase(found);
+    if (++usingHoles_ * 2 < usingViews_.size()) return;
+    std::erase_if(usingViews_, [](const engine::Ref<FighterView>& ref) { return ref.identity() == nullptr; });
+    for (std::size_t i = 0; i < usingViews_.size(); ++i) usingSlots_[usingViews_[i].identity()] = i;
+    usingHoles_ = 0;
+}
+
+void FighterViewPool::clearUsing() {
+    usingViews_.clear();
+    usingSlots_.clear();
+    usingHoles_ = 0;
 }
 
 void FighterViewPool::Recycle(FighterView* fighter, bool playDeathMotion) {
@@ -151,7 +174,7 @@ void FighterViewPool::Recycle(FighterView* fighter, bool playDeathMotion) {
     fighter->gameObject()->SetActive(false);
     fighter->isUsing = false;
     recycleVisualize(*fighter, playDeathMotion);
-    usingStack.erase(engine::Ref<FighterView>(fighter));
+    eraseUsing(fighter);
     unusedStack.emplace_back(fighter);
     if (auto* world = dynamic_cast<IBattleWorld*>(battleWorld.get())) world->ClearSingleFighter(*fighter);
 }
@@ -209,15 +232,15 @@ void FighterViewPool::RecycleAll() {
     }
     callbacksOnPlayingDeath.clear();
 
-    for (const auto& entry : usingStack) {
-        FighterView* view = entry.first.get();
+    for (const auto& ref : usingViews_) {
+        FighterView* view = ref.get();
         if (!view) continue;
         view->gameObject()->SetActive(false);
         view->isUsing = false;
         recycleVisualize(*view, false);
-        unusedStack.push_back(entry.first);
+        unusedStack.push_back(ref);
     }
-    usingStack.clear();
+    clearUsing();
 }
 
 void FighterViewPool::SetGlobalSpeed(float speed) {
@@ -327,9 +350,9 @@ void FighterViewPool::SepareteAllUsingFighters(std::vector<FighterList>& separat
 
 std::vector<FighterView*> FighterViewPool::UsingFighters() const {
     std::vector<FighterView*> out;
-    out.reserve(usingStack.size());
-    for (const auto& entry : usingStack)
-        if (auto* view = entry.first.get()) out.push_back(view);
+    out.reserve(usingSlots_.size());
+    for (const auto& ref : usingViews_)
+        if (auto* view = ref.get()) out.push_back(view);
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "battle/core/BattleEnums.h"
@@ -145,12 +146,20 @@ private:
                             bool fromPool, CharacterCollection* collection, const BehaviorLoaded& onLoadBehaviorComplete,
                             const EffectsLoaded& onLoadEffectModules, const ProjectilesLoaded& onLoadProjectiles);
 
+    void addUsing(FighterView* view);
+    void eraseUsing(FighterView* view);
+    void clearUsing();
+
     std::vector<FighterView*> tempList;
     std::vector<PhysicsFighter> physicsFighters_;  // valid during a sync only
     engine::Ref<engine::Transform> recycleTransform_;
     engine::Ref<engine::Transform> transformCached_;
     std::vector<engine::Ref<FighterView>> unusedStack;  // top last
-    engine::LinkedOrderedMap<engine::Ref<FighterView>, bool> usingStack;
+    // The views in use, in the order they were taken: one dense array (walked every frame at
+    // thousands of views), with the holes erase leaves closed up once they are half of it.
+    std::vector<engine::Ref<FighterView>> usingViews_;
+    std::unordered_map<const engine::ObjectLife*, std::size_t> usingSlots_;
+    std::size_t usingHoles_ = 0;
     engine::OrderedMap<engine::Ref<CharacterPlayer>, std::function<void(CharacterPlayer*, CharacterMotion)>>
         callbacksOnPlayingDeath;
     engine::OrderedMap<std::string, std::vector<engine::Ref<CharacterPlayer>>> unusedCharacterPlayerStack;

@@ -130,6 +130,26 @@ TEST_F(FighterViewPoolTest, RecycleReturnsTheViewOnceAndAllocateReusesIt) {
     EXPECT_EQ(found, nullptr);
 }
 
+// The views in use walk in the order they were taken, through recycling and reuse.
+TEST_F(FighterViewPoolTest, ViewsInUseKeepTheOrderTheyWereTakenIn) {
+    std::vector<FighterView*> views;
+    for (int i = 0; i < 6; ++i) {
+        int entity = -1;
+        views.push_back(NewView(entity));
+    }
+    EXPECT_EQ(pool->UsingFighters(), views);
+    for (int i : {1, 3, 4}) pool->Recycle(views[static_cast<std::size_t>(i)], false);
+    EXPECT_EQ(pool->UsingFighters(), (std::vector<FighterView*>{views[0], views[2], views[5]}));
+    pool->Recycle(views[0], false);
+    FighterView* again = pool->Allocate();
+    EXPECT_EQ(again, views[0]);  // the last recycled comes back first
+    EXPECT_EQ(pool->UsingFighters(), (std::vector<FighterView*>{views[2], views[5], views[0]}));
+    pool->Recycle(views[2], false);
+    pool->Recycle(views[5], false);
+    pool->Recycle(views[0], false);
+    EXPECT_TRUE(pool->UsingFighters().empty());
+}
+
 TEST_F(FighterViewPoolTest, AHiddenModelIsShownForTheNextFighterOfItsPlayer) {
     int entity = -1;
     FighterView* view = NewView(entity);
