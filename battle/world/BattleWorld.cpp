@@ -28,6 +28,20 @@ namespace {
 constexpr int kInitialEntities = 4096;
 }  // namespace
 
+template <class Step>
+void BattleWorld::forEachViewInUse(Step&& step) {
+    // Each view's step follows three pointers; warming the caches a few views ahead, one
+    // pointer per view, hides most of those waits at thousands of views.
+    constexpr std::size_t kStages = 4;
+    const std::vector<FighterView*> views = viewsInUse();
+    const std::size_t count = views.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t stage = 0; stage < kStages; ++stage)
+            if (i + stage + 1 < count) views[i + stage + 1]->PrefetchPresentation(static_cast<int>(stage));
+        step(views[i]);
+    }
+}
+
 BattleWorld::BattleWorld() : physicsWorld(std::make_unique<physics2d::PhysicsWorld>()) {}
 
 BattleWorld::~BattleWorld() {
@@ -318,8 +332,9 @@ void BattleWorld::beginTick() {
     }
     shared.separateDeltaTime = shared.deltaTime * static_cast<float>(shared.updateSeparateCount);
 
-    for (FighterView* view : viewsInUse())
+    forEachViewInUse([this](FighterView* view) {
         if (view->isUsing) view->UpdateMotionTime(updateFixedDelta);
+    });
 
     iterateIndex = 0;
     _iterateNode = {};
@@ -401,7 +416,7 @@ void BattleWorld::accountStep() {
     frameCountPerTick += 1;
     tickUpdateElapsed += engine::Time::realtimeSinceStartup() - realtimeOfUpdateStarted;
     if (isLastFrameOfTick) adaptBudget();
-    for (FighterView* view : viewsInUse()) view->UpdateSmoothMoveCharacter(lastFrameCountPerTick);
+    forEachViewInUse([this](FighterView* view) { view->UpdateSmoothMoveCharacter(lastFrameCountPerTick); });
 }
 
 void BattleWorld::adaptBudget() {

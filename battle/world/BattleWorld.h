@@ -307,6 +307,9 @@ private:
     [[nodiscard]] bool isLivingCharacter(int entity) const;
     [[nodiscard]] bool isLivingFighter(int entity) const;
     [[nodiscard]] std::vector<FighterView*> viewsInUse() const;
+    // `step` for each view in use, with the caches warmed a few views ahead.
+    template <class Step>
+    void forEachViewInUse(Step&& step);
     [[nodiscard]] SharedData& requireShared(const char* operation) const;
 
     // Scheduler.

@@ -244,6 +244,23 @@ float FighterView::getModuleShouldPlaySpeed() const {
     return moduleSpeed * factor;
 }
 
+void FighterView::PrefetchPresentation(int stage) const noexcept {
+    switch (stage) {
+        case 3:
+            __builtin_prefetch(&motionTime);
+            __builtin_prefetch(&currentPushOffet);
+            __builtin_prefetch(&playerCached_);
+            return;
+        case 2: __builtin_prefetch(playerCached_.identity()); return;
+        case 1:
+            if (const CharacterPlayer* player = playerCached_.get()) player->PrefetchFields();
+            return;
+        default:
+            if (const CharacterPlayer* player = playerCached_.get()) player->PrefetchTransform();
+            return;
+    }
+}
+
 void FighterView::UpdateMotionTime(float deltaTime) {
     const float old = motionTime;
     motionTime += getModuleShouldPlaySpeed() * deltaTime;

@@ -183,6 +183,10 @@ public:
         __builtin_prefetch(gameObject());
         __builtin_prefetch(fighterBehavior_.identity());
     }
+    // The same for the walks that step every view's presentation (motion clock, smooth move),
+    // in four stages from 3 down to 0: the view's fields, its player's liveness, the player's
+    // fields, the player's transform.
+    void PrefetchPresentation(int stage) const noexcept;
     void SendEventToFighterBehaviour(const std::string& eventName, int eventIndex);
     void SendEventToFighterBehaviour(const std::string& eventName, const engine::Value& eventArg1,
                                      const engine::Value& eventArg2, const engine::Value& eventArg3);

@@ -83,6 +83,16 @@ public:
     void ResetAllStateDefault();
     void SetFacing(bool isRight);
     [[nodiscard]] bool IsFacingRight() const noexcept { return facingScale_ == 1; }
+    // Cache warming for walks over many players (addresses only; then what they point to).
+    void PrefetchFields() const noexcept {
+        __builtin_prefetch(&characterModel_);
+        __builtin_prefetch(&facingScale_);
+        __builtin_prefetch(&transformCached_);
+    }
+    void PrefetchTransform() const noexcept {
+        if (transformCached_) __builtin_prefetch(transformCached_);
+        __builtin_prefetch(characterModel_.identity());
+    }
     void SetMotionSpeed(float speed);
     void SetSkeletonSkin(const std::string& skinName);
 
