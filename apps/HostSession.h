@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Value.h"
+
 namespace Project {
 
 // The headless host's run, step by step: the platform layer, the local backend serving the
@@ -62,6 +64,9 @@ public:
     bool RunViews();
     // After LoadSheets: the module's sample battle, from its scene to its result and statistics.
     bool RunBattle();
+    // The report the module gave at the battle's end (absent before): what the result lines
+    // print, and the CPU time of each battle second ("worldCpuBySecond", "frameCpuBySecond").
+    [[nodiscard]] const engine::Value& BattleReport() const noexcept { return battleReport_; }
     void RunDriverFrames();
 
 private:
@@ -78,6 +83,7 @@ private:
     // Sheet asset name -> its file in the content folder.
     std::map<std::string, std::string> sheetFiles_;
     bool moduleLoaded_ = false;
+    engine::Value battleReport_;
     std::filesystem::path servedFolder_;
     struct Road;
     std::unique_ptr<Road> road_;

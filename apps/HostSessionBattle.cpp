@@ -83,7 +83,8 @@ bool HostSession::RunBattle() {
         ++frames;
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    const engine::Value report = HotfixHelper::Invoke(kBattleType, "Report");
+    battleReport_ = HotfixHelper::Invoke(kBattleType, "Report");
+    const engine::Value& report = battleReport_;
     if (const std::string error = Text(report, "error"); !error.empty() || !report.TryTable()) {
         err_ << "host: the sample battle cannot go on: " << (error.empty() ? "no report" : error) << '\n';
         return false;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "apps/HostSession.h"
@@ -37,6 +38,8 @@ struct Result {
     // The battle world's share of it: trees, systems, physics and the view steps it drives.
     double worldCpu = 0;
     int ticks = 0;
+    // Per battle second: the ticks that ended in it and the CPU seconds of its frames.
+    std::vector<double> ticksBySecond, frameCpuBySecond, worldCpuBySecond;
     bool ok = false;
 };
 
@@ -89,8 +92,20 @@ Result Play(int perSide, int timeLimit) {
     std::ostringstream out, err;
     Result r;
     const double cpuStart = ThreadCpuSeconds();
-    r.ok = Project::HostSession(options, out, err).Run() == 0;
+    Project::HostSession session(options, out, err);
+    r.ok = session.Run() == 0;
     r.cpu = ThreadCpuSeconds() - cpuStart;
+    if (const engine::ValueTable* report = session.BattleReport().TryTable()) {
+        const auto numbers = [report](const char* key) {
+            std::vector<double> out;
+            if (const engine::Value* list = report->get(key); list && list->TryList())
+                for (const auto& v : *list->TryList()) out.push_back(v.NumberAsDouble());
+            return out;
+        };
+        r.ticksBySecond = numbers("ticksBySecond");
+        r.frameCpuBySecond = numbers("frameCpuBySecond");
+        r.worldCpuBySecond = numbers("worldCpuBySecond");
+    }
     const std::string text = out.str();
     const auto at = text.find("result: ");
     if (!r.ok || at == std::string::npos) {
@@ -109,22 +124,83 @@ Result Play(int perSide, int timeLimit) {
     return r;
 }
 
+// Play in a child process: every round starts from the same heap. Battles played one after
+// another in one process leave its heap fragmented, and the later battles' fighters spread over
+// it, each round slower than the one before.
+Result PlayApart(int perSide, int timeLimit) {
+    int channel[2];
+    if (pipe(channel) != 0) return Play(perSide, timeLimit);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0) {
+        close(channel[0]);
+        close(channel[1]);
+        return Play(perSide, timeLimit);
+    }
+    if (child == 0) {
+        close(channel[0]);
+        const Result r = Play(perSide, timeLimit);
+        std::ostringstream text;
+        text.precision(17);
+        text << r.ok << ' ' << r.battleTime << ' ' << r.wall << ' ' << r.cpu << ' ' << r.frameCpu << ' ' << r.worldCpu << ' '
+             << r.ticks;
+        for (const auto* list : {&r.ticksBySecond, &r.frameCpuBySecond, &r.worldCpuBySecond}) {
+            text << ' ' << list->size();
+            for (double v : *list) text << ' ' << v;
+        }
+        const std::string bytes = text.str();
+        for (std::size_t sent = 0; sent < bytes.size();) {
+            const ssize_t n = write(channel[1], bytes.data() + sent, bytes.size() - sent);
+            if (n <= 0) break;
+            sent += static_cast<std::size_t>(n);
+        }
+        _exit(0);
+    }
+    close(channel[1]);
+    std::string bytes;
+    char buffer[4096];
+    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<std::size_t>(n));
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    Result r;
+    std::istringstream text(bytes);
+    text >> r.ok >> r.battleTime >> r.wall >> r.cpu >> r.frameCpu >> r.worldCpu >> r.ticks;
+    for (auto* list : {&r.ticksBySecond, &r.frameCpuBySecond, &r.worldCpuBySecond}) {
+        std::size_t n = 0;
+        text >> n;
+        list->resize(text ? n : 0);
+        for (double& v : *list) text >> v;
+    }
+    r.ok = r.ok && text && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return r;
+}
+
 std::map<int, double>& PerFighter() {
     static std::map<int, double> costs;
     return costs;
 }
 
-// Booting the host and setting up the armies is outside the tick, and so are the first ticks, while
-// views and trees warm up: the running frames of a battle of 10 s are the baseline of those of
-// one of 20 s, and the difference is the cost of the ticks between them. The pair is played a few
-// times in turn; the cost reported is the median of the rounds, with the cheapest beside it (the
-// fighters' models load asynchronously, so how much view work the first seconds hold varies).
-// tick_ms is the battle world's update (trees, the 112 systems, physics, and the view steps the
-// world drives); frames_ms adds everything else of the frames (animations, character players).
+// Booting the host and setting up the armies is outside the tick, and so are the first seconds,
+// while the fighters' models load (asynchronously, so how much of that lands in which frame
+// varies): the cost of a tick is the CPU time of a 20 s battle's last ten seconds over the
+// ticks in them. The battle is played a few times; the cost reported is the median of the
+// rounds, with the cheapest beside it. tick_ms is the battle world's update (trees, the 112
+// systems, physics, and the view steps the world drives); frames_ms adds everything else of
+// the frames (animations, character players).
+constexpr int kBattleSeconds = 20, kWarmSeconds = 10;
+
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The sum of `values` over the seconds [from, to).
+double Between(const std::vector<double>& values, int from, int to) {
+    double sum = 0;
+    for (int s = from; s < to && s < static_cast<int>(values.size()); ++s) sum += values[static_cast<std::size_t>(s)];
+    return sum;
 }
 
 void BM_WholeTick(benchmark::State& state) {
@@ -134,12 +210,12 @@ void BM_WholeTick(benchmark::State& state) {
     double outside = 0;
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
-            const Result a = Play(fighters / 2, 10), b = Play(fighters / 2, 20);
-            if (!a.ok || !b.ok || b.ticks <= a.ticks) return state.SkipWithError("the battle did not run");
-            const double between = b.ticks - a.ticks;
-            ticks.push_back((b.worldCpu - a.worldCpu) / between);
-            frames.push_back((b.frameCpu - a.frameCpu) / between);
-            outside = a.cpu - a.frameCpu;
+            const Result r = PlayApart(fighters / 2, kBattleSeconds);
+            const double between = Between(r.ticksBySecond, kWarmSeconds, kBattleSeconds);
+            if (!r.ok || between <= 0) return state.SkipWithError("the battle did not run");
+            ticks.push_back(Between(r.worldCpuBySecond, kWarmSeconds, kBattleSeconds) / between);
+            frames.push_back(Between(r.frameCpuBySecond, kWarmSeconds, kBattleSeconds) / between);
+            outside = r.cpu - r.frameCpu;
         }
     }
     const double tick = Median(ticks);
@@ -157,7 +233,7 @@ BENCHMARK(BM_WholeTick)->Arg(100)->Arg(500)->Arg(1000)->Arg(5000)->Iterations(1)
 
 void BM_SampleBattle(benchmark::State& state) {
     Result r;
-    for (auto _ : state) r = Play(0, 0);
+    for (auto _ : state) r = PlayApart(0, 0);
     if (!r.ok || r.wall <= 0) return state.SkipWithError("the sample battle did not run");
     state.counters["battle_s_per_wall_s"] = r.battleTime / r.wall;
     state.counters["battle_s_per_cpu_s"] = r.battleTime / r.cpu;

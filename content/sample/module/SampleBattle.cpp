@@ -122,6 +122,14 @@ public:
         table.set("ticks", engine::Value(ticks_));
         table.set("frameCpu", engine::Value(frameCpu_));
         table.set("worldCpu", engine::Value(worldCpu_));
+        const auto list = [](const std::vector<double>& values) {
+            engine::Value out = engine::Value::NewList();
+            for (double v : values) out.AsList()->push_back(engine::Value(v));
+            return out;
+        };
+        table.set("frameCpuBySecond", list(frameCpuBySecond_));
+        table.set("worldCpuBySecond", list(worldCpuBySecond_));
+        table.set("ticksBySecond", list(ticksBySecond_));
         table.set("fighters", fighters_);
         engine::Value tally = engine::Value::NewTable();
         tally.AsTable()->set("skills", engine::Value(journal_.tally.skills));
@@ -280,13 +288,25 @@ private:
         order_.push_back(entity);
     }
 
+    void growSeconds(std::size_t second) {
+        if (second < ticksBySecond_.size()) return;
+        frameCpuBySecond_.resize(second + 1, 0.0);
+        worldCpuBySecond_.resize(second + 1, 0.0);
+        ticksBySecond_.resize(second + 1, 0.0);
+    }
+
     void Run() {
         // The frames between two calls are the running battle's: ticks, systems, physics, views.
         const double cpuNow = static_cast<double>(engine::ProfilerCounters::ThreadCpuNanoseconds()) * 1e-9;
         if (lastRunCpu_ >= 0) {
-            frameCpu_ += cpuNow - lastRunCpu_;
             // The battle world's share of the frame that closed since the last call.
-            worldCpu_ += static_cast<double>(worldUpdates_.LastValue()) * 1e-9;
+            const double world = static_cast<double>(worldUpdates_.LastValue()) * 1e-9;
+            frameCpu_ += cpuNow - lastRunCpu_;
+            worldCpu_ += world;
+            const auto second = static_cast<std::size_t>(std::max(journal_.battleTime, 0.0f));
+            growSeconds(second);
+            frameCpuBySecond_[second] += cpuNow - lastRunCpu_;
+            worldCpuBySecond_[second] += world;
         } else {
             worldUpdates_ = engine::ProfilerRecorder::StartNew(engine::ProfilerCategory::Internal, BattleWorld::kUpdateCounter);
         }
@@ -297,6 +317,9 @@ private:
         if (shared.timeSinceStartup != journal_.battleTime) {
             journal_.battleTime = shared.timeSinceStartup;
             ++ticks_;
+            const auto second = static_cast<std::size_t>(std::max(journal_.battleTime, 0.0f));
+            growSeconds(second);
+            ticksBySecond_[second] += 1.0;
             Observe(*world, shared);
         }
         if (!ended_ && world->IsInBattle() && journal_.battleTime >= timeLimit_) {
@@ -412,6 +435,8 @@ private:
     double lastRunCpu_ = -1.0;
     double frameCpu_ = 0.0;
     double worldCpu_ = 0.0;
+    // The same per battle second (the second the frame's battle time lay in).
+    std::vector<double> frameCpuBySecond_, worldCpuBySecond_, ticksBySecond_;
     engine::ProfilerRecorder worldUpdates_;
     bool ended_ = false;
     bool timeUp_ = false;
