@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "apps/HostSession.h"
+#include "platform/core/HugePageHeap.h"
 
 #ifndef BG_SAMPLE_MODULE_BYTES
 #define BG_SAMPLE_MODULE_BYTES ""
@@ -27,6 +28,7 @@ int Usage() {
 
 // Headless host: host CONTENT_FOLDER [MODULE_FILE] [--seed N]
 int main(int argc, char** argv) {
+    engine::HugePageHeap::RunAgainWithHugePages(argv);
     Project::HostSession::Options options;
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
