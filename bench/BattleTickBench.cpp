@@ -1,7 +1,7 @@
 // The whole battle: the sample content played by the host and the sample module, once with
 // the sample armies (battle seconds per wall second) and with armies of 100 to 5,000 fighters
 // (time per tick and fighter: trees, the 112 systems, physics; and the whole frames of a tick).
-// The 5,000-fighter cost per fighter is reported as a ratio to the 500-fighter one.
+// The 5,000-fighter cost per fighter is reported as a ratio to the 500-fighter one, in pairs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "apps/HostSession.h"
 #include "platform/assets/ContentCatalog.h"
 #include "platform/assets/Sha256.h"
+#include "platform/core/HugePageHeap.h"
 #include "platform/core/ProfilerRecorder.h"
 #include "platform/net/EndpointPolicy.h"
 
@@ -176,11 +176,6 @@ Result PlayApart(int perSide, int timeLimit) {
     return r;
 }
 
-std::map<int, double>& PerFighter() {
-    static std::map<int, double> costs;
-    return costs;
-}
-
 // Booting the host and setting up the armies is outside the tick, and so are the first seconds,
 // while the fighters' models load (asynchronously, so how much of that lands in which frame
 // varies): the cost of a tick is the CPU time of a 20 s battle's last ten seconds over the
@@ -203,6 +198,24 @@ double Between(const std::vector<double>& values, int from, int to) {
     return sum;
 }
 
+struct TickCost {
+    double tick = 0, frames = 0, outside = 0;  // seconds
+    bool ok = false;
+};
+
+// One round: a battle of `fighters`, its ticks in the seconds after the warm-up.
+TickCost PlayRound(int fighters) {
+    const Result r = PlayApart(fighters / 2, kBattleSeconds);
+    const double between = Between(r.ticksBySecond, kWarmSeconds, kBattleSeconds);
+    TickCost cost;
+    cost.ok = r.ok && between > 0;
+    if (!cost.ok) return cost;
+    cost.tick = Between(r.worldCpuBySecond, kWarmSeconds, kBattleSeconds) / between;
+    cost.frames = Between(r.frameCpuBySecond, kWarmSeconds, kBattleSeconds) / between;
+    cost.outside = r.cpu - r.frameCpu;
+    return cost;
+}
+
 void BM_WholeTick(benchmark::State& state) {
     constexpr int kRounds = 5;
     const int fighters = static_cast<int>(state.range(0));
@@ -210,26 +223,41 @@ void BM_WholeTick(benchmark::State& state) {
     double outside = 0;
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
-            const Result r = PlayApart(fighters / 2, kBattleSeconds);
-            const double between = Between(r.ticksBySecond, kWarmSeconds, kBattleSeconds);
-            if (!r.ok || between <= 0) return state.SkipWithError("the battle did not run");
-            ticks.push_back(Between(r.worldCpuBySecond, kWarmSeconds, kBattleSeconds) / between);
-            frames.push_back(Between(r.frameCpuBySecond, kWarmSeconds, kBattleSeconds) / between);
-            outside = r.cpu - r.frameCpu;
+            const TickCost cost = PlayRound(fighters);
+            if (!cost.ok) return state.SkipWithError("the battle did not run");
+            ticks.push_back(cost.tick);
+            frames.push_back(cost.frames);
+            outside = cost.outside;
         }
     }
     const double tick = Median(ticks);
-    const double perFighterUs = tick / fighters * 1e6;
-    PerFighter()[fighters] = perFighterUs;
     state.counters["tick_ms"] = tick * 1e3;
     state.counters["tick_min_ms"] = *std::min_element(ticks.begin(), ticks.end()) * 1e3;
-    state.counters["us_per_fighter"] = perFighterUs;
+    state.counters["us_per_fighter"] = tick / fighters * 1e6;
     state.counters["frames_ms"] = Median(frames) * 1e3;
     state.counters["outside_battle_s"] = outside;
-    if (fighters == 5000 && PerFighter().count(500))
-        state.counters["ratio_to_500"] = perFighterUs / PerFighter()[500];
 }
 BENCHMARK(BM_WholeTick)->Arg(100)->Arg(500)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The cost per fighter at 5,000 against that at 500. The machine is shared, and how much of
+// its last-level cache the others leave free moves the smaller battle's cost (whose fighters fit
+// in it) far more than the larger one's: the two are played in turn, each pair close in time,
+// and the ratio reported is the median of the pairs' ratios.
+void BM_PerFighterGrowth(benchmark::State& state) {
+    constexpr int kPairs = 5, kSmall = 500, kLarge = 5000;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        for (int pair = 0; pair < kPairs; ++pair) {
+            const TickCost small = PlayRound(kSmall), large = PlayRound(kLarge);
+            if (!small.ok || !large.ok || small.tick <= 0) return state.SkipWithError("the battle did not run");
+            ratios.push_back((large.tick / kLarge) / (small.tick / kSmall));
+        }
+    }
+    state.counters["ratio_5000_to_500"] = Median(ratios);
+    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+}
+BENCHMARK(BM_PerFighterGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_SampleBattle(benchmark::State& state) {
     Result r;
@@ -244,6 +272,8 @@ BENCHMARK(BM_SampleBattle)->Iterations(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the host does: the battle's heap on huge pages.
+    engine::HugePageHeap::RunAgainWithHugePages(argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
