@@ -65,7 +65,8 @@ public:
     // After LoadSheets: the module's sample battle, from its scene to its result and statistics.
     bool RunBattle();
     // The report the module gave at the battle's end (absent before): what the result lines
-    // print, and the CPU time of each battle second ("worldCpuBySecond", "frameCpuBySecond").
+    // print, and per battle second its ticks and CPU time ("ticksBySecond", "worldCpuBySecond",
+    // "frameCpuBySecond").
     [[nodiscard]] const engine::Value& BattleReport() const noexcept { return battleReport_; }
     void RunDriverFrames();
 

@@ -85,16 +85,6 @@ engine::Value SkeletonData::ToValue() const {
     return doc;
 }
 
-bool SkeletonData::operator==(const SkeletonData& other) const {
-    const auto sameEvent = [](const SkeletonEvent& a, const SkeletonEvent& b) { return a.name == b.name && a.time == b.time; };
-    const auto sameAnimation = [&](const SkeletalAnimation& a, const SkeletalAnimation& b) {
-        return a.name == b.name && a.duration == b.duration &&
-               std::equal(a.events.begin(), a.events.end(), b.events.begin(), b.events.end(), sameEvent);
-    };
-    return name_ == other.name_ && skins_ == other.skins_ &&
-           std::equal(animations_.begin(), animations_.end(), other.animations_.begin(), other.animations_.end(), sameAnimation);
-}
-
 std::shared_ptr<SkeletonData> SkeletonData::Shared(std::shared_ptr<SkeletonData> data) {
     if (!data) return data;
     static std::mutex mutex;

@@ -14,6 +14,7 @@ namespace anim {
 struct SkeletonEvent {
     std::string name;
     float time = 0.0f;
+    bool operator==(const SkeletonEvent&) const = default;
 };
 
 // One skeletal animation: its length and its events, sorted by time (stable).
@@ -21,6 +22,7 @@ struct SkeletalAnimation {
     std::string name;
     float duration = 0.0f;
     std::vector<SkeletonEvent> events;
+    bool operator==(const SkeletalAnimation&) const = default;
 };
 
 // The data of a skeleton: its name, skins and animations. Read from a JSON document:
@@ -44,7 +46,7 @@ public:
     // The document form of this data (FromValue of it gives equal data).
     [[nodiscard]] engine::Value ToValue() const;
 
-    [[nodiscard]] bool operator==(const SkeletonData& other) const;
+    [[nodiscard]] bool operator==(const SkeletonData&) const = default;
 
     [[nodiscard]] const std::string& name() const noexcept { return name_; }
     [[nodiscard]] const std::vector<std::string>& skins() const noexcept { return skins_; }

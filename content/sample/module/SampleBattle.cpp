@@ -288,11 +288,15 @@ private:
         order_.push_back(entity);
     }
 
-    void growSeconds(std::size_t second) {
-        if (second < ticksBySecond_.size()) return;
-        frameCpuBySecond_.resize(second + 1, 0.0);
-        worldCpuBySecond_.resize(second + 1, 0.0);
-        ticksBySecond_.resize(second + 1, 0.0);
+    // The whole battle second the battle time lies in, with room for it in the lists per second.
+    std::size_t currentSecond() {
+        const auto second = static_cast<std::size_t>(std::max(journal_.battleTime, 0.0f));
+        if (second >= ticksBySecond_.size()) {
+            frameCpuBySecond_.resize(second + 1, 0.0);
+            worldCpuBySecond_.resize(second + 1, 0.0);
+            ticksBySecond_.resize(second + 1, 0.0);
+        }
+        return second;
     }
 
     void Run() {
@@ -303,8 +307,7 @@ private:
             const double world = static_cast<double>(worldUpdates_.LastValue()) * 1e-9;
             frameCpu_ += cpuNow - lastRunCpu_;
             worldCpu_ += world;
-            const auto second = static_cast<std::size_t>(std::max(journal_.battleTime, 0.0f));
-            growSeconds(second);
+            const std::size_t second = currentSecond();
             frameCpuBySecond_[second] += cpuNow - lastRunCpu_;
             worldCpuBySecond_[second] += world;
         } else {
@@ -317,9 +320,7 @@ private:
         if (shared.timeSinceStartup != journal_.battleTime) {
             journal_.battleTime = shared.timeSinceStartup;
             ++ticks_;
-            const auto second = static_cast<std::size_t>(std::max(journal_.battleTime, 0.0f));
-            growSeconds(second);
-            ticksBySecond_[second] += 1.0;
+            ticksBySecond_[currentSecond()] += 1.0;
             Observe(*world, shared);
         }
         if (!ended_ && world->IsInBattle() && journal_.battleTime >= timeLimit_) {
