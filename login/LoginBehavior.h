@@ -96,7 +96,8 @@ public:
     // Builds the telemetry context once and selects the production key for Prod, else the
     // other one.
     static void SetInstrumentation(Environment env);
-    // Removes the settings file of an earlier run and writes it anew for the Local endpoint.
+    // Takes the server of an earlier run out of the settings file and writes it anew for the
+    // Local endpoint; the file's console access digest stays.
     void CreateLocalSettingsFileIfRequired();
 
     LoginBehavior();

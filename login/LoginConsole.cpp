@@ -22,6 +22,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/input/Mouse.h"
 #include "platform/render/Screen.h"
+#include "platform/sdk/backend/LocalSettingsFile.h"
 #include "platform/sdk/credentials/CredentialStorage.h"
 #include "platform/ui/GUI.h"
 #include "platform/ui/GUIUtility.h"
@@ -89,7 +90,8 @@ LoginConsole::PointerCheck LoginConsole::CheckMouse(int state) {
 }
 
 bool LoginConsole::IsAccessCode(std::string_view code) {
-    const std::string expected = engine::ToLowerAscii(settings().accessCodeSha256);
+    std::string expected = engine::ToLowerAscii(settings().accessCodeSha256);
+    if (expected.empty()) expected = playfab::LocalSettingsFile::ConsoleAccessDigest().value_or(std::string());
     if (!assets::Sha256::IsHex(expected)) return false;
     const std::string given = assets::Sha256::Hex(code);
     return CRYPTO_memcmp(given.data(), expected.data(), expected.size()) == 0;

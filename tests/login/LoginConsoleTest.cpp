@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -24,13 +25,16 @@
 #include "platform/core/Time.h"
 #include "platform/input/Keyboard.h"
 #include "platform/input/Mouse.h"
+#include "platform/net/EndpointPolicy.h"
 #include "platform/render/Screen.h"
 #include "platform/sdk/credentials/CredentialStorage.h"
 #include "platform/sdk/credentials/MemoryCredentialStore.h"
 #include "platform/ui/GUI.h"
 #include "platform/ui/GUIDrawList.h"
 #include "platform/ui/GUIUtility.h"
+#include "platform/sdk/backend/LocalSettingsFile.h"
 #include "platform/ui/UiTypes.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -55,6 +59,7 @@ class LoginConsoleTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Application::Reset();
+        engine::Application::SetPersistentDataPath(data.path().string());  // the local settings file's folder
         render::Screen::SetResolution(1000, 2000);
         ui::GUI::Reset();
         ui::RegisterUiTypes();
@@ -146,6 +151,7 @@ protected:
         ClickOn(Drawn(GUIDrawKind::Button, "GO"));
     }
 
+    testsupport::TempFolder data{"login-console"};
     double now = 100.0;
     std::shared_ptr<credentials::MemoryCredentialStore> store;
     Project::Environment* environment = nullptr;
@@ -290,6 +296,42 @@ TEST_F(LoginConsoleTest, TheCodeIsCheckedAgainstItsDigestOnly) {
         EXPECT_FALSE(LoginConsole::IsAccessCode(kCode)) << setting;
         EXPECT_FALSE(LoginConsole::IsAccessCode("")) << setting;
     }
+}
+
+// A development build without a digest in its settings takes the local settings file's.
+TEST_F(LoginConsoleTest, WithoutADigestSettingTheLocalSettingsFileCarriesIt) {
+    LoginConsole::settings().accessCodeSha256.clear();
+    EXPECT_FALSE(LoginConsole::IsAccessCode(kCode)) << "no digest anywhere: locked";
+    const auto writeFile = [](const std::string& member) {
+        std::ofstream(playfab::LocalSettingsFile::Path(), std::ios::trunc)
+            << R"({"LocalApiServer":"http://127.0.0.1:7071/api/")" << member << "}";
+    };
+    std::string upper = assets::Sha256::Hex(kCode);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const struct {
+        std::string member;
+        bool opens;
+    } cases[] = {
+        {R"(,"LoginConsoleAccessCodeSha256":")" + assets::Sha256::Hex(kCode) + "\"", true},
+        {R"(,"LoginConsoleAccessCodeSha256":")" + upper + "\"", true},
+        {R"(,"LoginConsoleAccessCodeSha256":")" + std::string(kCode) + "\"", false},  // the code itself is no digest
+        {R"(,"LoginConsoleAccessCodeSha256":")" + assets::Sha256::Hex("other") + "\"", false},
+        {R"(,"LoginConsoleAccessCodeSha256":42)", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        writeFile(c.member);
+        EXPECT_EQ(LoginConsole::IsAccessCode(kCode), c.opens) << c.member;
+        EXPECT_FALSE(LoginConsole::IsAccessCode("")) << c.member;
+    }
+    EXPECT_FALSE(log.Contains(kCode)) << "a code in the file is never echoed";
+
+    writeFile(R"(,"LoginConsoleAccessCodeSha256":")" + assets::Sha256::Hex(kCode) + "\"");
+    net::EndpointPolicy::OverrideDevelopmentBuild(false);
+    EXPECT_FALSE(LoginConsole::IsAccessCode(kCode)) << "a release build never reads the file";
+    net::EndpointPolicy::OverrideDevelopmentBuild(std::nullopt);
+    LoginConsole::settings().accessCodeSha256 = assets::Sha256::Hex("other");
+    EXPECT_FALSE(LoginConsole::IsAccessCode(kCode)) << "the build's digest comes first";
 }
 
 TEST_F(LoginConsoleTest, SwitchProfileNeedsNoCodeAndKeepsTheConsoleOpen) {
