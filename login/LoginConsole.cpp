@@ -10,7 +10,6 @@
 
 #include "login/Environment.h"
 #include "login/GuestLogin.h"
-#include "login/ILoginState.h"
 #include "login/PlayFabManager.h"
 #include "platform/assets/Sha256.h"
 #include "platform/core/AsciiText.h"
@@ -120,8 +119,7 @@ bool LoginConsole::CheckAccessCode(std::string_view code) {
 
 void LoginConsole::OnGUI() {
     if (!loginBehavior) loginBehavior = GetComponent<LoginBehavior>();
-    const auto* flow = dynamic_cast<const ILoginState*>(loginBehavior.get());
-    if (!flow || flow->currentState() != LoginBehavior::State::PlayFabLogin) {
+    if (!loginBehavior || loginBehavior->currentState() != LoginBehavior::State::PlayFabLogin) {
         // Leaving the sign-in state closes an open console as "GO" would, without the changes.
         if (state == 1) Close();
         state = 0;

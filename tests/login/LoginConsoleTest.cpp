@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/LoginConsoleDriver.h"
+
 #include <cctype>
 #include <fstream>
 #include <functional>
@@ -14,7 +16,6 @@
 
 #include "foundation/boot/DebugConsole.h"
 #include "login/Environment.h"
-#include "login/ILoginState.h"
 #include "login/PlayFabManager.h"
 #include "platform/assets/Sha256.h"
 #include "platform/core/Application.h"
@@ -46,16 +47,16 @@ using ui::GUIDrawList;
 constexpr const char* kCode = "k3Y-9q!Z";
 
 // The login component as the console sees it: a state to be in.
-class SignInScreen : public LoginBehavior, public Project::ILoginState {
+class SignInScreen : public LoginBehavior {
 public:
     State state = State::PlayFabLogin;
-    [[nodiscard]] State currentState() const override { return state; }
+    [[nodiscard]] State currentState() const noexcept override { return state; }
 };
 
 class Overlay : public engine::Behaviour {};
 
 // A 1000 x 2000 screen: u = 50, corner squares of 400.
-class LoginConsoleTest : public ::testing::Test {
+class LoginConsoleTest : public ::testing::Test, public testsupport::ConsoleDriver {
 protected:
     void SetUp() override {
         engine::Application::Reset();
@@ -96,59 +97,10 @@ protected:
         now += seconds;
         engine::Application::RunFrame(static_cast<float>(seconds));
     }
-    // Pointer events at GUI coordinates (y downwards).
-    void MoveTo(float x, float y) { input::Mouse::SetPosition({x, 2000.0f - y}); }
-    void Press(float x, float y) {
-        MoveTo(x, y);
-        input::Mouse::PressButton(0);
-        Frame();
-    }
-    void Release(float x, float y) {
-        MoveTo(x, y);
-        input::Mouse::ReleaseButton(0);
-        Frame();
-    }
-    // One pair of diagonal strokes.
-    void Diagonals() {
-        Press(100, 100);
-        Release(900, 1900);
-        Press(900, 100);
-        Release(100, 1900);
-    }
+    void Step() override { Frame(); }
     void Open() {
         for (int i = 0; i < 3; ++i) Diagonals();
         ASSERT_EQ(console->state, 1);
-    }
-
-    static const ui::GUIDrawCommand& Drawn(GUIDrawKind kind, const std::string& text) {
-        const ui::GUIDrawCommand* c = GUIDrawList::Find(kind, text);
-        if (!c) throw std::runtime_error("not drawn: " + text);
-        return *c;
-    }
-    static std::vector<ui::GUIDrawCommand> Fields() {
-        std::vector<ui::GUIDrawCommand> fields;
-        for (const auto& c : GUIDrawList::commands())
-            if (c.kind == GUIDrawKind::TextField) fields.push_back(c);
-        return fields;
-    }
-    void ClickOn(const ui::GUIDrawCommand& c) {
-        Press(c.rect.x + c.rect.width / 2, c.rect.y + c.rect.height / 2);
-        Release(c.rect.x + c.rect.width / 2, c.rect.y + c.rect.height / 2);
-    }
-    void TypeInto(std::size_t field, const std::string& text) {
-        ClickOn(Fields().at(field));
-        input::Keyboard::Type(text);
-        Frame();
-    }
-    // Fills the guest id, picks an environment, enters the code and presses "GO".
-    void Submit(const std::string& guestId, const std::string& environmentName, const std::string& code) {
-        if (!guestId.empty()) {
-            TypeInto(0, std::string(Fields().at(0).text.size(), '\b'));
-            TypeInto(0, guestId);
-        }
-        if (!environmentName.empty()) ClickOn(Drawn(GUIDrawKind::ToolbarButton, environmentName));
-        TypeInto(2, code);
-        ClickOn(Drawn(GUIDrawKind::Button, "GO"));
     }
 
     testsupport::TempFolder data{"login-console"};
