@@ -35,7 +35,7 @@ void LoginBehavior::SetInstrumentation(Environment env) {
 }
 
 void LoginBehavior::CreateLocalSettingsFileIfRequired() {
-    (void)playfab::LocalSettingsFile::Remove();
+    (void)playfab::LocalSettingsFile::RemoveApiServer();
     Project::Environment* scene = environment();
     if (scene && scene->endpoint == Endpoint::Local) (void)playfab::LocalSettingsFile::Write(settings().localApiServer);
 }

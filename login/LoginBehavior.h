@@ -96,7 +96,8 @@ public:
     // Builds the telemetry context once and selects the production key for Prod, else the
     // other one.
     static void SetInstrumentation(Environment env);
-    // Removes the settings file of an earlier run and writes it anew for the Local endpoint.
+    // Takes the server of an earlier run out of the settings file and writes it anew for the
+    // Local endpoint; the file's console access digest stays.
     void CreateLocalSettingsFileIfRequired();
 
     LoginBehavior();
@@ -130,7 +131,8 @@ public:
     [[nodiscard]] LoginContentUpdate& content() noexcept { return *content_; }
     [[nodiscard]] LoginHotfixEntry& hotfix() noexcept { return *hotfix_; }
 
-    [[nodiscard]] State currentState() const noexcept { return currentState_; }
+    // The state the flow is in; the developer console watches it (and tests stand in for it).
+    [[nodiscard]] virtual State currentState() const noexcept { return currentState_; }
     [[nodiscard]] const std::shared_ptr<ILogin>& login() const noexcept { return login_; }
     [[nodiscard]] engine::GameObject* CurrentBackgrounAnima() const noexcept { return currentBackground_.get(); }
     // Whether a sign-in button's environment lookup is still waiting for its answer.

@@ -10,7 +10,6 @@
 
 #include "login/Environment.h"
 #include "login/GuestLogin.h"
-#include "login/ILoginState.h"
 #include "login/PlayFabManager.h"
 #include "platform/assets/Sha256.h"
 #include "platform/core/AsciiText.h"
@@ -22,6 +21,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/input/Mouse.h"
 #include "platform/render/Screen.h"
+#include "platform/sdk/backend/LocalSettingsFile.h"
 #include "platform/sdk/credentials/CredentialStorage.h"
 #include "platform/ui/GUI.h"
 #include "platform/ui/GUIUtility.h"
@@ -89,7 +89,8 @@ LoginConsole::PointerCheck LoginConsole::CheckMouse(int state) {
 }
 
 bool LoginConsole::IsAccessCode(std::string_view code) {
-    const std::string expected = engine::ToLowerAscii(settings().accessCodeSha256);
+    std::string expected = engine::ToLowerAscii(settings().accessCodeSha256);
+    if (expected.empty()) expected = playfab::LocalSettingsFile::ConsoleAccessDigest().value_or(std::string());
     if (!assets::Sha256::IsHex(expected)) return false;
     const std::string given = assets::Sha256::Hex(code);
     return CRYPTO_memcmp(given.data(), expected.data(), expected.size()) == 0;
@@ -118,8 +119,7 @@ bool LoginConsole::CheckAccessCode(std::string_view code) {
 
 void LoginConsole::OnGUI() {
     if (!loginBehavior) loginBehavior = GetComponent<LoginBehavior>();
-    const auto* flow = dynamic_cast<const ILoginState*>(loginBehavior.get());
-    if (!flow || flow->currentState() != LoginBehavior::State::PlayFabLogin) {
+    if (!loginBehavior || loginBehavior->currentState() != LoginBehavior::State::PlayFabLogin) {
         // Leaving the sign-in state closes an open console as "GO" would, without the changes.
         if (state == 1) Close();
         state = 0;

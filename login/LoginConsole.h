@@ -25,8 +25,8 @@ namespace Project {
 // the device id with a copy button and a switch of the profiler overlay; behind the access
 // code it replaces the stored guest id and switches the backend environment for good.
 //
-// The access code is provisioned as its SHA-256 digest (no clear text in the build) and
-// compared in constant time; after `freeAttempts` wrong codes in a row each further code is
+// The access code is provisioned as its SHA-256 digest (no clear text in the build; when the
+// build sets none, the digest of the local settings file) and compared in constant time; after `freeAttempts` wrong codes in a row each further code is
 // refused unchecked until a lock-out, doubling with every wrong code, has passed.
 class LoginConsole : public engine::Behaviour {
 public:
@@ -37,7 +37,7 @@ public:
 
     // Deployment settings.
     struct Settings {
-        std::string accessCodeSha256;  // 64 hexadecimal digits; empty: no code opens the changes
+        std::string accessCodeSha256;  // 64 hexadecimal digits; empty: the local settings file's, if any
         int freeAttempts = 3;
         double firstLockoutSeconds = 30.0;
         double maxLockoutSeconds = 3600.0;
@@ -66,7 +66,8 @@ public:
     };
     [[nodiscard]] static PointerCheck CheckMouse(int state);
 
-    // Whether `code` is the access code, checked against the digest; false without one.
+    // Whether `code` is the access code, checked against the digest (the setting's, else the
+    // local settings file's); false without one.
     [[nodiscard]] static bool IsAccessCode(std::string_view code);
 
     static void Reflect(engine::TypeBuilder<LoginConsole>& b);

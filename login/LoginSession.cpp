@@ -8,6 +8,7 @@
 
 #include "foundation/Cast.h"
 #include "foundation/text/StringFormat.h"
+#include "login/AnswerExcerpt.h"
 #include "login/LoginContentUpdate.h"
 #include "login/LoginVersionLabel.h"
 #include "login/PlayFabTranferContextFactory.h"
@@ -67,17 +68,6 @@ Json Structured(const Json& member, Json::value_t expected, const char* name) {
     if (value.is_null()) return expected == Json::value_t::array ? Json::array() : Json::object();
     if (value.type() != expected) throw std::runtime_error(std::string("\"") + name + "\" has the wrong type");
     return value;
-}
-
-// The answer text for the log, its function key masked.
-std::string ForLog(const std::string& text) {
-    try {
-        Json j = Json::parse(text);
-        if (j.is_object() && j.contains("functionKey")) j["functionKey"] = "***";
-        return j.dump();
-    } catch (const Json::exception&) {
-        return text;
-    }
 }
 
 const char* EnvironmentName(LoginBehavior::Environment env) {
@@ -149,7 +139,9 @@ void LoginSession::OnEnvironmentAnswer(const std::string& text, const std::funct
         std::string refused;
         if (!net::EndpointPolicy::IsAllowed(configuration.functionUrl, &refused)) throw std::runtime_error(refused);
     } catch (const std::exception&) {
-        engine::Debug::LogError(ForLog(text));
+        // By its size and a masked start only: the answer may be huge, deeply nested or cut off,
+        // and its function key never reaches the log.
+        engine::Debug::LogError("The environment answer is not usable " + AnswerExcerpt::ForLog(text, "functionKey"));
         ShowUnknownError(false);
         return;
     }

@@ -1,5 +1,6 @@
 #include "ui/RectFixedArea.h"
 
+#include "platform/core/Application.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/RectTransform.h"
@@ -13,6 +14,8 @@ render::Rect RectFixedArea::GetRect(FixedAreaMode areaMode) {
 }
 
 void RectFixedArea::ApplyArea(FixedAreaMode areaMode) {
+    // In the editor, outside play mode, the rectangle keeps the layout it was given.
+    if (!engine::Application::isPlaying()) return;
     area = GetRect(areaMode);
     ApplyFixedArea(area);
 }

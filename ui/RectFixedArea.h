@@ -9,8 +9,8 @@ namespace Tessel {
 
 // Stretches its own UI rectangle over the whole screen or the device's safe area when it is
 // enabled and, while active and enabled, when its transform's parent changes; a rotation or
-// resize of the screen is followed only then. A headless run is always in play mode.
-// Field: mode.
+// resize of the screen is followed only then. Outside play mode (in the editor) it never
+// changes the rectangle. Field: mode.
 class RectFixedArea : public engine::Behaviour {
 public:
     [[nodiscard]] FixedAreaMode Mode() const noexcept { return mode; }
@@ -18,6 +18,7 @@ public:
     // The area last applied (screen pixels, origin bottom left).
     [[nodiscard]] const render::Rect& appliedArea() const noexcept { return area; }
 
+    // Fits the own rectangle to the area of `areaMode`; nothing outside play mode.
     void ApplyArea(FixedAreaMode areaMode);
     // The area of a mode in screen pixels: the safe area for Area, the screen otherwise.
     [[nodiscard]] static render::Rect GetRect(FixedAreaMode areaMode);

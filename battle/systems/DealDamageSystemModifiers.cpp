@@ -268,8 +268,9 @@ float DealDamageSystem::CheckHitterBuffDamageClamp(float damage, int hitter) {
     if (damageClampInvalidPool->Has(hitter) || !damageClampPool->Has(hitter)) return damage;
     const IntList* list = damageClampPool->Get(hitter).list;
     if (list == nullptr) return damage;
-    float low = -1.0f;
-    float high = -1.0f;
+    constexpr float kNoBound = -1.0f;
+    float low = kNoBound;
+    float high = kNoBound;
     bool anyClamp = false;
     for (const int buff : *list) {
         if (!damageClampDataPool->Has(buff)) continue;
@@ -278,14 +279,16 @@ float DealDamageSystem::CheckHitterBuffDamageClamp(float damage, int hitter) {
         if (data.useVariableMax) maximum = maximum + GetDamageClampVariableValue(hitter, data.variableMax) * data.multiplierMax;
         float minimum = data.constantMin;
         if (data.useVariableMin) minimum = minimum + GetDamageClampVariableValue(hitter, data.variableMin) * data.multiplierMin;
-        if (high == -1.0f || maximum < high) high = maximum;
-        if (low == -1.0f || minimum > low) low = minimum;
+        // -1 stands for no bound: it never replaces another clamp's maximum.
+        if (maximum != kNoBound && (high == kNoBound || maximum < high)) high = maximum;
+        if (low == kNoBound || minimum > low) low = minimum;
         anyClamp = true;
     }
     // A list with no live clamp bounds nothing.
     if (!anyClamp) return damage;
-    if (low > damage) return low;
-    return BattleMath::Min(high, damage);
+    if (low != kNoBound && damage < low) return low;
+    if (high != kNoBound && damage > high) return high;
+    return damage;
 }
 
 float DealDamageSystem::GetDamageClampVariableValue(int fighterEntity, VariableOption variableOption) {

@@ -6,6 +6,8 @@
 namespace EngineApplicationInsights {
 
 std::string ClientInfo::FirstMatch(std::string_view pattern, const std::string& text) {
+    // The matcher walks a match one call per character: a text past the bound is not searched.
+    if (text.size() > kMaxMatchedLength) return text;
     const textlib::Regex regex(pattern, textlib::RegexOptions::IgnoreCase);
     const textlib::RegexMatch match = regex.Match(text);
     return match.success ? match.value : text;

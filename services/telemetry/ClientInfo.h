@@ -1,12 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace EngineApplicationInsights {
 
 // Parts of the engine's device texts: the first case-insensitive match of a pattern, or the
-// whole text when nothing matches.
+// whole text when nothing matches or the text is longer than kMaxMatchedLength.
 class ClientInfo {
 public:
     ClientInfo() = delete;
@@ -18,6 +19,8 @@ public:
     // "[0-9]+\.[0-9]+(\.[0-9]+)?(\.[0-9]+)?" of the operating-system text.
     [[nodiscard]] static std::string GetOSVersion();
 
+    // Device texts are short; a longer one is given back whole, unsearched.
+    static constexpr std::size_t kMaxMatchedLength = 256;
     // The helpers over a given text.
     [[nodiscard]] static std::string FirstMatch(std::string_view pattern, const std::string& text);
     static constexpr std::string_view kManufacturerPattern = "[A-z]+";

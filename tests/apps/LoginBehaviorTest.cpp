@@ -2,10 +2,19 @@
 // session's routes and the boxes of its failures.
 #include "LoginStepsTestSupport.h"
 
+#include <fstream>
+
 #include "foundation/bundles/AssetBundleSessionHooks.h"
 #include "login/LoginBehavior.h"
+#include "login/LoginConsole.h"
 #include "login/LoginMessageBox.h"
+#include "platform/input/Keyboard.h"
+#include "platform/input/Mouse.h"
+#include "platform/render/Screen.h"
+#include "platform/sdk/backend/LocalSettingsFile.h"
+#include "platform/ui/GUI.h"
 #include "platform/ui/PointerEventData.h"
+#include "support/LoginConsoleDriver.h"
 
 namespace loginsteps {
 namespace {
@@ -14,6 +23,10 @@ class LoginBehaviorTest : public LoginStepsTest {
 protected:
     void SetUp() override {
         LoginStepsTest::SetUp();
+        StartLogin();
+    }
+    // The login scene: its run environment, the login component, the buttons and the box.
+    void StartLogin() {
         auto* object = engine::GameObject::Create("Login");
         auto* environment = object->AddComponent<Project::Environment>();
         environment->mode = Morvant::LifeCycle::Driver::RunMode::Hotfix;
@@ -31,6 +44,14 @@ protected:
         login->messageBox().messageBoxContentText = engine::Ref<ui::TextLabel>(box->AddComponent<ui::TextLabel>());
         box->SetActive(false);
         buttons->SetActive(false);
+    }
+    // A new start of the login scene; preferences, credentials and the data folder stay.
+    void Restart() {
+        engine::GameObject* box = login->messageBox().messageBoxRoot.get();
+        engine::Object::DestroyImmediate(login->gameObject());
+        engine::Object::DestroyImmediate(buttons);
+        engine::Object::DestroyImmediate(box);
+        StartLogin();
     }
     void TearDown() override {
         // A catalogue request still in flight would hold its routine past the reset: let it answer.
@@ -157,6 +178,59 @@ TEST_F(LoginBehaviorTest, BannedAccountShowsItsIdAndForgetsTheChoice) {
     EXPECT_EQ(BoxText(), "ID: " + id + "\n" + FakeFlow::TextOf(Message::AccountBanned));
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("AUTO_LOGIN"));
 }
+
+#ifdef BG_LOGIN_CONSOLE
+// The developer console, unlocked by the digest in the local settings file (nothing else sets
+// one), replaces the guest id and the environment; the next start uses both.
+class LoginConsoleRoadTest : public LoginBehaviorTest, public testsupport::ConsoleDriver {
+protected:
+    void SetUp() override {
+        LoginBehaviorTest::SetUp();
+        render::Screen::SetResolution(static_cast<int>(kWidth), static_cast<int>(kHeight));
+        ui::GUI::Reset();
+        input::Mouse::Reset();
+        input::Keyboard::Reset();
+    }
+    void TearDown() override {
+        input::Mouse::Reset();
+        input::Keyboard::Reset();
+        ui::GUI::Reset();
+        LoginBehaviorTest::TearDown();
+    }
+    void Step() override { engine::Application::RunFrame(0.05f); }
+};
+
+TEST_F(LoginConsoleRoadTest, TheCodeUnlocksTheGuestIdAndTheEnvironmentOfTheNextStart) {
+    constexpr const char* kCode = "k3Y-9q!Z";
+    ASSERT_TRUE(Project::LoginConsole::settings().accessCodeSha256.empty()) << "the build sets no digest";
+    std::ofstream(playfab::LocalSettingsFile::Path())
+        << R"({"LoginConsoleAccessCodeSha256":")" << assets::Sha256::Hex(kCode) << R"("})";
+    engine::PlayerPrefs::SetInt("FIRST_LOGIN", 1);
+    auto* console = login->gameObject()->AddComponent<Project::LoginConsole>();
+    ASSERT_TRUE(Pump([&] { return buttons->activeSelf(); }));
+    ASSERT_EQ(login->currentState(), State::PlayFabLogin);
+    for (int i = 0; i < 3; ++i) Diagonals();
+    ASSERT_EQ(console->state, 1);
+    Step();
+    Submit("console-guest", "Stage", kCode);
+    EXPECT_EQ(console->state, 0);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("LoginConsoleServer", -1), static_cast<int>(LoginBehavior::Environment::Stage));
+    EXPECT_EQ(Requests("/Client/LoginWithCustomID"), 0) << "nothing restarts the flow";
+    EXPECT_FALSE(log.Contains(kCode));
+
+    Restart();
+    ASSERT_TRUE(Pump([&] { return buttons->activeSelf(); }));
+    Click(*login->btnGuest);
+    ASSERT_TRUE(Settles(State::CheckResVersion)) << BoxText();
+    const auto lookups = server->ReceivedAt("/api/GetEnvironment");
+    ASSERT_FALSE(lookups.empty());
+    EXPECT_EQ(nlohmann::json::parse(lookups.back().body).at("environment"), "Stage");
+    const auto signIns = server->ReceivedAt("/Client/LoginWithCustomID");
+    ASSERT_EQ(signIns.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(signIns.back().body).at("CustomId"), "console-guest");
+    EXPECT_EQ(playfab::LocalSettingsFile::ConsoleAccessDigest(), assets::Sha256::Hex(kCode)) << "the digest stays for later starts";
+}
+#endif  // BG_LOGIN_CONSOLE
 
 }  // namespace
 }  // namespace loginsteps

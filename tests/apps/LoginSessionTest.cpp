@@ -58,7 +58,7 @@ TEST_F(LoginSessionTest, LookupPostsTheEnvironmentAndAppliesTheAnswer) {
 
 TEST_F(LoginSessionTest, FunctionHostGetsHttpsOnlyWhenItHasNoScheme) {
     const struct {
-        const char* answer;
+        std::string answer;
         const char* functionUrl;  // null: unreadable
     } cases[] = {
         {R"({"playFabTitle":"T","functionUrl":"fn.example","functionKey":"k"})", "https://fn.example"},
@@ -67,6 +67,13 @@ TEST_F(LoginSessionTest, FunctionHostGetsHttpsOnlyWhenItHasNoScheme) {
         {R"({"playFabTitle":"T","functionKey":"secret-k"})", nullptr},
         {R"({"playFabTitle":"T","functionUrl":5})", nullptr},
         {"<html>gateway</html>", nullptr},
+        // Cut off: not JSON, the key still masked.
+        {R"({"playFabTitle":"T","functionUrl":"https://fn.example","functionKey":"secret-k)", nullptr},
+        // Nested without end: refused, and logged without walking it.
+        {R"({"functionKey":"secret-k","functionUrl":)" + std::string(100000, '['), nullptr},
+        {std::string(100000, '[') + std::string(100000, ']'), nullptr},
+        // Huge: only its start is logged.
+        {R"({"functionUrl":"http://fn.example","pad":")" + std::string(1 << 20, 'x') + R"(","functionKey":"secret-k"})", nullptr},
     };
     for (const auto& c : cases) {
         flow = std::make_unique<FakeFlow>();
@@ -75,16 +82,21 @@ TEST_F(LoginSessionTest, FunctionHostGetsHttpsOnlyWhenItHasNoScheme) {
         bool completed = false;
         flow->session.OnEnvironmentAnswer(c.answer, [&] { completed = true; });
         if (c.functionUrl) {
-            EXPECT_TRUE(completed) << c.answer;
+            EXPECT_TRUE(completed) << c.answer.substr(0, 80);
             EXPECT_EQ(PlayFabManager::Instance()->EnvironmentConfiguration().functionUrl, c.functionUrl);
             continue;
         }
-        EXPECT_FALSE(completed) << c.answer;
-        EXPECT_TRUE(flow->boxShown()) << c.answer;
+        EXPECT_FALSE(completed) << c.answer.substr(0, 80);
+        EXPECT_TRUE(flow->boxShown()) << c.answer.substr(0, 80);
         EXPECT_EQ(flow->boxText(), FakeFlow::TextOf(Message::UnknownError));
         EXPECT_TRUE(PlayFabManager::Instance()->EnvironmentConfiguration().functionUrl.empty());
-        EXPECT_EQ(log.Count(engine::LogType::Error), 1u) << c.answer;
-        for (const auto& entry : log.Lines()) EXPECT_EQ(entry.text.find("secret-k"), std::string::npos) << entry.text;
+        EXPECT_EQ(log.Count(engine::LogType::Error), 1u) << c.answer.substr(0, 80);
+        for (const auto& entry : log.Lines()) {
+            EXPECT_EQ(entry.text.find("secret-k"), std::string::npos) << entry.text;
+            if (entry.type != engine::LogType::Error) continue;
+            EXPECT_NE(entry.text.find("(" + std::to_string(c.answer.size()) + " bytes)"), std::string::npos) << entry.text;
+            EXPECT_LE(entry.text.size(), 400u) << "a bounded excerpt";
+        }
         flow->messageBox().onMessageBoxConfirmed();
         EXPECT_EQ(flow->backs, 1);
     }

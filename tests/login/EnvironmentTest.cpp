@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <vector>
 
 #include "foundation/hotfix/HotUpdateManager.h"
@@ -65,6 +67,22 @@ TEST_F(EnvironmentTest, LocalEndpointWritesTheSettingsFileAndOthersRemoveIt) {
     environment->endpoint = LoginBehavior::Endpoint::Dev;
     login->CreateLocalSettingsFileIfRequired();
     EXPECT_FALSE(std::filesystem::exists(playfab::LocalSettingsFile::Path()));
+}
+
+TEST_F(EnvironmentTest, TheConsoleDigestInTheSettingsFileOutlivesEveryStart) {
+    std::filesystem::create_directories(folder_);
+    const std::string digest(64, 'a');
+    std::ofstream(playfab::LocalSettingsFile::Path()) << R"({"LoginConsoleAccessCodeSha256":")" << digest << R"("})";
+    EXPECT_EQ(playfab::LocalSettingsFile::Read(), std::nullopt) << "a digest alone names no server";
+    for (const auto endpoint : {LoginBehavior::Endpoint::Local, LoginBehavior::Endpoint::Dev, LoginBehavior::Endpoint::Local}) {
+        environment->endpoint = endpoint;
+        login->CreateLocalSettingsFileIfRequired();
+        EXPECT_EQ(playfab::LocalSettingsFile::ConsoleAccessDigest(), digest) << static_cast<int>(endpoint);
+        EXPECT_EQ(playfab::LocalSettingsFile::Read().has_value(), endpoint == LoginBehavior::Endpoint::Local)
+            << static_cast<int>(endpoint);
+    }
+    EXPECT_EQ(std::filesystem::status(playfab::LocalSettingsFile::Path()).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST_F(EnvironmentTest, LaunchInTheBuiltInModeLoadsNothingAndTheKeychainHelperUsesProtectedStorage) {

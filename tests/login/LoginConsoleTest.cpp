@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "support/LoginConsoleDriver.h"
+
 #include <cctype>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -13,7 +16,6 @@
 
 #include "foundation/boot/DebugConsole.h"
 #include "login/Environment.h"
-#include "login/ILoginState.h"
 #include "login/PlayFabManager.h"
 #include "platform/assets/Sha256.h"
 #include "platform/core/Application.h"
@@ -24,13 +26,16 @@
 #include "platform/core/Time.h"
 #include "platform/input/Keyboard.h"
 #include "platform/input/Mouse.h"
+#include "platform/net/EndpointPolicy.h"
 #include "platform/render/Screen.h"
 #include "platform/sdk/credentials/CredentialStorage.h"
 #include "platform/sdk/credentials/MemoryCredentialStore.h"
 #include "platform/ui/GUI.h"
 #include "platform/ui/GUIDrawList.h"
 #include "platform/ui/GUIUtility.h"
+#include "platform/sdk/backend/LocalSettingsFile.h"
 #include "platform/ui/UiTypes.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -42,19 +47,20 @@ using ui::GUIDrawList;
 constexpr const char* kCode = "k3Y-9q!Z";
 
 // The login component as the console sees it: a state to be in.
-class SignInScreen : public LoginBehavior, public Project::ILoginState {
+class SignInScreen : public LoginBehavior {
 public:
     State state = State::PlayFabLogin;
-    [[nodiscard]] State currentState() const override { return state; }
+    [[nodiscard]] State currentState() const noexcept override { return state; }
 };
 
 class Overlay : public engine::Behaviour {};
 
 // A 1000 x 2000 screen: u = 50, corner squares of 400.
-class LoginConsoleTest : public ::testing::Test {
+class LoginConsoleTest : public ::testing::Test, public testsupport::ConsoleDriver {
 protected:
     void SetUp() override {
         engine::Application::Reset();
+        engine::Application::SetPersistentDataPath(data.path().string());  // the local settings file's folder
         render::Screen::SetResolution(1000, 2000);
         ui::GUI::Reset();
         ui::RegisterUiTypes();
@@ -91,61 +97,13 @@ protected:
         now += seconds;
         engine::Application::RunFrame(static_cast<float>(seconds));
     }
-    // Pointer events at GUI coordinates (y downwards).
-    void MoveTo(float x, float y) { input::Mouse::SetPosition({x, 2000.0f - y}); }
-    void Press(float x, float y) {
-        MoveTo(x, y);
-        input::Mouse::PressButton(0);
-        Frame();
-    }
-    void Release(float x, float y) {
-        MoveTo(x, y);
-        input::Mouse::ReleaseButton(0);
-        Frame();
-    }
-    // One pair of diagonal strokes.
-    void Diagonals() {
-        Press(100, 100);
-        Release(900, 1900);
-        Press(900, 100);
-        Release(100, 1900);
-    }
+    void Step() override { Frame(); }
     void Open() {
         for (int i = 0; i < 3; ++i) Diagonals();
         ASSERT_EQ(console->state, 1);
     }
 
-    static const ui::GUIDrawCommand& Drawn(GUIDrawKind kind, const std::string& text) {
-        const ui::GUIDrawCommand* c = GUIDrawList::Find(kind, text);
-        if (!c) throw std::runtime_error("not drawn: " + text);
-        return *c;
-    }
-    static std::vector<ui::GUIDrawCommand> Fields() {
-        std::vector<ui::GUIDrawCommand> fields;
-        for (const auto& c : GUIDrawList::commands())
-            if (c.kind == GUIDrawKind::TextField) fields.push_back(c);
-        return fields;
-    }
-    void ClickOn(const ui::GUIDrawCommand& c) {
-        Press(c.rect.x + c.rect.width / 2, c.rect.y + c.rect.height / 2);
-        Release(c.rect.x + c.rect.width / 2, c.rect.y + c.rect.height / 2);
-    }
-    void TypeInto(std::size_t field, const std::string& text) {
-        ClickOn(Fields().at(field));
-        input::Keyboard::Type(text);
-        Frame();
-    }
-    // Fills the guest id, picks an environment, enters the code and presses "GO".
-    void Submit(const std::string& guestId, const std::string& environmentName, const std::string& code) {
-        if (!guestId.empty()) {
-            TypeInto(0, std::string(Fields().at(0).text.size(), '\b'));
-            TypeInto(0, guestId);
-        }
-        if (!environmentName.empty()) ClickOn(Drawn(GUIDrawKind::ToolbarButton, environmentName));
-        TypeInto(2, code);
-        ClickOn(Drawn(GUIDrawKind::Button, "GO"));
-    }
-
+    testsupport::TempFolder data{"login-console"};
     double now = 100.0;
     std::shared_ptr<credentials::MemoryCredentialStore> store;
     Project::Environment* environment = nullptr;
@@ -290,6 +248,42 @@ TEST_F(LoginConsoleTest, TheCodeIsCheckedAgainstItsDigestOnly) {
         EXPECT_FALSE(LoginConsole::IsAccessCode(kCode)) << setting;
         EXPECT_FALSE(LoginConsole::IsAccessCode("")) << setting;
     }
+}
+
+// A development build without a digest in its settings takes the local settings file's.
+TEST_F(LoginConsoleTest, WithoutADigestSettingTheLocalSettingsFileCarriesIt) {
+    LoginConsole::settings().accessCodeSha256.clear();
+    EXPECT_FALSE(LoginConsole::IsAccessCode(kCode)) << "no digest anywhere: locked";
+    const auto writeFile = [](const std::string& member) {
+        std::ofstream(playfab::LocalSettingsFile::Path(), std::ios::trunc)
+            << R"({"LocalApiServer":"http://127.0.0.1:7071/api/")" << member << "}";
+    };
+    std::string upper = assets::Sha256::Hex(kCode);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const struct {
+        std::string member;
+        bool opens;
+    } cases[] = {
+        {R"(,"LoginConsoleAccessCodeSha256":")" + assets::Sha256::Hex(kCode) + "\"", true},
+        {R"(,"LoginConsoleAccessCodeSha256":")" + upper + "\"", true},
+        {R"(,"LoginConsoleAccessCodeSha256":")" + std::string(kCode) + "\"", false},  // the code itself is no digest
+        {R"(,"LoginConsoleAccessCodeSha256":")" + assets::Sha256::Hex("other") + "\"", false},
+        {R"(,"LoginConsoleAccessCodeSha256":42)", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        writeFile(c.member);
+        EXPECT_EQ(LoginConsole::IsAccessCode(kCode), c.opens) << c.member;
+        EXPECT_FALSE(LoginConsole::IsAccessCode("")) << c.member;
+    }
+    EXPECT_FALSE(log.Contains(kCode)) << "a code in the file is never echoed";
+
+    writeFile(R"(,"LoginConsoleAccessCodeSha256":")" + assets::Sha256::Hex(kCode) + "\"");
+    net::EndpointPolicy::OverrideDevelopmentBuild(false);
+    EXPECT_FALSE(LoginConsole::IsAccessCode(kCode)) << "a release build never reads the file";
+    net::EndpointPolicy::OverrideDevelopmentBuild(std::nullopt);
+    LoginConsole::settings().accessCodeSha256 = assets::Sha256::Hex("other");
+    EXPECT_FALSE(LoginConsole::IsAccessCode(kCode)) << "the build's digest comes first";
 }
 
 TEST_F(LoginConsoleTest, SwitchProfileNeedsNoCodeAndKeepsTheConsoleOpen) {

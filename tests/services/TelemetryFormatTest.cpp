@@ -9,6 +9,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/PlayerPrefs.h"
+#include "platform/core/SystemInfo.h"
 #include "platform/net/EndpointPolicy.h"
 #include "services/telemetry/ApplicationInsights.h"
 #include "services/telemetry/ClientInfo.h"
@@ -86,6 +87,33 @@ TEST(TelemetryFormatTest, ClientInfoTakesTheFirstMatchOrTheWholeText) {
     EXPECT_EQ(ClientInfo::FirstMatch(ClientInfo::kOSVersionPattern, "Android OS 13 / API-33"), "Android OS 13 / API-33");
     // A-z spans "[\]^_`" as well.
     EXPECT_EQ(ClientInfo::FirstMatch(ClientInfo::kManufacturerPattern, "ab_cd-e"), "ab_cd");
+}
+
+TEST(TelemetryFormatTest, ClientInfoGivesALongOrOddModelTextBackWholeWithoutACrash) {
+    const std::string letters(ClientInfo::kMaxMatchedLength, 'a');
+    const std::string digits(ClientInfo::kMaxMatchedLength - 3, '9');
+    const struct {
+        std::string model;
+        std::string manufacturer;
+        std::string version;
+    } cases[] = {
+        {std::string(100000, 'a'), std::string(100000, 'a'), std::string(100000, 'a')},
+        {std::string(100000, '9'), std::string(100000, '9'), std::string(100000, '9')},
+        {"SM-" + std::string(100000, '1'), "SM-" + std::string(100000, '1'), "SM-" + std::string(100000, '1')},
+        {letters, letters, letters},                  // at the bound: searched
+        {letters + "1", letters + "1", letters + "1"},  // past it: whole
+        {"SM-" + digits, "SM", digits},
+        {std::string("\xff\xfe\x00G991", 7), "G", "991"},
+        {"\xe4\xb8\xad\xe5\x85\xb4 A52s", "A", "52"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        engine::SystemInfo::SetDeviceModel(c.model);
+        EXPECT_EQ(ClientInfo::GetDeviceManufacturer(), c.manufacturer) << c.model.substr(0, 20) << " (" << c.model.size() << ")";
+        EXPECT_EQ(ClientInfo::GetDeviceVersion(), c.version) << c.model.substr(0, 20) << " (" << c.model.size() << ")";
+    }
+    engine::SystemInfo::SetDeviceModel("");
+    EXPECT_EQ(ClientInfo::FirstMatch(ClientInfo::kOSVersionPattern, std::string(100000, '7')), std::string(100000, '7'));
 }
 
 class TelemetryClientTest : public ::testing::Test {

@@ -106,6 +106,27 @@ TEST_F(ScreenFittingTest, AFixedAreaCoversTheScreenOrTheSafeAreaWhateverItsParen
     ExpectArea(Covered(*full), {0, 0, 1080, 2000});
 }
 
+TEST_F(ScreenFittingTest, OutsidePlayModeAFixedAreaLeavesTheRectangleAlone) {
+    render::Screen::SetResolution(1080, 2340);
+    engine::Application::SetIsPlaying(false);
+    ui::RectTransform* panel = Panel();
+    auto* go = panel->gameObject();
+    go->SetActive(false);
+    auto* fixed = go->AddComponent<Tessel::RectFixedArea>();
+    go->SetActive(true);  // enabling applies nothing
+    fixed->ApplyArea(Tessel::FixedAreaMode::Screen);
+    auto* other = engine::GameObject::Create("Other", panel->transform()->parent())->AddComponent<ui::RectTransform>();
+    panel->transform()->SetParent(other->transform(), false);  // nor does a new parent
+    EXPECT_EQ(panel->sizeDelta(), glm::vec2(300, 400));
+    EXPECT_EQ(panel->anchorMin(), glm::vec2(0.5f));
+    EXPECT_EQ(panel->anchorMax(), glm::vec2(0.5f));
+    EXPECT_EQ(fixed->appliedArea(), render::Rect{});
+
+    engine::Application::SetIsPlaying(true);
+    fixed->ApplyArea(Tessel::FixedAreaMode::Screen);
+    ExpectArea(Covered(*panel), {0, 0, 1080, 2340});
+}
+
 TEST_F(ScreenFittingTest, WithoutAParentRectangleOrACanvasNothingMoves) {
     auto* loose = engine::GameObject::Create("Loose");
     auto* looseRect = loose->AddComponent<ui::RectTransform>();

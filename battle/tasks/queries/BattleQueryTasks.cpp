@@ -6,7 +6,7 @@
 namespace Project::BattleModule::BehaviourTasks {
 
 bt::TaskStatus CheckStageType::OnUpdateInherit() {
-    if (!bound() || shared().stageId.empty()) return bt::TaskStatus::Failure;
+    if (!bound() || type.IsNone() || shared().stageId.empty()) return bt::TaskStatus::Failure;
     const auto& sheet = shared().stageSheet;
     const std::string stageType = sheet ? sheet->GetString(shared().stageId, "stage_type") : std::string();
     return type.Value() == stageType ? bt::TaskStatus::Success : bt::TaskStatus::Failure;

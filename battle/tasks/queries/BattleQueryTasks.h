@@ -8,10 +8,11 @@
 namespace Project::BattleModule::BehaviourTasks {
 
 // Success when type equals (ordinal) the "stage_type" cell of the current stage's row;
-// Failure without a stage id. Binds the battle only, never the own fighter.
+// Failure without a stage id, and for a type left none (it matches no cell, not even a
+// missing one). Binds the battle only, never the own fighter.
 class CheckStageType : public BattleTask<BaseConditional> {
 public:
-    bt::SharedString type;
+    bt::SharedString type = bt::SharedString::None();
 
     void OnAwakeInherit() override { BindBattle(*this); }
     bt::TaskStatus OnUpdateInherit() override;

@@ -6,14 +6,22 @@
 namespace playfab {
 namespace {
 
-// The sign-in steps every provider shares: the settings' title, then the signed-in player.
+// The sign-in steps every provider shares: the settings' title, then the signed-in player. An
+// answer that names no player (no id or no session ticket: "data" empty, null or missing) is a
+// failure, and the player signed in before stays.
 template <class Request>
 void Login(std::string_view apiEndpoint, Request request, std::function<void(const LoginResult&)> onSuccess,
            PlayFabHttp::ErrorCallback onError, engine::Value customData, PlayFabHttp::Headers extraHeaders) {
     if (request.TitleId.empty()) request.TitleId = PlayFabSettings::staticSettings().TitleId;
+    PlayFabHttp::ErrorCallback onNoPlayer = onError;
     PlayFabHttp::MakeApiCall<Request, LoginResult>(
         apiEndpoint, request, PlayFabHttp::AuthType::None,
-        [onSuccess = std::move(onSuccess)](const LoginResult& result) {
+        [onSuccess = std::move(onSuccess), onNoPlayer = std::move(onNoPlayer),
+         endpoint = std::string(apiEndpoint)](const LoginResult& result) {
+            if (result.PlayFabId.empty() || result.SessionTicket.empty()) {
+                if (onNoPlayer) onNoPlayer(PlayFabError::Transport(endpoint, PlayFabClientAPI::kNoPlayerMessage, result.CustomData));
+                return;
+            }
             auto& player = PlayFabSettings::staticPlayer();
             player.ForgetAllCredentials();
             player.ClientSessionTicket = result.SessionTicket;

@@ -18,6 +18,9 @@ public:
     using ErrorCallback = PlayFabHttp::ErrorCallback;
     using Headers = PlayFabHttp::Headers;
 
+    // The failure of a sign-in whose answer names no player (no id or no session ticket).
+    static constexpr const char* kNoPlayerMessage = "The sign-in answer names no player";
+
     [[nodiscard]] static bool IsClientLoggedIn();
     static void ForgetAllCredentials();
 

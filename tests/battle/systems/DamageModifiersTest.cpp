@@ -318,6 +318,41 @@ TEST_F(DamageModifiersTest, LargestMinimumWinsOverSmallestMaximum) {
     EXPECT_FLOAT_EQ(deal->CheckHitterBuffDamageClamp(70.0f, hitter), 70.0f);
 }
 
+// -1 is "no bound": a clamp with only a minimum (or only a maximum) bounds that side alone,
+// whatever order the clamps came in.
+TEST_F(DamageModifiersTest, AMinusOneBoundLeavesThatSideOpen) {
+    struct Bound {
+        float max, min;
+    };
+    struct Case {
+        std::vector<Bound> clamps;
+        float damage, expected;
+    };
+    const std::vector<Case> cases{
+        {{{-1, 50}}, 500, 500},
+        {{{-1, 50}}, 10, 50},
+        {{{-1, 50}}, 1, 50},
+        {{{100, -1}}, 500, 100},
+        {{{100, -1}}, 10, 10},
+        {{{-1, -1}}, 500, 500},
+        {{{100, 0}, {-1, 50}}, 500, 100},
+        {{{-1, 50}, {100, 0}}, 500, 100},
+        {{{-1, 50}, {100, 0}}, 20, 50},
+        {{{-1, 20}, {-1, 50}}, 30, 50},
+    };
+    for (const Case& c : cases) {
+        ecs().GetPool<BuffDamageClamp>().Del(hitter);
+        std::string what;
+        for (const Bound b : c.clamps) {
+            auto& data = ListedBuff<BuffDamageClamp, BuffDamageClampData>(hitter);
+            data.constantMax = b.max;
+            data.constantMin = b.min;
+            what += "[" + std::to_string(b.max) + ", " + std::to_string(b.min) + "] ";
+        }
+        EXPECT_FLOAT_EQ(deal->CheckHitterBuffDamageClamp(c.damage, hitter), c.expected) << what << "hit " << c.damage;
+    }
+}
+
 TEST_F(DamageModifiersTest, ClampBoundsScaleTheHittersValues) {
     auto& data = ListedBuff<BuffDamageClamp, BuffDamageClampData>(hitter);
     data.useVariableMax = true;

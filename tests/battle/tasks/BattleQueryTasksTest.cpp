@@ -24,6 +24,15 @@ TEST_F(BattleQueryTasksTest, CheckStageTypeMatchesTheStageRowExactly) {
         tree->Tick();
         EXPECT_EQ(Result(tree), c.expected) << "stage " << c.stageId << " type " << c.type;
     }
+    // A type left none (absent or null) matches nothing, not even a stage the sheet lacks.
+    for (const char* stageId : {"9", "2"}) {
+        shared().stageId = stageId;
+        for (const char* fields : {"{}", R"({"type": null})"}) {
+            auto* none = Tree(self, Task("CheckStageType", fields));
+            none->Tick();
+            EXPECT_EQ(Result(none), bt::TaskStatus::Failure) << "stage " << stageId << " fields " << fields;
+        }
+    }
     shared().stageId = "2";
     shared().stageSheet = nullptr;
     auto* noSheet = Tree(self, Task("CheckStageType", R"({"type": {"value": ""}})"));
