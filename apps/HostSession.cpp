@@ -6,7 +6,6 @@
 #include <exception>
 #include <fstream>
 #include <stdexcept>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <ostream>
@@ -61,11 +60,16 @@ constexpr const char* kAotListAddress = "hotfix/strippedaot/aotdlllist.json";
 constexpr const char* kEntryTemplate = R"({"name": "HotfixEntry", "components": [{"type": "Project.CommonBehaviour",
   "fields": {"behaviourName": "Project.Sample.RecordingAdaptor", "intValues": [1]}}]})";
 
+// The whole file in one read (the module is megabytes; a character at a time costs a second in
+// debug builds).
 bool ReadBytes(const std::filesystem::path& file, std::vector<std::uint8_t>& bytes) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-    return !in.bad();
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    bytes.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), size));
 }
 
 // The asset name the asset system gives an address: its last segment without the extension.

@@ -1,22 +1,26 @@
 // The whole battle: the sample content played by the host and the sample module, once with
 // the sample armies (battle seconds per wall second) and with armies of 100 to 5,000 fighters
 // (time per tick and fighter: trees, the 112 systems, physics; and the whole frames of a tick).
-// The 5,000-fighter cost per fighter is reported as a ratio to the 500-fighter one, in pairs.
+// The 5,000-fighter cost per fighter is reported as a ratio to the 500-fighter one, in pairs;
+// each tick as a ratio to the same work written by hand over plain arrays; and the peak memory
+// of each battle, with what each fighter past the 500-fighter battle adds to it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <map>
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "HandWrittenBattle.h"
 #include "apps/HostSession.h"
 #include "platform/assets/ContentCatalog.h"
 #include "platform/assets/Sha256.h"
@@ -38,6 +42,8 @@ struct Result {
     // The battle world's share of it: trees, systems, physics and the view steps it drives.
     double worldCpu = 0;
     int ticks = 0;
+    // The process's peak resident memory, in MiB.
+    double peakRssMiB = 0;
     // Per battle second: the ticks that ended in it and the CPU seconds of its frames.
     std::vector<double> ticksBySecond, frameCpuBySecond, worldCpuBySecond;
     bool ok = false;
@@ -139,11 +145,13 @@ Result PlayApart(int perSide, int timeLimit) {
     }
     if (child == 0) {
         close(channel[0]);
-        const Result r = Play(perSide, timeLimit);
+        Result r = Play(perSide, timeLimit);
+        rusage usage{};
+        if (getrusage(RUSAGE_SELF, &usage) == 0) r.peakRssMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
         std::ostringstream text;
         text.precision(17);
         text << r.ok << ' ' << r.battleTime << ' ' << r.wall << ' ' << r.cpu << ' ' << r.frameCpu << ' ' << r.worldCpu << ' '
-             << r.ticks;
+             << r.ticks << ' ' << r.peakRssMiB;
         for (const auto* list : {&r.ticksBySecond, &r.frameCpuBySecond, &r.worldCpuBySecond}) {
             text << ' ' << list->size();
             for (double v : *list) text << ' ' << v;
@@ -165,7 +173,7 @@ Result PlayApart(int perSide, int timeLimit) {
     waitpid(child, &status, 0);
     Result r;
     std::istringstream text(bytes);
-    text >> r.ok >> r.battleTime >> r.wall >> r.cpu >> r.frameCpu >> r.worldCpu >> r.ticks;
+    text >> r.ok >> r.battleTime >> r.wall >> r.cpu >> r.frameCpu >> r.worldCpu >> r.ticks >> r.peakRssMiB;
     for (auto* list : {&r.ticksBySecond, &r.frameCpuBySecond, &r.worldCpuBySecond}) {
         std::size_t n = 0;
         text >> n;
@@ -200,6 +208,7 @@ double Between(const std::vector<double>& values, int from, int to) {
 
 struct TickCost {
     double tick = 0, frames = 0, outside = 0;  // seconds
+    double peakRssMiB = 0;
     bool ok = false;
 };
 
@@ -213,13 +222,34 @@ TickCost PlayRound(int fighters) {
     cost.tick = Between(r.worldCpuBySecond, kWarmSeconds, kBattleSeconds) / between;
     cost.frames = Between(r.frameCpuBySecond, kWarmSeconds, kBattleSeconds) / between;
     cost.outside = r.cpu - r.frameCpu;
+    cost.peakRssMiB = r.peakRssMiB;
     return cost;
 }
+
+// The hand-written battle of the same size: the CPU seconds of one tick over the same window of
+// battle time (ticks 100 to 200 of 0.1 s), the median of a few rounds.
+double FloorTick(int fighters) {
+    constexpr int kWarmTicks = kWarmSeconds * 10, kTicks = kBattleSeconds * 10, kRounds = 5;
+    std::vector<double> rounds;
+    for (int round = 0; round < kRounds; ++round) {
+        bench::HandWrittenBattle battle(fighters);
+        for (int t = 0; t < kWarmTicks; ++t) battle.Tick();
+        const double start = ThreadCpuSeconds();
+        int alive = 0;
+        for (int t = kWarmTicks; t < kTicks; ++t) alive += battle.Tick();
+        rounds.push_back((ThreadCpuSeconds() - start) / (kTicks - kWarmTicks));
+        benchmark::DoNotOptimize(alive);
+    }
+    return Median(rounds);
+}
+
+// Peak memory by army size, as measured so far in this run.
+std::map<int, double> peakRssBySize;
 
 void BM_WholeTick(benchmark::State& state) {
     constexpr int kRounds = 5;
     const int fighters = static_cast<int>(state.range(0));
-    std::vector<double> ticks, frames;
+    std::vector<double> ticks, frames, peaks;
     double outside = 0;
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
@@ -227,6 +257,7 @@ void BM_WholeTick(benchmark::State& state) {
             if (!cost.ok) return state.SkipWithError("the battle did not run");
             ticks.push_back(cost.tick);
             frames.push_back(cost.frames);
+            peaks.push_back(cost.peakRssMiB);
             outside = cost.outside;
         }
     }
@@ -236,6 +267,14 @@ void BM_WholeTick(benchmark::State& state) {
     state.counters["us_per_fighter"] = tick / fighters * 1e6;
     state.counters["frames_ms"] = Median(frames) * 1e3;
     state.counters["outside_battle_s"] = outside;
+    const double floor = FloorTick(fighters);
+    state.counters["floor_ms"] = floor * 1e3;
+    state.counters["ratio_to_floor"] = floor > 0 ? tick / floor : 0;
+    const double peak = Median(peaks);
+    peakRssBySize[fighters] = peak;
+    state.counters["peak_rss_mib"] = peak;
+    if (const auto base = peakRssBySize.find(500); base != peakRssBySize.end() && fighters > 500)
+        state.counters["kib_per_added_fighter"] = (peak - base->second) * 1024.0 / (fighters - 500);
 }
 BENCHMARK(BM_WholeTick)->Arg(100)->Arg(500)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
 

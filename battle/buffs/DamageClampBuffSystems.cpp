@@ -5,9 +5,7 @@
 namespace Project::BattleModule {
 
 void DamageClampTraits::Fill(Data& data, const Request& request) {
-#define BG_COPY_CLAMP_FIELD(type, name, zero) data.name = request.name;
-    BG_DAMAGE_CLAMP_FIELDS(BG_COPY_CLAMP_FIELD)
-#undef BG_COPY_CLAMP_FIELD
+    static_cast<DamageClampBounds&>(data) = request;
 }
 
 template class AddListBuffSystem<DamageClampTraits>;

@@ -4,10 +4,11 @@
 
 namespace Project::BattleModule {
 
-#define BG_DODGE_BUFF_SYSTEMS(Target)                                        \
-    template class AddValueBuffSystem<DodgeTraits<BuffKind::Dodge##Target>>; \
-    template class RemoveValueBuffSystem<DodgeTraits<BuffKind::Dodge##Target>>;
-BG_BUFF_DAMAGE_TARGETS(BG_DODGE_BUFF_SYSTEMS)
-#undef BG_DODGE_BUFF_SYSTEMS
+template class AddValueBuffSystem<DodgeTraits<BuffKind::DodgeAttackDamage>>;
+template class RemoveValueBuffSystem<DodgeTraits<BuffKind::DodgeAttackDamage>>;
+template class AddValueBuffSystem<DodgeTraits<BuffKind::DodgeSkillDamage>>;
+template class RemoveValueBuffSystem<DodgeTraits<BuffKind::DodgeSkillDamage>>;
+template class AddValueBuffSystem<DodgeTraits<BuffKind::DodgeAttackAndSkillDamage>>;
+template class RemoveValueBuffSystem<DodgeTraits<BuffKind::DodgeAttackAndSkillDamage>>;
 
 }  // namespace Project::BattleModule

@@ -15,12 +15,16 @@ struct DodgeTraits : ProbabilityParts<Kind> {
     static constexpr EffectRule kRule = EffectRule::ByValue;
 };
 
-#define BG_DODGE_BUFF_SYSTEMS(Target)                                                                        \
-    class AddBuffDodge##Target##System final : public AddValueBuffSystem<DodgeTraits<BuffKind::Dodge##Target>> { \
-    };                                                                                                        \
-    class RemoveBuffDodge##Target##System final                                                               \
-        : public RemoveValueBuffSystem<DodgeTraits<BuffKind::Dodge##Target>> {};
-BG_BUFF_DAMAGE_TARGETS(BG_DODGE_BUFF_SYSTEMS)
-#undef BG_DODGE_BUFF_SYSTEMS
+template <class Kind>
+using AddDodgeBuffSystem = AddValueBuffSystem<DodgeTraits<Kind>>;
+template <class Kind>
+using RemoveDodgeBuffSystem = RemoveValueBuffSystem<DodgeTraits<Kind>>;
+
+class AddBuffDodgeAttackDamageSystem final : public AddDodgeBuffSystem<BuffKind::DodgeAttackDamage> {};
+class AddBuffDodgeSkillDamageSystem final : public AddDodgeBuffSystem<BuffKind::DodgeSkillDamage> {};
+class AddBuffDodgeAttackAndSkillDamageSystem final : public AddDodgeBuffSystem<BuffKind::DodgeAttackAndSkillDamage> {};
+class RemoveBuffDodgeAttackDamageSystem final : public RemoveDodgeBuffSystem<BuffKind::DodgeAttackDamage> {};
+class RemoveBuffDodgeSkillDamageSystem final : public RemoveDodgeBuffSystem<BuffKind::DodgeSkillDamage> {};
+class RemoveBuffDodgeAttackAndSkillDamageSystem final : public RemoveDodgeBuffSystem<BuffKind::DodgeAttackAndSkillDamage> {};
 
 }  // namespace Project::BattleModule

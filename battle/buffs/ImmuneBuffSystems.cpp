@@ -4,10 +4,11 @@
 
 namespace Project::BattleModule {
 
-#define BG_IMMUNE_BUFF_SYSTEMS(Target)                                         \
-    template class AddListBuffSystem<ImmuneTraits<BuffKind::Immune##Target>>; \
-    template class RemoveListBuffSystem<ImmuneTraits<BuffKind::Immune##Target>>;
-BG_BUFF_DAMAGE_TARGETS(BG_IMMUNE_BUFF_SYSTEMS)
-#undef BG_IMMUNE_BUFF_SYSTEMS
+template class AddListBuffSystem<ImmuneTraits<BuffKind::ImmuneAttackDamage>>;
+template class RemoveListBuffSystem<ImmuneTraits<BuffKind::ImmuneAttackDamage>>;
+template class AddListBuffSystem<ImmuneTraits<BuffKind::ImmuneSkillDamage>>;
+template class RemoveListBuffSystem<ImmuneTraits<BuffKind::ImmuneSkillDamage>>;
+template class AddListBuffSystem<ImmuneTraits<BuffKind::ImmuneAttackAndSkillDamage>>;
+template class RemoveListBuffSystem<ImmuneTraits<BuffKind::ImmuneAttackAndSkillDamage>>;
 
 }  // namespace Project::BattleModule

@@ -25,12 +25,16 @@ struct ImmuneTraits : ListBuffTraits {
     }
 };
 
-#define BG_IMMUNE_BUFF_SYSTEMS(Target)                                                                          \
-    class AddBuffImmune##Target##System final : public AddListBuffSystem<ImmuneTraits<BuffKind::Immune##Target>> { \
-    };                                                                                                           \
-    class RemoveBuffImmune##Target##System final                                                                 \
-        : public RemoveListBuffSystem<ImmuneTraits<BuffKind::Immune##Target>> {};
-BG_BUFF_DAMAGE_TARGETS(BG_IMMUNE_BUFF_SYSTEMS)
-#undef BG_IMMUNE_BUFF_SYSTEMS
+template <class Kind>
+using AddImmuneBuffSystem = AddListBuffSystem<ImmuneTraits<Kind>>;
+template <class Kind>
+using RemoveImmuneBuffSystem = RemoveListBuffSystem<ImmuneTraits<Kind>>;
+
+class AddBuffImmuneAttackDamageSystem final : public AddImmuneBuffSystem<BuffKind::ImmuneAttackDamage> {};
+class AddBuffImmuneSkillDamageSystem final : public AddImmuneBuffSystem<BuffKind::ImmuneSkillDamage> {};
+class AddBuffImmuneAttackAndSkillDamageSystem final : public AddImmuneBuffSystem<BuffKind::ImmuneAttackAndSkillDamage> {};
+class RemoveBuffImmuneAttackDamageSystem final : public RemoveImmuneBuffSystem<BuffKind::ImmuneAttackDamage> {};
+class RemoveBuffImmuneSkillDamageSystem final : public RemoveImmuneBuffSystem<BuffKind::ImmuneSkillDamage> {};
+class RemoveBuffImmuneAttackAndSkillDamageSystem final : public RemoveImmuneBuffSystem<BuffKind::ImmuneAttackAndSkillDamage> {};
 
 }  // namespace Project::BattleModule

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <type_traits>
+
 #include "battle/buffs/StatBuffHooks.h"
 #include "battle/buffs/ValueBuffParts.h"
 #include "battle/buffs/ValueBuffSystem.h"
@@ -11,25 +13,20 @@
 
 namespace Project::BattleModule {
 
-template <class Kind>
+template <class Kind, BuffKind::StatShape = Kind::kShape>
 struct StatParts;
-#define BG_STAT_PARTS_OF(Kind, Parts) \
-    template <>                       \
-    struct StatParts<BuffKind::Kind> { \
-        using type = Parts;           \
-    };
-#define BG_STAT_PARTS_Sum(Kind) BG_STAT_PARTS_OF(Kind, StatSumParts<BuffKind::Kind>)
-#define BG_STAT_PARTS_Max(Kind) BG_STAT_PARTS_OF(Kind, LargestParts<BuffKind::Kind>)
-#define BG_STAT_PARTS_Keyed(Kind) BG_STAT_PARTS_OF(Kind, ResistanceParts)
-#define BG_STAT_PARTS_Instant(Kind)
-#define BG_STAT_PARTS(Kind, Shape) BG_STAT_PARTS_##Shape(Kind)
-BG_BUFF_STAT_KINDS(BG_STAT_PARTS)
-#undef BG_STAT_PARTS
-#undef BG_STAT_PARTS_Instant
-#undef BG_STAT_PARTS_Keyed
-#undef BG_STAT_PARTS_Max
-#undef BG_STAT_PARTS_Sum
-#undef BG_STAT_PARTS_OF
+template <class Kind>
+struct StatParts<Kind, BuffKind::StatShape::Sum> {
+    using type = StatSumParts<Kind>;
+};
+template <class Kind>
+struct StatParts<Kind, BuffKind::StatShape::Max> {
+    using type = LargestParts<Kind>;
+};
+template <class Kind>
+struct StatParts<Kind, BuffKind::StatShape::Keyed> {
+    using type = ResistanceParts;
+};
 
 template <class Kind>
 struct StatHook {
@@ -44,13 +41,10 @@ struct StatHook<BuffKind::AttackSpeed> {
     using type = MotionSpeedHook;
 };
 
+// The aggravation kinds raise the damage taken: their values act inverted.
 template <class Kind>
-inline constexpr EffectRule kStatEffectRule = EffectRule::ByValue;
-#define BG_STAT_INVERTED_RULE(Kind, Shape) \
-    template <>                            \
-    inline constexpr EffectRule kStatEffectRule<BuffKind::Kind> = EffectRule::Inverted;
-BG_BUFF_MODIFIER_KINDS(BG_STAT_INVERTED_RULE, Aggravation)
-#undef BG_STAT_INVERTED_RULE
+inline constexpr EffectRule kStatEffectRule =
+    Kind::kName.ends_with("Aggravation") ? EffectRule::Inverted : EffectRule::ByValue;
 
 template <class Kind>
 struct StatTraits : StatParts<Kind>::type {
@@ -58,21 +52,69 @@ struct StatTraits : StatParts<Kind>::type {
     static constexpr EffectRule kRule = kStatEffectRule<Kind>;
 };
 
-// The timed shapes get a system pair each; Instant gets none.
-#define BG_STAT_BUFF_SYSTEMS_TIMED(Kind)                                                                   \
-    class AddBuffIncrease##Kind##System final : public AddValueBuffSystem<StatTraits<BuffKind::Kind>> {};   \
-    class RemoveBuffIncrease##Kind##System final : public RemoveValueBuffSystem<StatTraits<BuffKind::Kind>> {};
-#define BG_STAT_BUFF_SYSTEMS_Sum(Kind) BG_STAT_BUFF_SYSTEMS_TIMED(Kind)
-#define BG_STAT_BUFF_SYSTEMS_Max(Kind) BG_STAT_BUFF_SYSTEMS_TIMED(Kind)
-#define BG_STAT_BUFF_SYSTEMS_Keyed(Kind) BG_STAT_BUFF_SYSTEMS_TIMED(Kind)
-#define BG_STAT_BUFF_SYSTEMS_Instant(Kind)
-#define BG_STAT_BUFF_SYSTEMS(Kind, Shape) BG_STAT_BUFF_SYSTEMS_##Shape(Kind)
-BG_BUFF_STAT_KINDS(BG_STAT_BUFF_SYSTEMS)
-#undef BG_STAT_BUFF_SYSTEMS
-#undef BG_STAT_BUFF_SYSTEMS_Instant
-#undef BG_STAT_BUFF_SYSTEMS_Keyed
-#undef BG_STAT_BUFF_SYSTEMS_Max
-#undef BG_STAT_BUFF_SYSTEMS_Sum
-#undef BG_STAT_BUFF_SYSTEMS_TIMED
+template <class Kind>
+using AddStatBuffSystem = AddValueBuffSystem<StatTraits<Kind>>;
+template <class Kind>
+using RemoveStatBuffSystem = RemoveValueBuffSystem<StatTraits<Kind>>;
+
+class AddBuffIncreaseATKSystem final : public AddStatBuffSystem<BuffKind::ATK> {};
+class AddBuffIncreaseDEFSystem final : public AddStatBuffSystem<BuffKind::DEF> {};
+class AddBuffIncreaseHPSystem final : public AddStatBuffSystem<BuffKind::HP> {};
+class AddBuffIncreaseResistanceSystem final : public AddStatBuffSystem<BuffKind::Resistance> {};
+class AddBuffIncreaseMoveSpeedSystem final : public AddStatBuffSystem<BuffKind::MoveSpeed> {};
+class AddBuffIncreaseAttackSystem final : public AddStatBuffSystem<BuffKind::Attack> {};
+class AddBuffIncreaseAttackSpeedSystem final : public AddStatBuffSystem<BuffKind::AttackSpeed> {};
+class AddBuffIncreaseAttackCriticalSystem final : public AddStatBuffSystem<BuffKind::AttackCritical> {};
+class AddBuffIncreaseAttackCriticalDamageSystem final : public AddStatBuffSystem<BuffKind::AttackCriticalDamage> {};
+class AddBuffIncreaseSkillSystem final : public AddStatBuffSystem<BuffKind::Skill> {};
+class AddBuffIncreaseSkillCriticalSystem final : public AddStatBuffSystem<BuffKind::SkillCritical> {};
+class AddBuffIncreaseSkillCriticalDamageSystem final : public AddStatBuffSystem<BuffKind::SkillCriticalDamage> {};
+class AddBuffIncreaseReceiveHealSystem final : public AddStatBuffSystem<BuffKind::ReceiveHeal> {};
+class AddBuffIncreaseAttackMitigationSystem final : public AddStatBuffSystem<BuffKind::AttackMitigation> {};
+class AddBuffIncreaseAttackMeleeMitigationSystem final : public AddStatBuffSystem<BuffKind::AttackMeleeMitigation> {};
+class AddBuffIncreaseAttackRangedMitigationSystem final : public AddStatBuffSystem<BuffKind::AttackRangedMitigation> {};
+class AddBuffIncreaseSkillMitigationSystem final : public AddStatBuffSystem<BuffKind::SkillMitigation> {};
+class AddBuffIncreaseSkillMeleeMitigationSystem final : public AddStatBuffSystem<BuffKind::SkillMeleeMitigation> {};
+class AddBuffIncreaseSkillRangedMitigationSystem final : public AddStatBuffSystem<BuffKind::SkillRangedMitigation> {};
+class AddBuffIncreaseMeleeMitigationSystem final : public AddStatBuffSystem<BuffKind::MeleeMitigation> {};
+class AddBuffIncreaseRangedMitigationSystem final : public AddStatBuffSystem<BuffKind::RangedMitigation> {};
+class AddBuffIncreaseAttackAggravationSystem final : public AddStatBuffSystem<BuffKind::AttackAggravation> {};
+class AddBuffIncreaseAttackMeleeAggravationSystem final : public AddStatBuffSystem<BuffKind::AttackMeleeAggravation> {};
+class AddBuffIncreaseAttackRangedAggravationSystem final : public AddStatBuffSystem<BuffKind::AttackRangedAggravation> {};
+class AddBuffIncreaseSkillAggravationSystem final : public AddStatBuffSystem<BuffKind::SkillAggravation> {};
+class AddBuffIncreaseSkillMeleeAggravationSystem final : public AddStatBuffSystem<BuffKind::SkillMeleeAggravation> {};
+class AddBuffIncreaseSkillRangedAggravationSystem final : public AddStatBuffSystem<BuffKind::SkillRangedAggravation> {};
+class AddBuffIncreaseMeleeAggravationSystem final : public AddStatBuffSystem<BuffKind::MeleeAggravation> {};
+class AddBuffIncreaseRangedAggravationSystem final : public AddStatBuffSystem<BuffKind::RangedAggravation> {};
+
+class RemoveBuffIncreaseATKSystem final : public RemoveStatBuffSystem<BuffKind::ATK> {};
+class RemoveBuffIncreaseDEFSystem final : public RemoveStatBuffSystem<BuffKind::DEF> {};
+class RemoveBuffIncreaseHPSystem final : public RemoveStatBuffSystem<BuffKind::HP> {};
+class RemoveBuffIncreaseResistanceSystem final : public RemoveStatBuffSystem<BuffKind::Resistance> {};
+class RemoveBuffIncreaseMoveSpeedSystem final : public RemoveStatBuffSystem<BuffKind::MoveSpeed> {};
+class RemoveBuffIncreaseAttackSystem final : public RemoveStatBuffSystem<BuffKind::Attack> {};
+class RemoveBuffIncreaseAttackSpeedSystem final : public RemoveStatBuffSystem<BuffKind::AttackSpeed> {};
+class RemoveBuffIncreaseAttackCriticalSystem final : public RemoveStatBuffSystem<BuffKind::AttackCritical> {};
+class RemoveBuffIncreaseAttackCriticalDamageSystem final : public RemoveStatBuffSystem<BuffKind::AttackCriticalDamage> {};
+class RemoveBuffIncreaseSkillSystem final : public RemoveStatBuffSystem<BuffKind::Skill> {};
+class RemoveBuffIncreaseSkillCriticalSystem final : public RemoveStatBuffSystem<BuffKind::SkillCritical> {};
+class RemoveBuffIncreaseSkillCriticalDamageSystem final : public RemoveStatBuffSystem<BuffKind::SkillCriticalDamage> {};
+class RemoveBuffIncreaseReceiveHealSystem final : public RemoveStatBuffSystem<BuffKind::ReceiveHeal> {};
+class RemoveBuffIncreaseAttackMitigationSystem final : public RemoveStatBuffSystem<BuffKind::AttackMitigation> {};
+class RemoveBuffIncreaseAttackMeleeMitigationSystem final : public RemoveStatBuffSystem<BuffKind::AttackMeleeMitigation> {};
+class RemoveBuffIncreaseAttackRangedMitigationSystem final : public RemoveStatBuffSystem<BuffKind::AttackRangedMitigation> {};
+class RemoveBuffIncreaseSkillMitigationSystem final : public RemoveStatBuffSystem<BuffKind::SkillMitigation> {};
+class RemoveBuffIncreaseSkillMeleeMitigationSystem final : public RemoveStatBuffSystem<BuffKind::SkillMeleeMitigation> {};
+class RemoveBuffIncreaseSkillRangedMitigationSystem final : public RemoveStatBuffSystem<BuffKind::SkillRangedMitigation> {};
+class RemoveBuffIncreaseMeleeMitigationSystem final : public RemoveStatBuffSystem<BuffKind::MeleeMitigation> {};
+class RemoveBuffIncreaseRangedMitigationSystem final : public RemoveStatBuffSystem<BuffKind::RangedMitigation> {};
+class RemoveBuffIncreaseAttackAggravationSystem final : public RemoveStatBuffSystem<BuffKind::AttackAggravation> {};
+class RemoveBuffIncreaseAttackMeleeAggravationSystem final : public RemoveStatBuffSystem<BuffKind::AttackMeleeAggravation> {};
+class RemoveBuffIncreaseAttackRangedAggravationSystem final : public RemoveStatBuffSystem<BuffKind::AttackRangedAggravation> {};
+class RemoveBuffIncreaseSkillAggravationSystem final : public RemoveStatBuffSystem<BuffKind::SkillAggravation> {};
+class RemoveBuffIncreaseSkillMeleeAggravationSystem final : public RemoveStatBuffSystem<BuffKind::SkillMeleeAggravation> {};
+class RemoveBuffIncreaseSkillRangedAggravationSystem final : public RemoveStatBuffSystem<BuffKind::SkillRangedAggravation> {};
+class RemoveBuffIncreaseMeleeAggravationSystem final : public RemoveStatBuffSystem<BuffKind::MeleeAggravation> {};
+class RemoveBuffIncreaseRangedAggravationSystem final : public RemoveStatBuffSystem<BuffKind::RangedAggravation> {};
 
 }  // namespace Project::BattleModule

@@ -100,16 +100,6 @@ void MakeModifierRequests(ecs::World& world, int fighter, const Definition& defi
     }
 }
 
-#define BG_OUTER_MODIFIER_KINDS(S)                                                                \
-    AddBuffIncreaseAttackMelee##S, AddBuffIncreaseAttackRanged##S, AddBuffIncreaseSkillMelee##S, \
-        AddBuffIncreaseSkillRanged##S, AddBuffIncreaseAttack##S, AddBuffIncreaseSkill##S,         \
-        AddBuffIncreaseMelee##S, AddBuffIncreaseRanged##S
-
-// The outer-buff actions whose request is the stat kind of the same name.
-#define BG_OUTER_STAT_ACTIONS(X)                                                                 \
-    X(ATK) X(Attack) X(AttackCritical) X(AttackCriticalDamage) X(AttackSpeed) X(DEF) X(HP)       \
-    X(MoveSpeed) X(ReceiveHeal) X(Skill) X(SkillCritical) X(SkillCriticalDamage)
-
 using Data = OuterBuffDefinition;
 
 // The request(s) of one definition for one row value.
@@ -151,25 +141,62 @@ void MakeOuterBuffRequests(ecs::World& world, int fighter, const Definition& def
         case OuterBuff::AddBuffIncreaseAggravationAction: {
             const auto data = definition.ActionData<Data::AddBuffIncreaseAggravationActionData>();
             if (!data) return;
-            MakeModifierRequests<BG_OUTER_MODIFIER_KINDS(Aggravation)>(world, fighter, definition, value,
-                                                                       data->aggravateAttack, data->aggravateSkill,
-                                                                       data->aggravateMelee, data->aggravateRanged);
+            MakeModifierRequests<AddBuffIncreaseAttackMeleeAggravation, AddBuffIncreaseAttackRangedAggravation,
+                                 AddBuffIncreaseSkillMeleeAggravation, AddBuffIncreaseSkillRangedAggravation,
+                                 AddBuffIncreaseAttackAggravation, AddBuffIncreaseSkillAggravation, AddBuffIncreaseMeleeAggravation,
+                                 AddBuffIncreaseRangedAggravation>(world, fighter, definition, value, data->aggravateAttack,
+                                                               data->aggravateSkill, data->aggravateMelee,
+                                                               data->aggravateRanged);
             return;
         }
         case OuterBuff::AddBuffIncreaseMitigationAction: {
             const auto data = definition.ActionData<Data::AddBuffIncreaseMitigationActionData>();
             if (!data) return;
-            MakeModifierRequests<BG_OUTER_MODIFIER_KINDS(Mitigation)>(world, fighter, definition, value,
-                                                                      data->mitigateAttack, data->mitigateSkill,
-                                                                      data->mitigateMelee, data->mitigateRanged);
+            MakeModifierRequests<AddBuffIncreaseAttackMeleeMitigation, AddBuffIncreaseAttackRangedMitigation,
+                                 AddBuffIncreaseSkillMeleeMitigation, AddBuffIncreaseSkillRangedMitigation,
+                                 AddBuffIncreaseAttackMitigation, AddBuffIncreaseSkillMitigation, AddBuffIncreaseMeleeMitigation,
+                                 AddBuffIncreaseRangedMitigation>(world, fighter, definition, value, data->mitigateAttack,
+                                                               data->mitigateSkill, data->mitigateMelee,
+                                                               data->mitigateRanged);
             return;
         }
-#define BG_OUTER_STAT_CASE(Kind)                                                                       \
-    case OuterBuff::AddBuffIncrease##Kind##Action:                                                     \
-        NewHeaderRequest<AddBuffIncrease##Kind>(world, fighter, definition).increase_outer = value;    \
-        return;
-            BG_OUTER_STAT_ACTIONS(BG_OUTER_STAT_CASE)
-#undef BG_OUTER_STAT_CASE
+        // The actions whose request is the stat kind of the same name.
+        case OuterBuff::AddBuffIncreaseATKAction:
+            NewHeaderRequest<AddBuffIncreaseATK>(world, fighter, definition).increase_outer = value;
+            return;
+        case OuterBuff::AddBuffIncreaseAttackAction:
+            NewHeaderRequest<AddBuffIncreaseAttack>(world, fighter, definition).increase_outer = value;
+            return;
+        case OuterBuff::AddBuffIncreaseAttackCriticalAction:
+            NewHeaderRequest<AddBuffIncreaseAttackCritical>(world, fighter, definition).increase_outer = value;
+            return;
+        case OuterBuff::AddBuffIncreaseAttackCriticalDamageAction:
+            NewHeaderRequest<AddBuffIncreaseAttackCriticalDamage>(world, fighter, definition).increase_outer = value;
+            return;
+        case OuterBuff::AddBuffIncreaseAttackSpeedAction:
+            NewHeaderRequest<AddBuffIncreaseAttackSpeed>(world, fighter, definition).increase_outer = value;
+            return;
+        case OuterBuff::AddBuffIncreaseDEFAction:
+            NewHeaderRequest<AddBuffIncreaseDEF>(world, fighter, definition).increase_outer = value;
+            return;
+        case OuterBuff::AddBuffIncreaseHPAction:
+            NewHeaderRequest<AddBuffIncreaseHP>(world, fighter, definition).increase_outer = value;
+            return;
+        case OuterBuff::AddBuffIncreaseMoveSpeedAction:
+            NewHeaderRequest<AddBuffIncreaseMoveSpeed>(world, fighter, definition).increase_outer = value;
+            return;
+        case OuterBuff::AddBuffIncreaseReceiveHealAction:
+            NewHeaderRequest<AddBuffIncreaseReceiveHeal>(world, fighter, definition).increase_outer = value;
+            return;
+        case OuterBuff::AddBuffIncreaseSkillAction:
+            NewHeaderRequest<AddBuffIncreaseSkill>(world, fighter, definition).increase_outer = value;
+            return;
+        case OuterBuff::AddBuffIncreaseSkillCriticalAction:
+            NewHeaderRequest<AddBuffIncreaseSkillCritical>(world, fighter, definition).increase_outer = value;
+            return;
+        case OuterBuff::AddBuffIncreaseSkillCriticalDamageAction:
+            NewHeaderRequest<AddBuffIncreaseSkillCriticalDamage>(world, fighter, definition).increase_outer = value;
+            return;
         case OuterBuff::AddBuffIncreaseResistanceAction: {
             const auto data = definition.ActionData<Data::AddBuffIncreaseResistanceActionData>();
             if (!data) return;

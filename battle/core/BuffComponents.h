@@ -147,35 +147,112 @@ struct BuffEntityList {
     static void AutoReset(BuffEntityList& c) { RecycleBuffList(c.list, c.uniqueBuffs); }
 };
 
-// Stat kinds: AddBuffIncrease<T>, BuffIncrease<T>Data, BuffIncrease<T>.
-#define BG_STAT_KIND_RECORDS_Sum(Kind)                                   \
-    using AddBuffIncrease##Kind = AddBuffIncreaseRequest<BuffKind::Kind>; \
-    using BuffIncrease##Kind##Data = BuffIncreaseData<BuffKind::Kind>;    \
-    using BuffIncrease##Kind = BuffIncreaseSum<BuffKind::Kind>;
-#define BG_STAT_KIND_RECORDS_Max(Kind)                                   \
-    using AddBuffIncrease##Kind = AddBuffIncreaseRequest<BuffKind::Kind>; \
-    using BuffIncrease##Kind##Data = BuffIncreaseData<BuffKind::Kind>;    \
-    using BuffIncrease##Kind = BuffIncreaseMax<BuffKind::Kind>;
-#define BG_STAT_KIND_RECORDS_Keyed(Kind)
-#define BG_STAT_KIND_RECORDS_Instant(Kind)
-#define BG_STAT_KIND_RECORDS(Kind, Shape) BG_STAT_KIND_RECORDS_##Shape(Kind)
-BG_BUFF_STAT_KINDS(BG_STAT_KIND_RECORDS)
-#undef BG_STAT_KIND_RECORDS
-#undef BG_STAT_KIND_RECORDS_Instant
-#undef BG_STAT_KIND_RECORDS_Keyed
-#undef BG_STAT_KIND_RECORDS_Max
-#undef BG_STAT_KIND_RECORDS_Sum
+// Stat kinds: the request AddBuffIncrease<T>, the buff entity's BuffIncrease<T>Data and the
+// fighter's aggregate BuffIncrease<T>.
+using AddBuffIncreaseATK = AddBuffIncreaseRequest<BuffKind::ATK>;
+using BuffIncreaseATKData = BuffIncreaseData<BuffKind::ATK>;
+using BuffIncreaseATK = BuffIncreaseSum<BuffKind::ATK>;
+using AddBuffIncreaseDEF = AddBuffIncreaseRequest<BuffKind::DEF>;
+using BuffIncreaseDEFData = BuffIncreaseData<BuffKind::DEF>;
+using BuffIncreaseDEF = BuffIncreaseSum<BuffKind::DEF>;
+using AddBuffIncreaseHP = AddBuffIncreaseRequest<BuffKind::HP>;
+using BuffIncreaseHPData = BuffIncreaseData<BuffKind::HP>;
+using BuffIncreaseHP = BuffIncreaseSum<BuffKind::HP>;
+using AddBuffIncreaseMoveSpeed = AddBuffIncreaseRequest<BuffKind::MoveSpeed>;
+using BuffIncreaseMoveSpeedData = BuffIncreaseData<BuffKind::MoveSpeed>;
+using BuffIncreaseMoveSpeed = BuffIncreaseSum<BuffKind::MoveSpeed>;
+using AddBuffIncreaseAttack = AddBuffIncreaseRequest<BuffKind::Attack>;
+using BuffIncreaseAttackData = BuffIncreaseData<BuffKind::Attack>;
+using BuffIncreaseAttack = BuffIncreaseSum<BuffKind::Attack>;
+using AddBuffIncreaseAttackSpeed = AddBuffIncreaseRequest<BuffKind::AttackSpeed>;
+using BuffIncreaseAttackSpeedData = BuffIncreaseData<BuffKind::AttackSpeed>;
+using BuffIncreaseAttackSpeed = BuffIncreaseSum<BuffKind::AttackSpeed>;
+using AddBuffIncreaseAttackCritical = AddBuffIncreaseRequest<BuffKind::AttackCritical>;
+using BuffIncreaseAttackCriticalData = BuffIncreaseData<BuffKind::AttackCritical>;
+using BuffIncreaseAttackCritical = BuffIncreaseSum<BuffKind::AttackCritical>;
+using AddBuffIncreaseAttackCriticalDamage = AddBuffIncreaseRequest<BuffKind::AttackCriticalDamage>;
+using BuffIncreaseAttackCriticalDamageData = BuffIncreaseData<BuffKind::AttackCriticalDamage>;
+using BuffIncreaseAttackCriticalDamage = BuffIncreaseMax<BuffKind::AttackCriticalDamage>;
+using AddBuffIncreaseSkill = AddBuffIncreaseRequest<BuffKind::Skill>;
+using BuffIncreaseSkillData = BuffIncreaseData<BuffKind::Skill>;
+using BuffIncreaseSkill = BuffIncreaseSum<BuffKind::Skill>;
+using AddBuffIncreaseSkillCritical = AddBuffIncreaseRequest<BuffKind::SkillCritical>;
+using BuffIncreaseSkillCriticalData = BuffIncreaseData<BuffKind::SkillCritical>;
+using BuffIncreaseSkillCritical = BuffIncreaseSum<BuffKind::SkillCritical>;
+using AddBuffIncreaseSkillCriticalDamage = AddBuffIncreaseRequest<BuffKind::SkillCriticalDamage>;
+using BuffIncreaseSkillCriticalDamageData = BuffIncreaseData<BuffKind::SkillCriticalDamage>;
+using BuffIncreaseSkillCriticalDamage = BuffIncreaseMax<BuffKind::SkillCriticalDamage>;
+using AddBuffIncreaseReceiveHeal = AddBuffIncreaseRequest<BuffKind::ReceiveHeal>;
+using BuffIncreaseReceiveHealData = BuffIncreaseData<BuffKind::ReceiveHeal>;
+using BuffIncreaseReceiveHeal = BuffIncreaseSum<BuffKind::ReceiveHeal>;
+using AddBuffIncreaseAttackMitigation = AddBuffIncreaseRequest<BuffKind::AttackMitigation>;
+using BuffIncreaseAttackMitigationData = BuffIncreaseData<BuffKind::AttackMitigation>;
+using BuffIncreaseAttackMitigation = BuffIncreaseSum<BuffKind::AttackMitigation>;
+using AddBuffIncreaseAttackMeleeMitigation = AddBuffIncreaseRequest<BuffKind::AttackMeleeMitigation>;
+using BuffIncreaseAttackMeleeMitigationData = BuffIncreaseData<BuffKind::AttackMeleeMitigation>;
+using BuffIncreaseAttackMeleeMitigation = BuffIncreaseSum<BuffKind::AttackMeleeMitigation>;
+using AddBuffIncreaseAttackRangedMitigation = AddBuffIncreaseRequest<BuffKind::AttackRangedMitigation>;
+using BuffIncreaseAttackRangedMitigationData = BuffIncreaseData<BuffKind::AttackRangedMitigation>;
+using BuffIncreaseAttackRangedMitigation = BuffIncreaseSum<BuffKind::AttackRangedMitigation>;
+using AddBuffIncreaseSkillMitigation = AddBuffIncreaseRequest<BuffKind::SkillMitigation>;
+using BuffIncreaseSkillMitigationData = BuffIncreaseData<BuffKind::SkillMitigation>;
+using BuffIncreaseSkillMitigation = BuffIncreaseSum<BuffKind::SkillMitigation>;
+using AddBuffIncreaseSkillMeleeMitigation = AddBuffIncreaseRequest<BuffKind::SkillMeleeMitigation>;
+using BuffIncreaseSkillMeleeMitigationData = BuffIncreaseData<BuffKind::SkillMeleeMitigation>;
+using BuffIncreaseSkillMeleeMitigation = BuffIncreaseSum<BuffKind::SkillMeleeMitigation>;
+using AddBuffIncreaseSkillRangedMitigation = AddBuffIncreaseRequest<BuffKind::SkillRangedMitigation>;
+using BuffIncreaseSkillRangedMitigationData = BuffIncreaseData<BuffKind::SkillRangedMitigation>;
+using BuffIncreaseSkillRangedMitigation = BuffIncreaseSum<BuffKind::SkillRangedMitigation>;
+using AddBuffIncreaseMeleeMitigation = AddBuffIncreaseRequest<BuffKind::MeleeMitigation>;
+using BuffIncreaseMeleeMitigationData = BuffIncreaseData<BuffKind::MeleeMitigation>;
+using BuffIncreaseMeleeMitigation = BuffIncreaseSum<BuffKind::MeleeMitigation>;
+using AddBuffIncreaseRangedMitigation = AddBuffIncreaseRequest<BuffKind::RangedMitigation>;
+using BuffIncreaseRangedMitigationData = BuffIncreaseData<BuffKind::RangedMitigation>;
+using BuffIncreaseRangedMitigation = BuffIncreaseSum<BuffKind::RangedMitigation>;
+using AddBuffIncreaseAttackAggravation = AddBuffIncreaseRequest<BuffKind::AttackAggravation>;
+using BuffIncreaseAttackAggravationData = BuffIncreaseData<BuffKind::AttackAggravation>;
+using BuffIncreaseAttackAggravation = BuffIncreaseSum<BuffKind::AttackAggravation>;
+using AddBuffIncreaseAttackMeleeAggravation = AddBuffIncreaseRequest<BuffKind::AttackMeleeAggravation>;
+using BuffIncreaseAttackMeleeAggravationData = BuffIncreaseData<BuffKind::AttackMeleeAggravation>;
+using BuffIncreaseAttackMeleeAggravation = BuffIncreaseSum<BuffKind::AttackMeleeAggravation>;
+using AddBuffIncreaseAttackRangedAggravation = AddBuffIncreaseRequest<BuffKind::AttackRangedAggravation>;
+using BuffIncreaseAttackRangedAggravationData = BuffIncreaseData<BuffKind::AttackRangedAggravation>;
+using BuffIncreaseAttackRangedAggravation = BuffIncreaseSum<BuffKind::AttackRangedAggravation>;
+using AddBuffIncreaseSkillAggravation = AddBuffIncreaseRequest<BuffKind::SkillAggravation>;
+using BuffIncreaseSkillAggravationData = BuffIncreaseData<BuffKind::SkillAggravation>;
+using BuffIncreaseSkillAggravation = BuffIncreaseSum<BuffKind::SkillAggravation>;
+using AddBuffIncreaseSkillMeleeAggravation = AddBuffIncreaseRequest<BuffKind::SkillMeleeAggravation>;
+using BuffIncreaseSkillMeleeAggravationData = BuffIncreaseData<BuffKind::SkillMeleeAggravation>;
+using BuffIncreaseSkillMeleeAggravation = BuffIncreaseSum<BuffKind::SkillMeleeAggravation>;
+using AddBuffIncreaseSkillRangedAggravation = AddBuffIncreaseRequest<BuffKind::SkillRangedAggravation>;
+using BuffIncreaseSkillRangedAggravationData = BuffIncreaseData<BuffKind::SkillRangedAggravation>;
+using BuffIncreaseSkillRangedAggravation = BuffIncreaseSum<BuffKind::SkillRangedAggravation>;
+using AddBuffIncreaseMeleeAggravation = AddBuffIncreaseRequest<BuffKind::MeleeAggravation>;
+using BuffIncreaseMeleeAggravationData = BuffIncreaseData<BuffKind::MeleeAggravation>;
+using BuffIncreaseMeleeAggravation = BuffIncreaseSum<BuffKind::MeleeAggravation>;
+using AddBuffIncreaseRangedAggravation = AddBuffIncreaseRequest<BuffKind::RangedAggravation>;
+using BuffIncreaseRangedAggravationData = BuffIncreaseData<BuffKind::RangedAggravation>;
+using BuffIncreaseRangedAggravation = BuffIncreaseSum<BuffKind::RangedAggravation>;
 
 // Dodge and immune kinds: AddBuff<S>, Buff<S>Data, Buff<S>.
-#define BG_DAMAGE_TARGET_RECORDS(Target)                                                   \
-    using AddBuffDodge##Target = AddBuffProbabilityRequest<BuffKind::Dodge##Target>;        \
-    using BuffDodge##Target##Data = BuffProbabilityData<BuffKind::Dodge##Target>;           \
-    using BuffDodge##Target = BuffProbabilitySum<BuffKind::Dodge##Target>;                  \
-    using AddBuffImmune##Target = AddBuffCountRequest<BuffKind::Immune##Target>;            \
-    using BuffImmune##Target##Data = BuffCountData<BuffKind::Immune##Target>;               \
-    using BuffImmune##Target = BuffEntityList<BuffKind::Immune##Target>;
-BG_BUFF_DAMAGE_TARGETS(BG_DAMAGE_TARGET_RECORDS)
-#undef BG_DAMAGE_TARGET_RECORDS
+using AddBuffDodgeAttackDamage = AddBuffProbabilityRequest<BuffKind::DodgeAttackDamage>;
+using BuffDodgeAttackDamageData = BuffProbabilityData<BuffKind::DodgeAttackDamage>;
+using BuffDodgeAttackDamage = BuffProbabilitySum<BuffKind::DodgeAttackDamage>;
+using AddBuffDodgeSkillDamage = AddBuffProbabilityRequest<BuffKind::DodgeSkillDamage>;
+using BuffDodgeSkillDamageData = BuffProbabilityData<BuffKind::DodgeSkillDamage>;
+using BuffDodgeSkillDamage = BuffProbabilitySum<BuffKind::DodgeSkillDamage>;
+using AddBuffDodgeAttackAndSkillDamage = AddBuffProbabilityRequest<BuffKind::DodgeAttackAndSkillDamage>;
+using BuffDodgeAttackAndSkillDamageData = BuffProbabilityData<BuffKind::DodgeAttackAndSkillDamage>;
+using BuffDodgeAttackAndSkillDamage = BuffProbabilitySum<BuffKind::DodgeAttackAndSkillDamage>;
+using AddBuffImmuneAttackDamage = AddBuffCountRequest<BuffKind::ImmuneAttackDamage>;
+using BuffImmuneAttackDamageData = BuffCountData<BuffKind::ImmuneAttackDamage>;
+using BuffImmuneAttackDamage = BuffEntityList<BuffKind::ImmuneAttackDamage>;
+using AddBuffImmuneSkillDamage = AddBuffCountRequest<BuffKind::ImmuneSkillDamage>;
+using BuffImmuneSkillDamageData = BuffCountData<BuffKind::ImmuneSkillDamage>;
+using BuffImmuneSkillDamage = BuffEntityList<BuffKind::ImmuneSkillDamage>;
+using AddBuffImmuneAttackAndSkillDamage = AddBuffCountRequest<BuffKind::ImmuneAttackAndSkillDamage>;
+using BuffImmuneAttackAndSkillDamageData = BuffCountData<BuffKind::ImmuneAttackAndSkillDamage>;
+using BuffImmuneAttackAndSkillDamage = BuffEntityList<BuffKind::ImmuneAttackAndSkillDamage>;
 
 // Resistance: values per resistance key.
 struct AddBuffIncreaseResistance {

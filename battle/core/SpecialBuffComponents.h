@@ -8,26 +8,26 @@
 
 namespace Project::BattleModule {
 
-// The bounds of a damage clamp, shared by its request and its data: X(type, name, zero).
-#define BG_DAMAGE_CLAMP_FIELDS(X)                                                          \
-    X(bool, useVariableMax, false) X(VariableOption, variableMax, VariableOption::CurrentHP) \
-    X(float, multiplierMax, 0.0f) X(float, constantMax, 0.0f) X(bool, useVariableMin, false) \
-    X(VariableOption, variableMin, VariableOption::CurrentHP) X(float, multiplierMin, 0.0f)  \
-    X(float, constantMin, 0.0f)
-#define BG_DAMAGE_CLAMP_FIELD(type, name, zero) type name = zero;
+// The bounds of a damage clamp, shared by its request and its data.
+struct DamageClampBounds {
+    bool useVariableMax = false;
+    VariableOption variableMax = VariableOption::CurrentHP;
+    float multiplierMax = 0.0f;
+    float constantMax = 0.0f;
+    bool useVariableMin = false;
+    VariableOption variableMin = VariableOption::CurrentHP;
+    float multiplierMin = 0.0f;
+    float constantMin = 0.0f;
+};
 
-struct AddBuffDamageClamp {
+struct AddBuffDamageClamp : DamageClampBounds {
     int sourceEntity = 0;
     int targetEntity = 0;
     float duration = 0.0f;
     std::string uniqueName;
-    BG_DAMAGE_CLAMP_FIELDS(BG_DAMAGE_CLAMP_FIELD)
 };
 
-struct BuffDamageClampData {
-    BG_DAMAGE_CLAMP_FIELDS(BG_DAMAGE_CLAMP_FIELD)
-};
-#undef BG_DAMAGE_CLAMP_FIELD
+struct BuffDamageClampData : DamageClampBounds {};
 
 using BuffDamageClamp = BuffEntityList<BuffKind::DamageClamp>;
 

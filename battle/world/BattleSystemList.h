@@ -1,8 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <span>
 
 namespace ecs {
+class ISystem;
 class Systems;
 }  // namespace ecs
 
@@ -22,11 +25,28 @@ public:
         std::function<void(bool result)> onBattleEnd;
     };
 
-    static constexpr int kSystemCount = 112;
+    // The battle's own systems and the buff appliers and removers between them.
+    enum class Family { Battle, Buff };
 
+    struct Entry {
+        // Place in the list, from 1.
+        int runPosition;
+        // The system's type name.
+        const char* name;
+        Family family;
+        std::unique_ptr<ecs::ISystem> (*make)(const Settings&);
+    };
+
+    static constexpr int kSystemCount = 112;
+    static constexpr int kBuffSystemCount = 89;
+
+    // Every system, in run order.
+    static std::span<const Entry> Entries();
     // Adds the 112 systems in run order, the attack-interval system (3) and the battle-result
     // system (112) configured with the settings.
     static void Add(ecs::Systems& systems, const Settings& settings);
+    // A new buff system for a place of the list; null for a place that holds a battle system.
+    static std::unique_ptr<ecs::ISystem> MakeBuffSystem(int runPosition);
 };
 
 }  // namespace Project::BattleModule

@@ -121,7 +121,11 @@ IncludeLayering IncludeLayering::Project() {
     // Benchmarks may time whole programs.
     rows.push_back({"bench", everything});
 
-    return IncludeLayering(rows, {{"tests/support", {kAnyPlatform}}, {"tests/layering", {"tests/support"}}}, {"tests/support"});
+    IncludeLayering table(rows, {{"tests/support", {kAnyPlatform}}, {"tests/layering", {"tests/support"}}},
+                          {"tests/support"});
+    // The buff systems are tested at their places of the battle's system list.
+    table.allowed_["tests/battle/buffs"].insert("battle/world");
+    return table;
 }
 
 std::string IncludeLayering::FolderOf(const std::string& relativePath) const {

@@ -10,7 +10,6 @@
 #include "battle/core/SpecialBuffComponents.h"
 #include "battle/tasks/BaseAction.h"
 #include "battle/tasks/BattleTask.h"
-#include "battle/tasks/buffs/BuffTaskKinds.h"
 #include "platform/behavior/SharedVariables.h"
 
 // The buff request actions: each run turns the task's fields into request components on new
@@ -154,17 +153,35 @@ protected:
     }
 };
 
+// The stat kinds whose request action has the plain value shape; resistance, the shield and the
+// aggravation and mitigation kinds have actions of their own shape.
 namespace names {
-#define BG_STAT_BUFF_ACTION_NAME(Kind) inline constexpr char AddBuffIncrease##Kind##Action[] = "AddBuffIncrease" #Kind "Action";
-BG_STAT_BUFF_TASK_KINDS(BG_STAT_BUFF_ACTION_NAME)
-#undef BG_STAT_BUFF_ACTION_NAME
+inline constexpr char AddBuffIncreaseATKAction[] = "AddBuffIncreaseATKAction";
+inline constexpr char AddBuffIncreaseDEFAction[] = "AddBuffIncreaseDEFAction";
+inline constexpr char AddBuffIncreaseHPAction[] = "AddBuffIncreaseHPAction";
+inline constexpr char AddBuffIncreaseMoveSpeedAction[] = "AddBuffIncreaseMoveSpeedAction";
+inline constexpr char AddBuffIncreaseAttackAction[] = "AddBuffIncreaseAttackAction";
+inline constexpr char AddBuffIncreaseAttackSpeedAction[] = "AddBuffIncreaseAttackSpeedAction";
+inline constexpr char AddBuffIncreaseAttackCriticalAction[] = "AddBuffIncreaseAttackCriticalAction";
+inline constexpr char AddBuffIncreaseAttackCriticalDamageAction[] = "AddBuffIncreaseAttackCriticalDamageAction";
+inline constexpr char AddBuffIncreaseSkillAction[] = "AddBuffIncreaseSkillAction";
+inline constexpr char AddBuffIncreaseSkillCriticalAction[] = "AddBuffIncreaseSkillCriticalAction";
+inline constexpr char AddBuffIncreaseSkillCriticalDamageAction[] = "AddBuffIncreaseSkillCriticalDamageAction";
+inline constexpr char AddBuffIncreaseReceiveHealAction[] = "AddBuffIncreaseReceiveHealAction";
 }  // namespace names
 
-#define BG_STAT_BUFF_ACTION(Kind)                 \
-    using AddBuffIncrease##Kind##Action =         \
-        ValueBuffAction<StatBuffRow<BuffKind::Kind, names::AddBuffIncrease##Kind##Action>>;
-BG_STAT_BUFF_TASK_KINDS(BG_STAT_BUFF_ACTION)
-#undef BG_STAT_BUFF_ACTION
+using AddBuffIncreaseATKAction = ValueBuffAction<StatBuffRow<BuffKind::ATK, names::AddBuffIncreaseATKAction>>;
+using AddBuffIncreaseDEFAction = ValueBuffAction<StatBuffRow<BuffKind::DEF, names::AddBuffIncreaseDEFAction>>;
+using AddBuffIncreaseHPAction = ValueBuffAction<StatBuffRow<BuffKind::HP, names::AddBuffIncreaseHPAction>>;
+using AddBuffIncreaseMoveSpeedAction = ValueBuffAction<StatBuffRow<BuffKind::MoveSpeed, names::AddBuffIncreaseMoveSpeedAction>>;
+using AddBuffIncreaseAttackAction = ValueBuffAction<StatBuffRow<BuffKind::Attack, names::AddBuffIncreaseAttackAction>>;
+using AddBuffIncreaseAttackSpeedAction = ValueBuffAction<StatBuffRow<BuffKind::AttackSpeed, names::AddBuffIncreaseAttackSpeedAction>>;
+using AddBuffIncreaseAttackCriticalAction = ValueBuffAction<StatBuffRow<BuffKind::AttackCritical, names::AddBuffIncreaseAttackCriticalAction>>;
+using AddBuffIncreaseAttackCriticalDamageAction = ValueBuffAction<StatBuffRow<BuffKind::AttackCriticalDamage, names::AddBuffIncreaseAttackCriticalDamageAction>>;
+using AddBuffIncreaseSkillAction = ValueBuffAction<StatBuffRow<BuffKind::Skill, names::AddBuffIncreaseSkillAction>>;
+using AddBuffIncreaseSkillCriticalAction = ValueBuffAction<StatBuffRow<BuffKind::SkillCritical, names::AddBuffIncreaseSkillCriticalAction>>;
+using AddBuffIncreaseSkillCriticalDamageAction = ValueBuffAction<StatBuffRow<BuffKind::SkillCriticalDamage, names::AddBuffIncreaseSkillCriticalDamageAction>>;
+using AddBuffIncreaseReceiveHealAction = ValueBuffAction<StatBuffRow<BuffKind::ReceiveHeal, names::AddBuffIncreaseReceiveHealAction>>;
 using AddBuffIncreaseResistanceAction = ValueBuffAction<ResistanceBuffRow>;
 using AddBuffIncreaseShieldAction = ValueBuffAction<ShieldBuffRow>;
 

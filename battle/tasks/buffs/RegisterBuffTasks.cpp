@@ -8,9 +8,18 @@
 namespace Project::BattleModule::BehaviourTasks {
 
 void RegisterBuffTasks(engine::TypeRegistry& registry) {
-#define BG_REGISTER_STAT_BUFF_ACTION(Kind) registry.Register<AddBuffIncrease##Kind##Action>();
-    BG_STAT_BUFF_TASK_KINDS(BG_REGISTER_STAT_BUFF_ACTION)
-#undef BG_REGISTER_STAT_BUFF_ACTION
+    registry.Register<AddBuffIncreaseATKAction>();
+    registry.Register<AddBuffIncreaseDEFAction>();
+    registry.Register<AddBuffIncreaseHPAction>();
+    registry.Register<AddBuffIncreaseMoveSpeedAction>();
+    registry.Register<AddBuffIncreaseAttackAction>();
+    registry.Register<AddBuffIncreaseAttackSpeedAction>();
+    registry.Register<AddBuffIncreaseAttackCriticalAction>();
+    registry.Register<AddBuffIncreaseAttackCriticalDamageAction>();
+    registry.Register<AddBuffIncreaseSkillAction>();
+    registry.Register<AddBuffIncreaseSkillCriticalAction>();
+    registry.Register<AddBuffIncreaseSkillCriticalDamageAction>();
+    registry.Register<AddBuffIncreaseReceiveHealAction>();
     registry.Register<AddBuffIncreaseResistanceAction>();
     registry.Register<AddBuffIncreaseShieldAction>();
     registry.Register<AddBuffIncreaseMitigationAction>();
@@ -33,9 +42,32 @@ void RegisterBuffTasks(engine::TypeRegistry& registry) {
     registry.Register<ReadBuffDataStorageAction>();
     registry.Register<CombineEntityUniqueName>();
 
-#define BG_REGISTER_HAS_BUFF(Kind) registry.Register<HasBuff##Kind>();
-    BG_HAS_BUFF_TASK_KINDS(BG_REGISTER_HAS_BUFF)
-#undef BG_REGISTER_HAS_BUFF
+    registry.Register<HasBuffDodgeAttackDamage>();
+    registry.Register<HasBuffDodgeSkillDamage>();
+    registry.Register<HasBuffDodgeAttackAndSkillDamage>();
+    registry.Register<HasBuffImmuneAttackDamage>();
+    registry.Register<HasBuffImmuneSkillDamage>();
+    registry.Register<HasBuffImmuneAttackAndSkillDamage>();
+    registry.Register<HasBuffIncreaseATK>();
+    registry.Register<HasBuffIncreaseDEF>();
+    registry.Register<HasBuffIncreaseHP>();
+    registry.Register<HasBuffIncreaseMoveSpeed>();
+    registry.Register<HasBuffIncreaseAttack>();
+    registry.Register<HasBuffIncreaseAttackSpeed>();
+    registry.Register<HasBuffIncreaseAttackCritical>();
+    registry.Register<HasBuffIncreaseAttackCriticalDamage>();
+    registry.Register<HasBuffIncreaseSkill>();
+    registry.Register<HasBuffIncreaseSkillCritical>();
+    registry.Register<HasBuffIncreaseSkillCriticalDamage>();
+    registry.Register<HasBuffIncreaseReceiveHeal>();
+    registry.Register<HasBuffIncreaseAttackMitigation>();
+    registry.Register<HasBuffIncreaseAttackMeleeMitigation>();
+    registry.Register<HasBuffIncreaseAttackRangedMitigation>();
+    registry.Register<HasBuffIncreaseSkillMitigation>();
+    registry.Register<HasBuffIncreaseSkillMeleeMitigation>();
+    registry.Register<HasBuffIncreaseSkillRangedMitigation>();
+    registry.Register<HasBuffIncreaseMeleeMitigation>();
+    registry.Register<HasBuffIncreaseRangedMitigation>();
     registry.Register<HasBuffMark>();
 }
 

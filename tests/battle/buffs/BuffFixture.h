@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/buffs/BuffSystemList.h"
+#include "battle/world/BattleSystemList.h"
 #include "battle/core/BattleHelper.h"
 #include "battle/core/BattleTags.h"
 #include "battle/core/BuffComponents.h"
@@ -137,7 +137,7 @@ protected:
 
 private:
     std::unique_ptr<ecs::ISystem> SystemAt(int position) {
-        if (std::unique_ptr<ecs::ISystem> buffSystem = BuffSystemList::Make(position)) return buffSystem;
+        if (std::unique_ptr<ecs::ISystem> buffSystem = BattleSystemList::MakeBuffSystem(position)) return buffSystem;
         switch (position) {
             case 8: return std::make_unique<BuffDurationSystem>();
             case 26: return std::make_unique<CacheHPVariationSystem>();

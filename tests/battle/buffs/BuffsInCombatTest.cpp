@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "battle/buffs/BuffSystemList.h"
+#include "battle/world/BattleSystemList.h"
 #include "battle/systems/CombatFixture.h"
 
 // The buff systems at their places beside the battle's damage systems: what a hit of a tick sees
@@ -13,7 +13,9 @@ class BuffsInCombatTest : public CombatFixture {
 protected:
     void SetUp() override {
         CombatFixture::SetUp();
-        for (const BuffSystemList::Entry& entry : BuffSystemList::Entries()) AddAt(entry.runPosition, entry.make());
+        for (const BattleSystemList::Entry& entry : BattleSystemList::Entries()) {
+            if (entry.family == BattleSystemList::Family::Buff) AddAt(entry.runPosition, entry.make({}));
+        }
         attacker = Fighter(Party::Player, 1000.0f, 100.0f);
         hitter = Fighter(Party::Enemy, 1000.0f, 0.0f);
     }

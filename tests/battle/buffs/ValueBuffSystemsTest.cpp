@@ -47,15 +47,37 @@ protected:
     static constexpr float kDebuffSign = kInverted ? 1.0f : -1.0f;
 };
 
-#define BG_TEST_STAT_TRAITS_TIMED(Kind) , StatTraits<BuffKind::Kind>
-#define BG_TEST_STAT_TRAITS_Sum(Kind) BG_TEST_STAT_TRAITS_TIMED(Kind)
-#define BG_TEST_STAT_TRAITS_Max(Kind) BG_TEST_STAT_TRAITS_TIMED(Kind)
-#define BG_TEST_STAT_TRAITS_Keyed(Kind) BG_TEST_STAT_TRAITS_TIMED(Kind)
-#define BG_TEST_STAT_TRAITS_Instant(Kind)
-#define BG_TEST_STAT_TRAITS(Kind, Shape) BG_TEST_STAT_TRAITS_##Shape(Kind)
 using ValueKinds = ::testing::Types<DodgeTraits<BuffKind::DodgeAttackDamage>, DodgeTraits<BuffKind::DodgeSkillDamage>,
-                                    DodgeTraits<BuffKind::DodgeAttackAndSkillDamage>
-                                        BG_BUFF_STAT_KINDS(BG_TEST_STAT_TRAITS)>;
+                                    DodgeTraits<BuffKind::DodgeAttackAndSkillDamage>,
+                                    StatTraits<BuffKind::ATK>,
+                                    StatTraits<BuffKind::DEF>,
+                                    StatTraits<BuffKind::HP>,
+                                    StatTraits<BuffKind::Resistance>,
+                                    StatTraits<BuffKind::MoveSpeed>,
+                                    StatTraits<BuffKind::Attack>,
+                                    StatTraits<BuffKind::AttackSpeed>,
+                                    StatTraits<BuffKind::AttackCritical>,
+                                    StatTraits<BuffKind::AttackCriticalDamage>,
+                                    StatTraits<BuffKind::Skill>,
+                                    StatTraits<BuffKind::SkillCritical>,
+                                    StatTraits<BuffKind::SkillCriticalDamage>,
+                                    StatTraits<BuffKind::ReceiveHeal>,
+                                    StatTraits<BuffKind::AttackMitigation>,
+                                    StatTraits<BuffKind::AttackMeleeMitigation>,
+                                    StatTraits<BuffKind::AttackRangedMitigation>,
+                                    StatTraits<BuffKind::SkillMitigation>,
+                                    StatTraits<BuffKind::SkillMeleeMitigation>,
+                                    StatTraits<BuffKind::SkillRangedMitigation>,
+                                    StatTraits<BuffKind::MeleeMitigation>,
+                                    StatTraits<BuffKind::RangedMitigation>,
+                                    StatTraits<BuffKind::AttackAggravation>,
+                                    StatTraits<BuffKind::AttackMeleeAggravation>,
+                                    StatTraits<BuffKind::AttackRangedAggravation>,
+                                    StatTraits<BuffKind::SkillAggravation>,
+                                    StatTraits<BuffKind::SkillMeleeAggravation>,
+                                    StatTraits<BuffKind::SkillRangedAggravation>,
+                                    StatTraits<BuffKind::MeleeAggravation>,
+                                    StatTraits<BuffKind::RangedAggravation>>;
 TYPED_TEST_SUITE(EveryValueKindTest, ValueKinds);
 
 TYPED_TEST(EveryValueKindTest, RequestBecomesABuffAndAFlaggedBuffComesOffInTheSameTick) {

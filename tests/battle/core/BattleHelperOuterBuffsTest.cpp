@@ -175,16 +175,27 @@ TEST_P(OuterStatBuffTest, MakesOneRequestOfTheSameKindWithTheOuterValue) {
     EXPECT_EQ(RequestEntityCount(), 1);
 }
 
-#define BG_STAT_CASE(Kind) \
-    StatCase{#Kind, OuterBuff::AddBuffIncrease##Kind##Action, [](OuterBuffTest& t) { return static_cast<OuterStatBuffTest&>(t).OuterOf<AddBuffIncrease##Kind>(); }}
-INSTANTIATE_TEST_SUITE_P(Kinds, OuterStatBuffTest,
-                         ::testing::Values(BG_STAT_CASE(ATK), BG_STAT_CASE(Attack), BG_STAT_CASE(AttackCritical),
-                                           BG_STAT_CASE(AttackCriticalDamage), BG_STAT_CASE(AttackSpeed), BG_STAT_CASE(DEF),
-                                           BG_STAT_CASE(HP), BG_STAT_CASE(MoveSpeed), BG_STAT_CASE(ReceiveHeal),
-                                           BG_STAT_CASE(Skill), BG_STAT_CASE(SkillCritical),
-                                           BG_STAT_CASE(SkillCriticalDamage)),
-                         [](const ::testing::TestParamInfo<StatCase>& info) { return std::string(info.param.name); });
-#undef BG_STAT_CASE
+// The outer values of the request of kind Request.
+template <class Request>
+std::vector<float> OuterValuesOf(OuterBuffTest& t) {
+    return static_cast<OuterStatBuffTest&>(t).OuterOf<Request>();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, OuterStatBuffTest,
+    ::testing::Values(StatCase{"ATK", OuterBuff::AddBuffIncreaseATKAction, &OuterValuesOf<AddBuffIncreaseATK>},
+                      StatCase{"Attack", OuterBuff::AddBuffIncreaseAttackAction, &OuterValuesOf<AddBuffIncreaseAttack>},
+                      StatCase{"AttackCritical", OuterBuff::AddBuffIncreaseAttackCriticalAction, &OuterValuesOf<AddBuffIncreaseAttackCritical>},
+                      StatCase{"AttackCriticalDamage", OuterBuff::AddBuffIncreaseAttackCriticalDamageAction, &OuterValuesOf<AddBuffIncreaseAttackCriticalDamage>},
+                      StatCase{"AttackSpeed", OuterBuff::AddBuffIncreaseAttackSpeedAction, &OuterValuesOf<AddBuffIncreaseAttackSpeed>},
+                      StatCase{"DEF", OuterBuff::AddBuffIncreaseDEFAction, &OuterValuesOf<AddBuffIncreaseDEF>},
+                      StatCase{"HP", OuterBuff::AddBuffIncreaseHPAction, &OuterValuesOf<AddBuffIncreaseHP>},
+                      StatCase{"MoveSpeed", OuterBuff::AddBuffIncreaseMoveSpeedAction, &OuterValuesOf<AddBuffIncreaseMoveSpeed>},
+                      StatCase{"ReceiveHeal", OuterBuff::AddBuffIncreaseReceiveHealAction, &OuterValuesOf<AddBuffIncreaseReceiveHeal>},
+                      StatCase{"Skill", OuterBuff::AddBuffIncreaseSkillAction, &OuterValuesOf<AddBuffIncreaseSkill>},
+                      StatCase{"SkillCritical", OuterBuff::AddBuffIncreaseSkillCriticalAction, &OuterValuesOf<AddBuffIncreaseSkillCritical>},
+                      StatCase{"SkillCriticalDamage", OuterBuff::AddBuffIncreaseSkillCriticalDamageAction, &OuterValuesOf<AddBuffIncreaseSkillCriticalDamage>}),
+    [](const ::testing::TestParamInfo<StatCase>& info) { return std::string(info.param.name); });
 
 TEST_F(OuterBuffTest, DodgeAndImmuneChooseTheirKindByFlags) {
     auto dodge = [](bool attack, bool skill) {

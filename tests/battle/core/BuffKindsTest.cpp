@@ -7,17 +7,25 @@
 #include "battle/core/BuffComponents.h"
 #include "battle/core/SpecialBuffComponents.h"
 
-// The kind tables generate the records; these checks pin the generated names and shapes.
+// The kind tables and the records made from them: names, shapes and the record families.
 
 namespace Project::BattleModule {
 namespace {
 
-#define BG_TEST_COUNT_STAT(Kind, Shape) +1
-static_assert(0 BG_BUFF_STAT_KINDS(BG_TEST_COUNT_STAT) == 30);
-#undef BG_TEST_COUNT_STAT
-#define BG_TEST_COUNT_SPECIAL(Kind) +1
-static_assert(0 BG_BUFF_SPECIAL_KINDS(BG_TEST_COUNT_SPECIAL) == 15);
-#undef BG_TEST_COUNT_SPECIAL
+constexpr int CountShape(BuffKind::StatShape shape) {
+    int count = 0;
+    for (const BuffKind::StatKindRow& row : BuffKind::kStatKinds) count += row.shape == shape ? 1 : 0;
+    return count;
+}
+static_assert(BuffKind::kStatKinds.size() == 30 && BuffKind::kSpecialKinds.size() == 15);
+static_assert(CountShape(BuffKind::StatShape::Sum) == 26 && CountShape(BuffKind::StatShape::Max) == 2);
+static_assert(CountShape(BuffKind::StatShape::Keyed) == 1 && CountShape(BuffKind::StatShape::Instant) == 1);
+// A tag reads its own row.
+static_assert(BuffKind::ATK::kName == "ATK" && BuffKind::RangedAggravation::kName == "RangedAggravation");
+static_assert(BuffKind::AttackCriticalDamage::kShape == BuffKind::StatShape::Max);
+static_assert(BuffKind::Shield::kShape == BuffKind::StatShape::Instant);
+static_assert(BuffKind::SheetSkill::kName == "SheetSkill");
+static_assert(!std::is_same_v<BuffKind::ATK, BuffKind::DEF> && !std::is_same_v<BuffKind::Mark, BuffKind::Stack>);
 
 template <class T>
 concept SummedAggregate = requires(T c) {

@@ -57,9 +57,32 @@ TEST_F(BuffConditionTasksTest, EveryKindConditionTestsItsOwnAggregate) {
         EXPECT_EQ(Result(Run(self, task, {a})), bt::TaskStatus::Success);
         ecs().GetPool<Aggregate>().Del(a);
     };
-#define BG_EXPECT_KIND(Kind) expect.template operator()<Buff##Kind>("HasBuff" #Kind);
-    BG_HAS_BUFF_TASK_KINDS(BG_EXPECT_KIND)
-#undef BG_EXPECT_KIND
+    expect.template operator()<BuffDodgeAttackDamage>("HasBuffDodgeAttackDamage");
+    expect.template operator()<BuffDodgeSkillDamage>("HasBuffDodgeSkillDamage");
+    expect.template operator()<BuffDodgeAttackAndSkillDamage>("HasBuffDodgeAttackAndSkillDamage");
+    expect.template operator()<BuffImmuneAttackDamage>("HasBuffImmuneAttackDamage");
+    expect.template operator()<BuffImmuneSkillDamage>("HasBuffImmuneSkillDamage");
+    expect.template operator()<BuffImmuneAttackAndSkillDamage>("HasBuffImmuneAttackAndSkillDamage");
+    expect.template operator()<BuffIncreaseATK>("HasBuffIncreaseATK");
+    expect.template operator()<BuffIncreaseDEF>("HasBuffIncreaseDEF");
+    expect.template operator()<BuffIncreaseHP>("HasBuffIncreaseHP");
+    expect.template operator()<BuffIncreaseMoveSpeed>("HasBuffIncreaseMoveSpeed");
+    expect.template operator()<BuffIncreaseAttack>("HasBuffIncreaseAttack");
+    expect.template operator()<BuffIncreaseAttackSpeed>("HasBuffIncreaseAttackSpeed");
+    expect.template operator()<BuffIncreaseAttackCritical>("HasBuffIncreaseAttackCritical");
+    expect.template operator()<BuffIncreaseAttackCriticalDamage>("HasBuffIncreaseAttackCriticalDamage");
+    expect.template operator()<BuffIncreaseSkill>("HasBuffIncreaseSkill");
+    expect.template operator()<BuffIncreaseSkillCritical>("HasBuffIncreaseSkillCritical");
+    expect.template operator()<BuffIncreaseSkillCriticalDamage>("HasBuffIncreaseSkillCriticalDamage");
+    expect.template operator()<BuffIncreaseReceiveHeal>("HasBuffIncreaseReceiveHeal");
+    expect.template operator()<BuffIncreaseAttackMitigation>("HasBuffIncreaseAttackMitigation");
+    expect.template operator()<BuffIncreaseAttackMeleeMitigation>("HasBuffIncreaseAttackMeleeMitigation");
+    expect.template operator()<BuffIncreaseAttackRangedMitigation>("HasBuffIncreaseAttackRangedMitigation");
+    expect.template operator()<BuffIncreaseSkillMitigation>("HasBuffIncreaseSkillMitigation");
+    expect.template operator()<BuffIncreaseSkillMeleeMitigation>("HasBuffIncreaseSkillMeleeMitigation");
+    expect.template operator()<BuffIncreaseSkillRangedMitigation>("HasBuffIncreaseSkillRangedMitigation");
+    expect.template operator()<BuffIncreaseMeleeMitigation>("HasBuffIncreaseMeleeMitigation");
+    expect.template operator()<BuffIncreaseRangedMitigation>("HasBuffIncreaseRangedMitigation");
     EXPECT_EQ(kinds, 26);
 }
 

@@ -34,9 +34,18 @@ protected:
 };
 
 TEST_F(BuffRequestTasksTest, EveryValueBuffActionWritesOneRequestForTheWholeSet) {
-#define BG_EXPECT_STAT(Kind) ExpectSpreadOverTheSet<AddBuffIncrease##Kind>("AddBuffIncrease" #Kind "Action");
-    BG_STAT_BUFF_TASK_KINDS(BG_EXPECT_STAT)
-#undef BG_EXPECT_STAT
+    ExpectSpreadOverTheSet<AddBuffIncreaseATK>("AddBuffIncreaseATKAction");
+    ExpectSpreadOverTheSet<AddBuffIncreaseDEF>("AddBuffIncreaseDEFAction");
+    ExpectSpreadOverTheSet<AddBuffIncreaseHP>("AddBuffIncreaseHPAction");
+    ExpectSpreadOverTheSet<AddBuffIncreaseMoveSpeed>("AddBuffIncreaseMoveSpeedAction");
+    ExpectSpreadOverTheSet<AddBuffIncreaseAttack>("AddBuffIncreaseAttackAction");
+    ExpectSpreadOverTheSet<AddBuffIncreaseAttackSpeed>("AddBuffIncreaseAttackSpeedAction");
+    ExpectSpreadOverTheSet<AddBuffIncreaseAttackCritical>("AddBuffIncreaseAttackCriticalAction");
+    ExpectSpreadOverTheSet<AddBuffIncreaseAttackCriticalDamage>("AddBuffIncreaseAttackCriticalDamageAction");
+    ExpectSpreadOverTheSet<AddBuffIncreaseSkill>("AddBuffIncreaseSkillAction");
+    ExpectSpreadOverTheSet<AddBuffIncreaseSkillCritical>("AddBuffIncreaseSkillCriticalAction");
+    ExpectSpreadOverTheSet<AddBuffIncreaseSkillCriticalDamage>("AddBuffIncreaseSkillCriticalDamageAction");
+    ExpectSpreadOverTheSet<AddBuffIncreaseReceiveHeal>("AddBuffIncreaseReceiveHealAction");
     ExpectSpreadOverTheSet<AddBuffIncreaseResistance>("AddBuffIncreaseResistanceAction");
     ExpectSpreadOverTheSet<AddBuffIncreaseShield>("AddBuffIncreaseShieldAction");
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "TaskFixture.h"
-#include "battle/buffs/BuffSystemList.h"
+#include "battle/world/BattleSystemList.h"
 #include "battle/core/BuffComponents.h"
 #include "battle/core/SpecialBuffComponents.h"
 
@@ -16,7 +16,9 @@ class BuffTaskFixture : public TaskFixture {
 protected:
     void SetUp() override {
         TaskFixture::SetUp();
-        for (const BuffSystemList::Entry& entry : BuffSystemList::Entries()) AddAt(entry.runPosition, entry.make());
+        for (const BattleSystemList::Entry& entry : BattleSystemList::Entries()) {
+            if (entry.family == BattleSystemList::Family::Buff) AddAt(entry.runPosition, entry.make({}));
+        }
     }
 
     // The live entities holding T, in id order.

@@ -5,11 +5,14 @@
 
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "BattleWorldHarness.h"
 #include "battle/core/SharedData.h"
+#include "platform/ecs/EcsError.h"
+#include "platform/ecs/ISystem.h"
 #include "platform/ecs/Systems.h"
 #include "platform/ecs/World.h"
 
@@ -80,6 +83,56 @@ TEST(BattleSystemListTest, EveryRunPositionHoldsItsSystem) {
     for (std::size_t i = 0; i < run.size(); ++i) {
         EXPECT_EQ(ShortName(*run[i]), kRunOrder[i]) << "run position " << i + 1;
     }
+}
+
+TEST(BattleSystemListTest, EveryRowNamesTheTypeItMakesAndEveryTypeIsItsOwn) {
+    const auto entries = BattleSystemList::Entries();
+    ASSERT_EQ(entries.size(), kRunOrder.size());
+    std::set<std::string> types;
+    int buffs = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].runPosition, static_cast<int>(i) + 1);
+        EXPECT_EQ(entries[i].name, kRunOrder[i]);
+        std::unique_ptr<ecs::ISystem> system = entries[i].make({});
+        ASSERT_NE(system, nullptr);
+        EXPECT_EQ(ShortName(*system), kRunOrder[i]);
+        types.insert(typeid(*system).name());
+        if (entries[i].family == BattleSystemList::Family::Buff) ++buffs;
+    }
+    EXPECT_EQ(types.size(), kRunOrder.size());
+    EXPECT_EQ(buffs, BattleSystemList::kBuffSystemCount);
+}
+
+TEST(BattleSystemListTest, BuffSystemsAreMadeOnlyAtTheirPlaces) {
+    int buffPlaces = 0;
+    for (int position = 0; position <= 113; ++position) {
+        if (std::unique_ptr<ecs::ISystem> system = BattleSystemList::MakeBuffSystem(position)) {
+            ++buffPlaces;
+            EXPECT_EQ(ShortName(*system), kRunOrder[position - 1]);
+        }
+    }
+    EXPECT_EQ(buffPlaces, 89);
+    for (int battlePlace : {1, 8, 19, 21, 26, 61, 106, 108, 110, 112}) {
+        EXPECT_EQ(BattleSystemList::MakeBuffSystem(battlePlace), nullptr);
+    }
+}
+
+TEST(BattleSystemListTest, BuffSystemsInitWithTheBattleContextButNotItsCachedPools) {
+    // A list whose shared object is not the battle's context stops at Init.
+    ecs::World other;
+    ecs::Systems wrong(other, std::make_shared<int>(0));
+    wrong.Add(BattleSystemList::MakeBuffSystem(27));
+    EXPECT_THROW(wrong.Init(), ecs::EcsError);
+
+    // Every buff system initialises while the context's pools and filters are still empty.
+    ecs::World world;
+    auto shared = std::make_shared<SharedData>();
+    ecs::Systems systems(world, shared);
+    for (int position = 1; position <= BattleSystemList::kSystemCount; ++position) {
+        if (std::unique_ptr<ecs::ISystem> system = BattleSystemList::MakeBuffSystem(position)) systems.Add(std::move(system));
+    }
+    EXPECT_NO_THROW(systems.Init());
+    EXPECT_EQ(shared->BuffMarkPool, nullptr);
 }
 
 // Notes, in its Init, whether the shared filters and pools exist yet.
