@@ -35,6 +35,7 @@ constexpr const char* kBattleType = "Project.Sample.SampleBattle";
 [[gnu::used]] const auto kModuleBattleImports = std::make_tuple(
     &BattleWorld::Initialize, &BattleWorld::CreateCharacterFighter, &BattleWorld::StartBattle, &BattleWorld::BattleTimeUp,
     &BattleWorld::CreateStatisticsEntities, &BattleWorld::ClearFighters, &BattleWorld::IsInBattle,
+    &BattleWorld::PrewarmEffectsForAllUsingFighters,
     &BattleModule::BattleHelper::CheckPositionCell, &BattleModule::FighterView::SyncPhysicPosition,
     &BattleModule::CharacterPlayer::SetCharacterConfig, &DatabaseManager::Instance, &engine::Random::InitState,
     &physics2d::LayerMask::NameToLayer, &physics2d::LayerMask::SetLayerName, &Morvant::Utility::ExcelSheet::GetFloatArray1,
@@ -93,6 +94,9 @@ bool HostSession::RunBattle() {
     out_ << "battle: seed " << static_cast<long long>(Number(report, "seed")) << ", stage \"" << Text(report, "stage")
          << "\", " << static_cast<int>(Number(report, "playerFighters")) << " against "
          << static_cast<int>(Number(report, "enemyFighters")) << " fighters\n";
+    if (const engine::Value* prewarm = table.get("prewarm"); prewarm && prewarm->TryTable())
+        out_ << "prewarm: " << static_cast<int>(Number(*prewarm, "effects")) << " effects and "
+             << static_cast<int>(Number(*prewarm, "projectiles")) << " projectiles pooled before the battle\n";
     if (const engine::Value* moments = table.get("moments"); moments && moments->TryList())
         for (const auto& m : *moments->TryList()) out_ << "  " << (m.IsString() ? m.AsString() : "?") << '\n';
     char line[256];

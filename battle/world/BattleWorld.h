@@ -19,6 +19,7 @@
 #include "battle/world/FighterDescriptor.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Task.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/ecs/Pool.h"
 #include "platform/input/CameraPlane.h"
@@ -50,6 +51,7 @@ class ObjectReference;
 namespace Project::BattleModule {
 
 class EffectManager;
+class EffectModule;
 struct FighterProperty;
 struct FighterValue;
 struct SkillProperty;
@@ -233,11 +235,34 @@ public:
     float GetFighterMoveSpeed(int entity) override;
 
     // --- Commands, pools, clearing, statistics --------------------------------------------
+    // The copies a prewarm for the fighters in use added to the pools.
+    struct PrewarmCount {
+        int effects = 0;
+        int projectiles = 0;
+    };
+
     void FirePlayerHeroCastActiveSkill();
     void SetEffectReduce(std::vector<int> characterCountNodes, std::vector<float> probabilityNodes);
+    // For each key in order, the effect the object-reference table holds under it is
+    // registered by its object's name and pooled up to as many copies as the largest party in
+    // use has members (none while no fighter is in use). A key that names no effect is logged
+    // as a warning and skipped.
+    void PrewarmEffectInObjectReference(const std::vector<std::string>& keys);
+    // The same, each key's copies made in timed batches before the next key is handled; the
+    // task fails with the first error. It stops when the world is destroyed meanwhile.
+    engine::Task<void> PrewarmEffectInObjectReferenceAsync(std::vector<std::string> keys);
+    // Pools what the fighters in use depend on: one copy of each effect per view that lists
+    // it, and each projectile's behaviour objects as many times as the views ask in all.
+    PrewarmCount PrewarmEffectsForAllUsingFighters();
+    // Removes every world effect template that no fighter in use depends on and that exclude
+    // does not name, with its copies.
+    void ReleaseUnusedEffects(const std::vector<std::string>& exclude);
     // Deletes every entity, returns every view in use and empties the update groups; the
     // scheduler state stays as it is.
     void ClearFighters();
+    // ClearFighters, then destroys the idle character players and every effect copy and
+    // template.
+    void DisposeCharacterVisualize();
     void CreateStatisticsEntities();
     [[nodiscard]] engine::Ref<Morvant::Tools::ObjectReference> GetObjectReference() const { return objectReference; }
 
@@ -261,6 +286,8 @@ protected:
     void installSharedData(std::shared_ptr<SharedData> shared);
     void buildEcsWorld();
     void setupEcs();
+    // The effect manager over the world's effect root and the HUD root, made once.
+    void setupEffects();
 
 private:
     using FighterList = FighterViewPool::FighterList;
@@ -297,7 +324,6 @@ private:
     void onCharacterMotionEvent(int entity, CharacterMotion motion, int eventIndex);
     // Every scene input set-up reads; throws BattleSetupError naming the first one missing.
     void checkSceneInputs(const std::optional<std::string>& terrainId) const;
-    void setupEffects();
     void resetCamera();
     void updateIntelligentView();
     void reloadTerrain(const std::optional<std::string>& terrainId);
@@ -311,6 +337,15 @@ private:
     template <class Step>
     void forEachViewInUse(Step&& step);
     [[nodiscard]] SharedData& requireShared(const char* operation) const;
+    [[nodiscard]] EffectManager& requireEffects(const char* operation) const;
+    // Effect and projectile pools for the given views; each answers the copies it added.
+    int PrewarmEffects(const std::vector<FighterView*>& views);
+    int PrewarmProjectiles(const std::vector<FighterView*>& views);
+    // The size of the largest party among the views in use; 0 without any.
+    [[nodiscard]] int MaxNumberOfMembersInFighterParty() const;
+    // The effect under the key of the object-reference table, registered by its object's
+    // name, which it answers; a warning and "" when the table holds no effect there.
+    std::string registerReferencedEffect(EffectManager& effects, const std::string& key);
 
     // Scheduler.
     State runningState = State::None;

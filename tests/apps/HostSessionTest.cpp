@@ -203,6 +203,8 @@ TEST_F(HostSessionTest, TheSameSeedFightsTheSameBattle) {
     ASSERT_NE(report.find("result: "), std::string::npos) << first.out;
     EXPECT_NE(report.find("first hit: "), std::string::npos) << report;
     EXPECT_NE(report.find("death: "), std::string::npos) << report;
+    // The armies' pools are filled before the battle: the Knight's three effects.
+    EXPECT_NE(report.find("\nprewarm: 3 effects and 0 projectiles pooled before the battle\n"), std::string::npos) << report;
     // The heroes' trees: skills, buffs, projectiles, minions, heals and the module's script.
     for (const char* moment : {"skill: P01 Knight casts skill 1", "skill: E01 Berserker casts skill 1", "buff: ",
                                "projectile: P02 Archer", "summon: E02 Sorceress", "first heal: ",

@@ -5,6 +5,8 @@
 #include "battle/view/render/Billboard.h"
 #include "platform/core/Object.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/render/Camera.h"
+#include "platform/render/PipelineCameraData.h"
 
 namespace Project {
 
@@ -12,10 +14,6 @@ namespace {
 engine::Ref<BillboardManager>& Current() {
     static engine::Ref<BillboardManager> current;
     return current;
-}
-BillboardManager::CameraFinder& Finder() {
-    static BillboardManager::CameraFinder finder;
-    return finder;
 }
 }  // namespace
 
@@ -26,11 +24,11 @@ BillboardManager* BillboardManager::Instance() {
     return found;
 }
 
-void BillboardManager::SetCameraFinder(CameraFinder finder) { Finder() = std::move(finder); }
-
 engine::Transform* BillboardManager::GetCameraTransform() {
     if (engine::Transform* stored = cameraTransform_.get()) return stored;
-    if (Finder()) cameraTransform_ = Finder()();
+    render::Camera* camera = render::PipelineCameraData::FindBaseScreenCamera();
+    if (!camera) return nullptr;
+    cameraTransform_ = camera->transform();
     return cameraTransform_.get();
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <set>
 
 #include "platform/core/Behaviour.h"
@@ -15,21 +14,15 @@ class Billboard;
 // Turns every registered billboard to the main camera's rotation after every frame.
 class BillboardManager : public engine::Behaviour {
 public:
-    // Answers the transform of the first active camera that renders to the screen and is a
-    // base camera; null when there is none.
-    using CameraFinder = std::function<engine::Transform*()>;
-
     // The current manager when it still exists, else the first active one in the loaded
     // scenes (which becomes current); null when none.
     static BillboardManager* Instance();
-    // The stored camera transform, found on first need and kept; null when there is none.
+    // The stored camera transform; until one is stored, the first active camera that renders
+    // to the screen and is a base camera is looked for, and kept once found. Null when none.
     engine::Transform* GetCameraTransform();
     void Register(Billboard* billboard);
     void Unregister(Billboard* billboard);
     [[nodiscard]] bool IsRegistered(const Billboard* billboard) const;
-
-    // The scene's camera search (the render layer installs it).
-    static void SetCameraFinder(CameraFinder finder);
 
     void OnEnable() override;
     void LateUpdate() override;

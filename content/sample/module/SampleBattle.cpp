@@ -113,6 +113,10 @@ public:
         table.set("stage", engine::Value(stageName_));
         table.set("playerFighters", engine::Value(playerCount_));
         table.set("enemyFighters", engine::Value(enemyCount_));
+        engine::Value prewarm = engine::Value::NewTable();
+        prewarm.AsTable()->set("effects", engine::Value(prewarmed_.effects));
+        prewarm.AsTable()->set("projectiles", engine::Value(prewarmed_.projectiles));
+        table.set("prewarm", prewarm);
         engine::Value moments = engine::Value::NewList();
         for (const auto& m : journal_.moments) moments.AsList()->push_back(m);
         table.set("moments", moments);
@@ -200,6 +204,8 @@ private:
 
         CreateArmies(*world, shared);
         if (stage_ == Stage::Failed) return;
+        // The armies' effects and projectiles are pooled before the battle, not in its first ticks.
+        prewarmed_ = world->PrewarmEffectsForAllUsingFighters();
         world->CreateStatisticsEntities();
         engine::Ref<BattleWorld> self(world);
         world->onBattleEndCallback = [this] { ended_ = true; };
@@ -428,6 +434,7 @@ private:
     int rowLength_ = kRowLength;
     int playerCount_ = 0;
     int enemyCount_ = 0;
+    BattleWorld::PrewarmCount prewarmed_;
     BattleJournal journal_;
     std::vector<int> order_;
     std::set<int> buffs_, projectiles_, minions_;  // seen at the last look

@@ -18,6 +18,7 @@
 #include "battle/view/fighters/FighterView.h"
 #include "battle/view/fighters/FighterViewPool.h"
 #include "battle/world/BattleWorld.h"
+#include "foundation/scene/ObjectReference.h"
 #include "platform/behavior/BehaviorTree.h"
 #include "platform/behavior/BehaviorTreeAsset.h"
 #include "platform/behavior/SharedVariables.h"
@@ -86,6 +87,8 @@ public:
         installSharedData(std::make_shared<SharedData>());
         buildEcsWorld();
     }
+    // The effect manager over worldEffectRoot and the HUD's root.
+    void SetUpEffects() { setupEffects(); }
 };
 
 class BattleWorldHarness : public ::testing::Test {
@@ -98,6 +101,7 @@ protected:
         engine::TypeRegistry::BuiltIn().Register<RecordTick>();
         engine::Time::SetRealtimeClock([this] { return now; });
         root = engine::GameObject::Create("Battle");
+        references = root->AddComponent<Morvant::Tools::ObjectReference>();
         pool = root->AddComponent<FighterViewPool>();
         pool->characterRoot = engine::GameObject::Create("Characters", root->transform())->transform();
         pool->physicsRoot = engine::GameObject::Create("Physics", root->transform())->transform();
@@ -171,6 +175,8 @@ protected:
 
     double now = 100.0;
     engine::GameObject* root = nullptr;
+    // The world's object-reference table.
+    Morvant::Tools::ObjectReference* references = nullptr;
     FighterViewPool* pool = nullptr;
     HarnessBattleWorld* world = nullptr;
     SharedData* shared = nullptr;

@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 
 #include <unistd.h>
 
+#include <glm/geometric.hpp>
+
 #include "FighterFactoryFixture.h"
 #include "battle/core/OuterBuffDefinition.h"
 #include "battle/core/terrain/TerrainMap.h"
 #include "battle/setup/BattleSetupError.h"
 #include "battle/view/effects/EffectManager.h"
+#include "battle/view/render/Billboard.h"
+#include "battle/view/render/BillboardManager.h"
 #include "battle/world/BattleWorldTypes.h"
 #include "foundation/assets/AssetManager.h"
 #include "platform/assets/Addressables.h"
@@ -122,6 +127,18 @@ TEST_F(InitializeTest, FirstCallBuildsContextAndEcsWorldAndLoadsTheTerrain) {
     Map()->MoveTowards(from, to);
     for (const auto* cell : Map()->pathList) EXPECT_FALSE(cell->Blocked) << cell->ToString();
     EXPECT_GT(Map()->pathList.size(), 5u);
+}
+
+// The scene's billboard manager turns the character billboards with the world camera, the
+// one base camera of the scene that renders to the screen.
+TEST_F(InitializeTest, SceneBillboardsTurnWithTheWorldCamera) {
+    world->Initialize("1");
+    BillboardManager* manager = BillboardManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->GetCameraTransform(), camera->transform());
+    auto* board = engine::GameObject::Create("Board")->AddComponent<Billboard>();
+    EXPECT_TRUE(manager->IsRegistered(board));
+    EXPECT_GT(std::abs(glm::dot(board->transform()->rotation(), camera->transform()->rotation())), 0.9999f);
 }
 
 TEST_F(InitializeTest, LaterCallsKeepTheContextAndResetTheState) {

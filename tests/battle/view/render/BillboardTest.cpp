@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+
 #include "battle/view/render/Billboard.h"
 #include "battle/view/render/BillboardManager.h"
 #include "battle/view/render/CharacterDisplayForUI.h"
@@ -7,23 +10,33 @@
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/PipelineCameraData.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/ui/RectTransform.h"
 
 namespace Project {
 namespace {
 
+using CameraType = render::PipelineCameraData::RenderType;
+
+// A scene camera with pipeline data of the given kind (none: no pipeline data).
+render::Camera* SceneCamera(const char* name, std::optional<CameraType> type) {
+    auto* object = engine::GameObject::Create(name);
+    auto* made = object->AddComponent<render::Camera>();
+    if (type) object->AddComponent<render::PipelineCameraData>()->SetRenderType(*type);
+    return made;
+}
+
+bool SameRotation(const glm::quat& a, const glm::quat& b) { return std::abs(glm::dot(a, b)) > 0.9999f; }
+
 class BillboardTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        camera = engine::GameObject::Create("Camera")->transform();
-        camera->SetEulerAngles({30, 45, 0});
-        BillboardManager::SetCameraFinder([this] { return camera; });
-    }
-    void TearDown() override {
-        BillboardManager::SetCameraFinder(nullptr);
         engine::Application::Reset();
+        camera = SceneCamera("Camera", CameraType::Base)->transform();
+        camera->SetEulerAngles({30, 45, 0});
     }
-    static bool SameRotation(const glm::quat& a, const glm::quat& b) { return std::abs(glm::dot(a, b)) > 0.9999f; }
+    void TearDown() override { engine::Application::Reset(); }
     engine::Transform* camera = nullptr;
 };
 
@@ -46,6 +59,36 @@ TEST_F(BillboardTest, RegisteredBillboardsTurnWithTheCamera) {
     engine::Application::RunFrame(0.016f);
     EXPECT_TRUE(SameRotation(board->transform()->rotation(), camera->rotation()));
     EXPECT_FALSE(SameRotation(early->transform()->rotation(), camera->rotation()));
+}
+
+// The manager finds the camera in the scene: overlay cameras, cameras that render into a
+// texture and cameras without pipeline data do not count; the one found stays.
+TEST(BillboardSceneCameraTest, TheSceneBaseScreenCameraIsFoundAndKept) {
+    engine::Application::Reset();
+    SceneCamera("Overlay", CameraType::Overlay)->transform()->SetEulerAngles({0, 10, 0});
+    SceneCamera("Unmarked", std::nullopt);
+    SceneCamera("ToTexture", CameraType::Base)->SetTargetTexture(std::make_shared<render::RenderTexture>(64, 64));
+    auto* manager = engine::GameObject::Create("Manager")->AddComponent<BillboardManager>();
+    auto* board = engine::GameObject::Create("Board")->AddComponent<Billboard>();
+    EXPECT_EQ(manager->GetCameraTransform(), nullptr);
+    EXPECT_FALSE(manager->IsRegistered(board));
+
+    render::Camera* world = SceneCamera("WorldCamera", CameraType::Base);
+    world->transform()->SetEulerAngles({90, 0, 0});
+    board->SetEnabled(false);
+    board->SetEnabled(true);
+    EXPECT_EQ(manager->GetCameraTransform(), world->transform());
+    EXPECT_TRUE(manager->IsRegistered(board));
+    EXPECT_TRUE(SameRotation(board->transform()->rotation(), world->transform()->rotation()));
+
+    // Kept even when another base camera is the only active one now.
+    SceneCamera("Later", CameraType::Base);
+    world->gameObject()->SetActive(false);
+    world->transform()->SetEulerAngles({60, 30, 0});
+    engine::Application::RunFrame(0.016f);
+    EXPECT_EQ(manager->GetCameraTransform(), world->transform());
+    EXPECT_TRUE(SameRotation(board->transform()->rotation(), world->transform()->rotation()));
+    engine::Application::Reset();
 }
 
 TEST(CharacterDisplayForUITest, FitsOrthographicSizeAndKeepsWorldScaleOne) {
