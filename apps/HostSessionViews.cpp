@@ -1,6 +1,7 @@
 // The host's run of the sample UI views: a UI root with the view controller, the main menu
 // pushed, and a line for every change of the main stack and the toasts until the views'
-// state machines have gone through push, toast, pop and replace.
+// state machines have gone through push, toast, pop and replace; then a wheel step over the
+// scroll list, and a line for the scroll event its state machine receives.
 #include <string>
 #include <vector>
 
@@ -8,8 +9,13 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/statemachine/StateMachine.h"
+#include "platform/statemachine/Variable.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ExecuteEvents.h"
+#include "platform/ui/PointerEventData.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/ScrollRectFixed.h"
 #include "ui/UIViewController.h"
 
 namespace Project {
@@ -17,6 +23,9 @@ namespace {
 
 constexpr const char* kMainMenu = "UI/Sample/MainMenu.prefab";
 constexpr const char* kScrollList = "UI/Sample/ScrollList.prefab";
+// The list's states: listening for scroll events, and after one arrived.
+constexpr const char* kListListening = "Shown";
+constexpr const char* kListScrolled = "Scrolled";
 
 // "[MainMenu] [Dialog]": each entry's view names.
 std::string StackText(const UIViewController& controller) {
@@ -59,6 +68,16 @@ UIViewController* CreateUiRoot() {
     controller->blocker = blocker;
     holder->SetActive(true);
     return controller;
+}
+
+// One wheel step down over the list's viewport, handed to it as the event system would.
+bool TurnTheWheelOver(const UIView& list) {
+    const auto* scroll = list.GetComponent<ScrollRectFixed>();
+    ui::RectTransform* viewport = scroll ? scroll->viewport() : nullptr;
+    if (!viewport) return false;
+    ui::PointerEventData wheel;
+    wheel.scrollDelta = {0.0f, -1.0f};
+    return ui::ExecuteEvents::ExecuteHierarchy<ui::IScrollHandler>(viewport->gameObject(), [&](ui::IScrollHandler& h) { h.OnScroll(wheel); });
 }
 
 }  // namespace
@@ -105,6 +124,17 @@ bool HostSession::RunViews() {
     std::size_t cells = 0;
     for (const auto& child : list->uiViewChildren) cells += child.UIObject() ? 1 : 0;
     out_ << "ui: " << controller->GetStackStatus() << ", " << cells << " cell(s) loaded\n";
+    // The list's state machine listens for scroll events, gets one and reads the position.
+    engine::Ref<UIView> liveList(list);
+    engine::Ref<fsm::StateMachine> machine(list->GetComponent<fsm::StateMachine>());
+    const auto inState = [&](const char* state) { return !machine || machine->activeStateName() == state; };
+    if (!RunFramesUntil([&] { return inState(kListListening); }) || !machine || !liveList || !TurnTheWheelOver(*list) ||
+        !RunFramesUntil([&] { return inState(kListScrolled); }) || !machine) {
+        err_ << "host: the sample scroll list's state machine did not receive a scroll event\n";
+        return false;
+    }
+    const fsm::Variable* position = machine->variables().Find("position");
+    out_ << "ui: scroll  " << list->UIName() << " got a scroll event, position " << (position ? position->ToText() : std::string("?")) << '\n';
     controller->PopAllView(true);
     report();
     return true;

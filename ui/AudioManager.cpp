@@ -38,6 +38,7 @@ IAudioImplementation& AudioManager::audioImplementation() {
 void AudioManager::Reflect(engine::TypeBuilder<AudioManager>& b) {
     b.Name("Project.AudioManager");
     b.Field("bgmBuiltInChannel", &AudioManager::bgmBuiltInChannel_);
+    b.Field("hotfixReference", &AudioManager::hotfixReference);
     b.Field("sameFXCooldown", &AudioManager::sameFXCooldown);
 }
 

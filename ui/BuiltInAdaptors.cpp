@@ -4,10 +4,12 @@
 
 #include "foundation/Cast.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/statemachine/Action.h"
 #include "platform/statemachine/StateMachine.h"
+#include "platform/statemachine/Variable.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/RectTransform.h"
@@ -35,6 +37,13 @@ template <class T>
 T* ComponentInput(const ICommonActionAdaptor::InputArgs& in, std::size_t index) {
     engine::GameObject* go = ObjectInput(in, index);
     return go ? go->GetComponent<T>() : nullptr;
+}
+
+// The scroll view on the object or on its nearest ancestor that has one.
+ScrollRectFixed* ScrollViewAround(const engine::GameObject& go) {
+    for (engine::Transform* t = go.transform(); t; t = t->parent())
+        if (auto* view = t->gameObject()->GetComponent<ScrollRectFixed>()) return view;
+    return nullptr;
 }
 
 void SendSlot(fsm::Action& action, const ICommonActionAdaptor::SendEvents& events, std::size_t slot) {
@@ -70,6 +79,38 @@ void SetTextAction::OnEnter(fsm::Action& action, const InputArgs& in, const Outp
 }
 
 void SetTextActionEveryFrame::OnUpdate(fsm::Action&, const InputArgs& in, const OutputArgs&, const SendEvents&) { SetText(in); }
+
+// Scroll views.
+
+namespace {
+
+void CopyScrollPosition(const ICommonActionAdaptor::InputArgs& in, const ICommonActionAdaptor::OutputArgs& out) {
+    ScrollRectFixed* view = ComponentInput<ScrollRectFixed>(in, 0);
+    fsm::Variable* target = out.empty() ? nullptr : out[0];
+    if (view && target && target->kind() == fsm::VariableKind::Vector2)
+        target->SetVector2({view->horizontalNormalizedPosition(), view->verticalNormalizedPosition()});
+}
+
+}  // namespace
+
+void GetScrollRectValue::OnEnter(fsm::Action& action, const InputArgs& in, const OutputArgs& out, const SendEvents&) {
+    CopyScrollPosition(in, out);
+    const engine::Value* everyFrame = InputAt(in, 1);
+    if (!everyFrame || !Morvant::Utility::Cast::ToBool(*everyFrame, false)) action.Finish();
+}
+
+void GetScrollRectValue::OnUpdate(fsm::Action&, const InputArgs& in, const OutputArgs& out, const SendEvents&) { CopyScrollPosition(in, out); }
+
+void OnScrollRectEvent::OnEnter(fsm::Action& action, const InputArgs& in, const OutputArgs&, const SendEvents& events) {
+    ScrollRectFixed* view = ComponentInput<ScrollRectFixed>(in, 0);
+    if (ui::RectTransform* viewport = view ? view->viewport() : nullptr) {
+        engine::GameObject* go = viewport->gameObject();
+        ScrollRectListener* listener = go->GetComponent<ScrollRectListener>();
+        if (!listener) listener = go->AddComponent<ScrollRectListener>();
+        listener->Register(action, view, events);
+    }
+    action.Finish();
+}
 
 void RebuildLayout::OnEnter(fsm::Action& action, const InputArgs& in, const OutputArgs&, const SendEvents&) {
     if (auto* rect = ComponentInput<ui::RectTransform>(in, 0)) ui::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
@@ -119,12 +160,37 @@ void PointerListener::OnPointerUp(ui::PointerEventData&) {
     }
 }
 
-// Passing drags and scrolls on to an enclosing scroll view comes with the fixed scroll view.
-void PointerListener::OnBeginDrag(ui::PointerEventData&) { isDragging = true; }
+ScrollRectListener* PointerListener::scrollListener() const {
+    ScrollRectFixed* view = scrollRect.get();
+    return view ? view->gameObject()->GetComponent<ScrollRectListener>() : nullptr;
+}
 
-void PointerListener::OnDrag(ui::PointerEventData&) { longPressState = LongPressState::None; }
+// The scroll view gets each notification once: the scroll view's listener only raises its event.
+void PointerListener::OnBeginDrag(ui::PointerEventData& data) {
+    isDragging = true;
+    if (ScrollRectFixed* view = scrollRect.get()) view->OnBeginDrag(data);
+    if (ScrollRectListener* listener = scrollListener()) listener->Relay(ScrollRectListener::Gesture::BeginDrag);
+}
 
-void PointerListener::OnEndDrag(ui::PointerEventData&) { isDragging = false; }
+void PointerListener::OnDrag(ui::PointerEventData& data) {
+    longPressState = LongPressState::None;
+    if (ScrollRectFixed* view = scrollRect.get()) {
+        view->OnDrag(data);
+        sendSlot(1);
+    }
+    if (ScrollRectListener* listener = scrollListener()) listener->Relay(ScrollRectListener::Gesture::Drag);
+}
+
+void PointerListener::OnEndDrag(ui::PointerEventData& data) {
+    isDragging = false;
+    if (ScrollRectFixed* view = scrollRect.get()) view->OnEndDrag(data);
+    if (ScrollRectListener* listener = scrollListener()) listener->Relay(ScrollRectListener::Gesture::EndDrag);
+}
+
+void PointerListener::OnScroll(ui::PointerEventData& data) {
+    if (ScrollRectFixed* view = scrollRect.get()) view->OnScroll(data);
+    if (ScrollRectListener* listener = scrollListener()) listener->Relay(ScrollRectListener::Gesture::Scroll);
+}
 
 void PointerListener::CheckLongPress() {
     if (longPressState != LongPressState::Pressing) return;
@@ -140,6 +206,7 @@ void OnPointerEvent::OnEnter(fsm::Action& action, const InputArgs& in, const Out
     PointerListener* listener = target->GetComponent<PointerListener>();
     if (!listener) listener = target->AddComponent<PointerListener>();
     listener_ = listener;
+    listener->scrollRect = ScrollViewAround(*target);
     listener->Register(action, events);
     const engine::Value* time = InputAt(in, 1);
     listener->longPressTime = in && in->size() >= 2 && time ? Morvant::Utility::Cast::ToFloat(*time, 0.0f) : 0.0f;
@@ -159,6 +226,19 @@ const AdaptorAnnotations& SetTextAction::Annotations() {
 }
 const AdaptorAnnotations& SetTextActionEveryFrame::Annotations() {
     static const AdaptorAnnotations a = TextLabelAnnotations("TextLabel 設定文字 Every Frame", "String", "文字");
+    return a;
+}
+const AdaptorAnnotations& GetScrollRectValue::Annotations() {
+    static const AdaptorAnnotations a{"專案/UI", "取得ScrollRect數值",
+                                      {Slot{Direction::Input, "GameObject", {}, "ScrollRect物件"}, Slot{Direction::Input, "Bool", {}, "是否每偵更新"},
+                                       Slot{Direction::Output, "Vector2", {}, "數值"}}};
+    return a;
+}
+const AdaptorAnnotations& OnScrollRectEvent::Annotations() {
+    static const AdaptorAnnotations a{"專案/UI", "傾聽ScrollRect事件",
+                                      {Slot{Direction::Input, "GameObject", {}, "ScrollRect物件"}, Slot{Direction::SendEvent, {}, {}, "抓取開始事件"},
+                                       Slot{Direction::SendEvent, {}, {}, "抓取事件"}, Slot{Direction::SendEvent, {}, {}, "抓取結束事件"},
+                                       Slot{Direction::SendEvent, {}, {}, "滑動事件"}}};
     return a;
 }
 const AdaptorAnnotations& RebuildLayout::Annotations() {
@@ -190,6 +270,8 @@ const AdaptorAnnotations& OnPointerEvent::Annotations() {
 void SetColorAction::Reflect(engine::TypeBuilder<SetColorAction>& b) { ReflectCommonActionAdaptor(b, "Project.SetColorAction"); }
 void SetTextAction::Reflect(engine::TypeBuilder<SetTextAction>& b) { ReflectCommonActionAdaptor(b, "Project.SetTextAction"); }
 void SetTextActionEveryFrame::Reflect(engine::TypeBuilder<SetTextActionEveryFrame>& b) { ReflectCommonActionAdaptor(b, "Project.SetTextActionEveryFrame"); }
+void GetScrollRectValue::Reflect(engine::TypeBuilder<GetScrollRectValue>& b) { ReflectCommonActionAdaptor(b, "Project.GetScrollRectValue"); }
+void OnScrollRectEvent::Reflect(engine::TypeBuilder<OnScrollRectEvent>& b) { ReflectCommonActionAdaptor(b, "Project.OnScrollRectEvent"); }
 void RebuildLayout::Reflect(engine::TypeBuilder<RebuildLayout>& b) { ReflectCommonActionAdaptor(b, "Project.RebuildLayout"); }
 void SetNativeSize::Reflect(engine::TypeBuilder<SetNativeSize>& b) { ReflectCommonActionAdaptor(b, "Project.SetNativeSize"); }
 void CheckSceneObjectIsActive::Reflect(engine::TypeBuilder<CheckSceneObjectIsActive>& b) { ReflectCommonActionAdaptor(b, "Project.CheckSceneObjectIsActive"); }
@@ -200,6 +282,9 @@ void RegisterBuiltInAdaptors() {
     registry.Register<SetColorAction>();
     registry.Register<SetTextAction>();
     registry.Register<SetTextActionEveryFrame>();
+    registry.Register<GetScrollRectValue>();
+    registry.Register<OnScrollRectEvent>();
+    registry.Register<ScrollRectListener>();
     registry.Register<RebuildLayout>();
     registry.Register<SetNativeSize>();
     registry.Register<CheckSceneObjectIsActive>();

@@ -9,6 +9,8 @@
 #include "platform/core/TypeBuilder.h"
 #include "platform/ui/EventTrigger.h"
 #include "ui/ICommonActionAdaptor.h"
+#include "ui/ScrollRectFixed.h"
+#include "ui/ScrollRectListener.h"
 
 namespace Project {
 
@@ -48,6 +50,26 @@ public:
     static void Reflect(engine::TypeBuilder<SetTextActionEveryFrame>& b);
 };
 
+// Writes (horizontal, vertical) normalized position of input 0's scroll view into the 2-vector
+// of output 0; with input 1 true it stays and copies again every frame, else it finishes.
+class GetScrollRectValue : public BuiltInAdaptor {
+public:
+    void OnEnter(fsm::Action& action, const InputArgs& in, const OutputArgs& out, const SendEvents& events) override;
+    void OnUpdate(fsm::Action& action, const InputArgs& in, const OutputArgs& out, const SendEvents& events) override;
+    static const AdaptorAnnotations& Annotations();
+    static void Reflect(engine::TypeBuilder<GetScrollRectValue>& b);
+};
+
+// Registers this action with the ScrollRectListener of the viewport of input 0's scroll view
+// (one is added when missing): begin drag, drag, end drag and wheel become slots 0 to 3. A
+// scroll view without a viewport registers nothing.
+class OnScrollRectEvent : public BuiltInAdaptor {
+public:
+    void OnEnter(fsm::Action& action, const InputArgs& in, const OutputArgs& out, const SendEvents& events) override;
+    static const AdaptorAnnotations& Annotations();
+    static void Reflect(engine::TypeBuilder<OnScrollRectEvent>& b);
+};
+
 // Input 0: the object whose rect transform's layout is rebuilt at once.
 class RebuildLayout : public BuiltInAdaptor {
 public:
@@ -72,7 +94,8 @@ public:
     static void Reflect(engine::TypeBuilder<CheckSceneObjectIsActive>& b);
 };
 
-// Turns the pointer notifications of an object into events of the registered actions.
+// Turns the pointer notifications of an object into events of the registered actions, and
+// passes drags and wheel turns on to the scroll view it sits in, so that the list still scrolls.
 class PointerListener : public ui::EventTrigger {
 public:
     enum class LongPressState : int32_t { None = 0, Pressing = 1, LongPressing = 2 };
@@ -80,6 +103,7 @@ public:
     std::vector<engine::Ref<fsm::StateMachine>> machines;  // the machine of each registered action
     std::vector<const fsm::Action*> actions;
     std::vector<ICommonActionAdaptor::SendEvents> sendEvents;
+    engine::Ref<ScrollRectFixed> scrollRect;  // on the object or its nearest ancestor with one
     float longPressTime = 0.0f;
     LongPressState longPressState = LongPressState::None;
     double longPressTimeStamp = 0.0;
@@ -93,6 +117,7 @@ public:
     void OnBeginDrag(ui::PointerEventData& data) override;
     void OnDrag(ui::PointerEventData& data) override;
     void OnEndDrag(ui::PointerEventData& data) override;
+    void OnScroll(ui::PointerEventData& data) override;
     // The long-press check, run every frame by the updaters.
     void CheckLongPress();
 
@@ -100,6 +125,8 @@ public:
 
 private:
     void sendSlot(std::size_t slot);
+    // The listener of the scroll view's own object, if any.
+    [[nodiscard]] ScrollRectListener* scrollListener() const;
 };
 
 // Pointer down, up, long press and release (slots 0 to 3) of input 0 for this action's

@@ -7,6 +7,7 @@
 #include "platform/statemachine/StateMachineTypes.h"
 #include "platform/tween/TweenTypes.h"
 #include "platform/ui/UiTypes.h"
+#include "ui/AudioGroup.h"
 #include "ui/AudioManager.h"
 #include "ui/AutoLocalization.h"
 #include "ui/BuiltInAdaptors.h"
@@ -70,6 +71,9 @@ void RegisterUiShellTypes() {
     registry.Register<ScrollRectFixed>();
     registry.Register<CellView>();
     registry.Register<AudioManager>();
+    registry.Register<AudioGroupList>();
+    registry.Register<AudioGroup>();
+    registry.Register<AudioImplementationReferences>();
     registry.Register<PlayAudio>();
     registry.Register<AudioSourceModifier>();
     registry.Register<UIAudioAction>();

@@ -111,7 +111,9 @@ TEST_F(HostSessionTest, SampleContentRunsSheetsModuleAndDriver) {
     // Every sample effect plays through the effect manager and comes back to its pool.
     EXPECT_NE(run.out.find("effects: 3 templates played through the effect manager"), std::string::npos) << run.out;
     // The sample views, driven by their state machines and the module's step adaptor.
-    for (const char* line : {"ui: push    [MainMenu] [Dialog]\n", "ui: toast   Toast\n", "ui: pop     [MainMenu]\n", "ui: replace [ScrollList]\n"})
+    // The scroll list's state machine gets the host's wheel step and reads the list's position.
+    for (const char* line : {"ui: push    [MainMenu] [Dialog]\n", "ui: toast   Toast\n", "ui: pop     [MainMenu]\n", "ui: replace [ScrollList]\n",
+                             "ui: scroll  ScrollList got a scroll event, position (0.00, 0.90)\n"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line;
     for (const char* line : {"aura_01 (timeline): held until soft-stopped at 1.00 s, stopped and back in its pool at",
                              "bolt_01 (line): stopped and back in its pool at", "hit_01 (particles): stopped and back in its pool at"})

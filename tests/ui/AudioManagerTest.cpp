@@ -9,7 +9,9 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ObjectTemplate.h"
 #include "platform/core/PlayerPrefs.h"
+#include "ui/AudioGroup.h"
 #include "ui/AudioImplementationBuiltIn.h"
 #include "ui/AudioManager.h"
 #include "ui/PlayAudio.h"
@@ -144,6 +146,32 @@ TEST_F(AudioManagerTest, EffectsAreSilentWithTheBuiltInBackEndAndTheFoundationHo
     go->AddComponent<PlayAudio>()->audioClip = clip;
     go->SetActive(true);
     EXPECT_EQ(recording->effects, 2);
+}
+
+TEST_F(AudioManagerTest, ATemplateLoadsTheAudioGroupsAndTheManagersReferencesHoldThem) {
+    auto tmpl = engine::ObjectTemplate::FromJson(R"({"name": "Sound", "children": [
+        {"name": "Groups", "components": [{"type": "Project.AudioGroup", "fields": {"groups": [
+            {"folder": "bgm", "files": ["title", "battle"]}, {"folder": "fx"}]}}]}],
+      "components": [{"type": "Project.AudioManager", "fields": {"hotfixReference": {
+        "audioGroup": {"ref": "Groups"}, "fileGroups": {"title": "bgm"}, "maxBGMVolume": -10}}}]})");
+    engine::GameObject* root = tmpl->Instantiate();
+    auto* loaded = root->GetComponent<AudioManager>();
+    ASSERT_NE(loaded, nullptr);
+    AudioGroup* group = loaded->hotfixReference.audioGroup.get();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->gameObject()->name(), "Groups");
+    ASSERT_EQ(group->groups.size(), 2u);
+    EXPECT_EQ(group->groups[0].folder, "bgm");
+    EXPECT_EQ(group->groups[0].files, std::vector<std::string>({"title", "battle"}));
+    EXPECT_EQ(group->groups[1].folder, "fx");
+    EXPECT_TRUE(group->groups[1].files.empty());
+    EXPECT_EQ(loaded->hotfixReference.fileGroups, (std::map<std::string, std::string>{{"title", "bgm"}}));
+    EXPECT_FLOAT_EQ(loaded->hotfixReference.maxBGMVolume, -10.0f);
+
+    // A record made in code starts empty; the references are scene data the built-in back end
+    // does not take over.
+    EXPECT_TRUE(AudioGroupList().files.empty());
+    EXPECT_EQ(builtIn().references.audioGroup.get(), nullptr);
 }
 
 }  // namespace
