@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Clamp01.h"
+
 namespace Project {
 namespace {
 
@@ -40,7 +42,7 @@ void UIShellHooks::SetScreenSizeFitRate(ScreenSizeFitRate rate) { Rate() = std::
 float UIShellHooks::GetScreenSizeFitRate() {
     if (!Rate()) return 0.0f;
     const float rate = Rate()();
-    return std::isnan(rate) ? 0.0f : std::clamp(rate, 0.0f, 1.0f);
+    return engine::Clamp01(rate);
 }
 
 }  // namespace Project

@@ -1,6 +1,7 @@
 #include "login/LoginEvents.h"
 
 #include "foundation/text/StringFormat.h"
+#include "platform/core/AsciiText.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Time.h"
 #include "platform/sdk/BackendPlayerId.h"
@@ -13,13 +14,6 @@ namespace Project {
 namespace DataAcqu = Com::Hollowmar::DataAcqu;
 
 namespace {
-
-std::string Lower(std::string_view key) {
-    std::string out(key);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 DataAcqu::PropertyValue ToProperty(const engine::Value& value) {
     if (value.IsLong()) return DataAcqu::PropertyValue(value.AsLong());
@@ -53,7 +47,7 @@ double LoginEvents::Elapsed() const {
 }
 
 engine::Value LoginEvents::ValueOf(std::string_view key, std::initializer_list<Extra> extras) const {
-    const std::string lower = Lower(key);
+    const std::string lower = engine::ToLowerAscii(std::string(key));
     if (lower == "userid") return engine::Value(sdk::BackendPlayerId::Get());
     if (lower == "utcticks") return engine::Value(UtcTicks());
     if (lower == "url") return engine::Value(flow_.CurrentCDN());

@@ -7,6 +7,7 @@
 #include "foundation/hotfix/HotUpdateManager.h"
 #include "login/Environment.h"
 #include "platform/assets/TextAsset.h"
+#include "platform/core/AsciiText.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Errors.h"
 #include "platform/core/ObjectTemplate.h"
@@ -20,12 +21,6 @@ namespace Project {
 namespace {
 
 bool DebugOn() { return ApplicationLifeCycle::Instance()->debug; }
-
-std::string LowerAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 // Whether the bytes carry a valid publisher signature for the build's key.
 bool SignatureValid(std::span<const std::uint8_t> bytes) {
@@ -103,7 +98,7 @@ void LoginHotfixEntry::LoadSceneResource() {
     flow_.events().Send("LoadSceneResource", {"UserID"}, {"userid", "time"});
     flow_.flow().previousDownloadProgress = 0;
     (void)AssetManager::Instance()->LoadAssetAsync<engine::ObjectTemplate>(
-        LowerAscii(kEntryAddress), {},
+        engine::ToLowerAscii(kEntryAddress), {},
         flow_.WhileAlive([this](std::shared_ptr<engine::ObjectTemplate> entry) {
             if (!entry) {
                 OnEntryLoadFailed(std::make_exception_ptr(std::runtime_error("the entry template is not a template")));

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <cstdio>
 
+#include "platform/core/Clamp01.h"
 #include "platform/core/Debug.h"
 #include "platform/core/PngCodec.h"
 #include "platform/core/Time.h"
@@ -12,7 +13,7 @@ namespace {
 
 float Channel(std::uint8_t value) { return static_cast<float>(value) / 255.0f; }
 
-std::uint8_t Byte(float value) { return static_cast<std::uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f); }
+std::uint8_t Byte(float value) { return static_cast<std::uint8_t>(engine::Clamp01(value) * 255.0f + 0.5f); }
 
 }  // namespace
 

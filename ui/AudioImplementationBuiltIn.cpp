@@ -5,6 +5,8 @@
 
 #include "foundation/assets/AssetManager.h"
 #include "foundation/scene/ObjectReference.h"
+#include "platform/core/AsciiText.h"
+#include "platform/core/Clamp01.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/tween/Tweens.h"
@@ -12,13 +14,6 @@
 
 namespace Project {
 namespace {
-
-// Addresses are lower-cased (ASCII letters only: addresses are ASCII).
-std::string ToLowerAddress(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 audio::AudioMixer* MixerOf(const engine::Ref<engine::Object>& object) {
     if (auto* mixer = dynamic_cast<audio::AudioMixer*>(object.get())) return mixer;
@@ -29,7 +24,7 @@ audio::AudioMixer* MixerOf(const engine::Ref<engine::Object>& object) {
 }  // namespace
 
 float AudioImplementationBuiltIn::ToDecibels(float volume, float maxDecibels) {
-    const float c = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    const float c = engine::Clamp01(volume);
     return c * (maxDecibels + 80.0f) - 80.0f;
 }
 
@@ -101,7 +96,7 @@ void AudioImplementationBuiltIn::PlayBGMFirstChannelWithName(const std::string& 
     bgmFadeFromCache_ = fadeFrom;
     bgmFadeDurationCache_ = duration;
     (void)AssetManager::Instance()->LoadAssetAsync<assets::AudioClip>(
-        ToLowerAddress(bgmAssetId), {},
+        engine::ToLowerAscii(bgmAssetId), {},
         [this](std::shared_ptr<assets::AudioClip> clip) { PlayBGMFirstChannelWithClip(clip, bgmFadeFromCache_, bgmFadeDurationCache_); });
 }
 

@@ -4,27 +4,22 @@
 #include <cmath>
 
 #include "foundation/UIShellHooks.h"
+#include "platform/core/Clamp01.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/CanvasScaler.h"
 
 namespace Project {
-namespace {
-
-float Clamp01(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
-
-}  // namespace
-
 float CanvasCoordinator::GetScreenSizeFitRate() {
     const float aspect = static_cast<float>(render::Screen::width()) / static_cast<float>(render::Screen::height());
-    return Clamp01((aspect - 0.5625f) / 0.1875f);
+    return engine::Clamp01((aspect - 0.5625f) / 0.1875f);
 }
 
 void CanvasCoordinator::InstallFoundationScreenFitRate() { UIShellHooks::SetScreenSizeFitRate(&CanvasCoordinator::GetScreenSizeFitRate); }
 
 void CanvasCoordinator::refresh() {
     // An object without a canvas scaler is not handled.
-    if (auto* scaler = GetComponent<ui::CanvasScaler>()) scaler->SetMatchWidthOrHeight(Clamp01(GetScreenSizeFitRate()));
+    if (auto* scaler = GetComponent<ui::CanvasScaler>()) scaler->SetMatchWidthOrHeight(engine::Clamp01(GetScreenSizeFitRate()));
 }
 
 }  // namespace Project

@@ -8,6 +8,7 @@
 #include <glm/mat4x4.hpp>
 
 #include "platform/core/Application.h"
+#include "platform/core/Clamp01.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -305,7 +306,7 @@ void ScrollRectFixed::LateUpdate() {
     }
     if (m_Dragging && m_Inertia) {
         const glm::vec2 newVelocity = (m_Content->anchoredPosition() - m_PrevPosition) / dt;
-        m_Velocity += (newVelocity - m_Velocity) * std::clamp(10.0f * dt, 0.0f, 1.0f);
+        m_Velocity += (newVelocity - m_Velocity) * engine::Clamp01(10.0f * dt);
     }
     if (!SameBox(m_ViewBounds, m_PrevViewBounds) || !SameBox(m_ContentBounds, m_PrevContentBounds) ||
         SqrLength(m_Content->anchoredPosition() - m_PrevPosition) >= kSqrEpsilon) {
@@ -361,7 +362,7 @@ void ScrollRectFixed::UpdateScrollbars(const glm::vec2& offset) {
         ui::Scrollbar* bar = bars[axis];
         if (!bar) continue;
         const float content = m_ContentBounds.size[axis];
-        bar->SetSize(content > 0.0f ? std::clamp((m_ViewBounds.size[axis] - std::fabs(offset[axis])) / content, 0.0f, 1.0f) : 1.0f);
+        bar->SetSize(content > 0.0f ? engine::Clamp01((m_ViewBounds.size[axis] - std::fabs(offset[axis])) / content) : 1.0f);
         // Without notification: the bar's listener would set the position back from its clamped value.
         bar->SetValueWithoutNotify(NormalizedPosition(axis));
     }

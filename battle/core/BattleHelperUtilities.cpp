@@ -5,6 +5,7 @@
 #include "battle/core/SharedData.h"
 #include "platform/behavior/BehaviorTree.h"
 #include "platform/behavior/SharedVariables.h"
+#include "platform/core/Clamp01.h"
 #include "platform/core/Errors.h"
 
 namespace Project::BattleModule {
@@ -77,7 +78,7 @@ float BattleHelper::GetEffectProbability(const SharedData& sharedData, int chara
         const float high = static_cast<float>(nodes[i + 1]);
         if (!(low <= count && count < high)) continue;
         float t = low == high ? 0.0f : (count - low) / (high - low);
-        t = std::clamp(t, 0.0f, 1.0f);
+        t = engine::Clamp01(t);
         return chances[i] + (chances[i + 1] - chances[i]) * t;
     }
     return chances.back();

@@ -3,24 +3,17 @@
 #include "battle/core/terrain/TerrainMap.h"
 #include "battle/setup/BattleSetupError.h"
 #include "foundation/text/StringFormat.h"
+#include "platform/core/AsciiText.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/Transform.h"
 
 namespace Project::BattleModule {
-namespace {
-
-std::string LowerInvariant(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
-}  // namespace
 
 std::string TerrainSetup::TerrainAddress(const std::string& terrainId) {
-    return LowerInvariant(Morvant::Utility::StringFormat::Format("AssetBundles/Stages/Terrains/terrain_{0}.prefab", terrainId));
+    return engine::ToLowerAscii(
+        Morvant::Utility::StringFormat::Format("AssetBundles/Stages/Terrains/terrain_{0}.prefab", terrainId));
 }
 
 void TerrainSetup::ClearTerrain(engine::Transform& terrainRoot) {

@@ -1,7 +1,7 @@
 #include "battle/systems/LoopEffects.h"
 
-#include "battle/core/EffectStopHook.h"
 #include "battle/core/SharedData.h"
+#include "battle/view/effects/EffectModule.h"
 
 namespace Project::BattleModule {
 
@@ -10,7 +10,7 @@ bool LoopEffects::Stop(SharedData& sharedData, int loopEffectId) {
     if (found == sharedData.loopEffectLookUps.end()) return false;
     const engine::Ref<EffectModule> effect = found->second;
     sharedData.loopEffectLookUps.erase(loopEffectId);
-    EffectStopHook::Stop(effect);
+    if (effect) effect->Stop();
     return true;
 }
 

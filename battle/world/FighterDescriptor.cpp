@@ -13,6 +13,7 @@
 #include "battle/view/fighters/FighterViewPool.h"
 #include "foundation/sheets/ExcelSheet.h"
 #include "foundation/sheets/ExcelSheetManager.h"
+#include "platform/core/AsciiText.h"
 #include "platform/core/Transform.h"
 #include "platform/ecs/World.h"
 
@@ -59,12 +60,6 @@ namespace {
 constexpr std::array<const char*, 4> kSkillGroupColumns{"skill_group_id_01", "skill_group_id_02", "skill_group_id_03",
                                                         "skill_group_id_04"};
 constexpr std::array<const char*, 4> kRaceNames{"craft", "shadow", "brute", "wing"};
-
-std::string LowerInvariant(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 // The race named exactly by the text, or given as a decimal number; craft otherwise.
 Race ParseRace(const std::string& text) {
@@ -199,7 +194,7 @@ FighterDescriptor::SheetValues FighterDescriptor::readSheets(SharedData& sharedD
 
     out.ranged = out.row->GetString("atk_type") == "ranged";
     out.race = ParseRace(out.row->GetString("race"));
-    const std::string quality = LowerInvariant(out.row->GetString("quality"));
+    const std::string quality = engine::ToLowerAscii(out.row->GetString("quality"));
     if (!TryParseQuality(quality, out.quality))
         throw FighterCreationError("character " + values.characterId + " has an unknown quality \"" + quality + "\"");
 

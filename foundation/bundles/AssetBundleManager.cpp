@@ -1,8 +1,6 @@
 #include "foundation/bundles/AssetBundleManager.h"
 
-#include <cmath>
 #include <filesystem>
-#include <limits>
 
 #include "foundation/bundles/AssetBundleSessionHooks.h"
 #include "foundation/bundles/AssetBundleUtility.h"
@@ -15,6 +13,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Errors.h"
+#include "platform/core/FloatToInt.h"
 #include "platform/core/PlayerPrefs.h"
 
 namespace Project {
@@ -50,13 +49,7 @@ bool PastDownloadPhase() {
     const auto statistic = AssetBundleSessionHooks::Statistic(kMaxStageProgress);
     if (!statistic) Info(std::string("[bundle] no statistic ") + kMaxStageProgress + ", counted as 0");
     const double value = statistic.value_or(0.0);
-    // Truncated toward zero; out-of-range values are held at the 32-bit bounds.
-    const double truncated = std::isnan(value) ? 0.0 : std::trunc(value);
-    const std::int32_t progress =
-        truncated <= std::numeric_limits<std::int32_t>::min()   ? std::numeric_limits<std::int32_t>::min()
-        : truncated >= std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
-                                                                : static_cast<std::int32_t>(truncated);
-    return progress >= AssetBundleSessionHooks::DownloadPhaseEvaluator();
+    return engine::TruncateToInt(value) >= AssetBundleSessionHooks::DownloadPhaseEvaluator();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/text/FormatError.h"
+#include "platform/core/WallClock.h"
 
 namespace Morvant::Utility {
 
@@ -47,7 +48,7 @@ const char* const kMonthNames[] = {"January", "February", "March",     "April", 
 const char* const kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
 DateTime FromClock(bool local) {
-    const auto now = std::chrono::system_clock::now();
+    const auto now = engine::WallClock::UtcNow();
     const auto sinceEpoch = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
     int64_t seconds = sinceEpoch / 1000;
     int64_t millis = sinceEpoch % 1000;

@@ -6,6 +6,7 @@
 
 #include "foundation/text/FormatError.h"
 #include "foundation/text/NumberText.h"
+#include "platform/core/AsciiText.h"
 #include "platform/core/Utf8.h"
 
 namespace Morvant::Utility {
@@ -36,7 +37,7 @@ StandardFormat ParseStandard(std::string_view format) {
         if (format[i] < '0' || format[i] > '9') return result;
         digits = (digits < 0 ? 0 : digits * 10) + (format[i] - '0');
     }
-    result.letter = static_cast<char>(letter >= 'a' ? letter - 'a' + 'A' : letter);
+    result.letter = engine::ToUpperAscii(letter);
     result.digits = digits;
     return result;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/audio/AudioRecorder.h"
+#include "platform/core/Clamp01.h"
 #include "platform/core/FieldCodec.h"
 #include "platform/core/Time.h"
 
@@ -21,7 +22,7 @@ void AudioSource::SetTime(float seconds) {
     time_ = std::isfinite(seconds) ? std::clamp(seconds, 0.0f, length) : 0.0f;
 }
 
-void AudioSource::SetVolume(float volume) { volume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f; }
+void AudioSource::SetVolume(float volume) { volume_ = std::isfinite(volume) ? engine::Clamp01(volume) : 0.0f; }
 
 void AudioSource::Play() {
     if (!clip_) return;

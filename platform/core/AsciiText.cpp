@@ -5,8 +5,6 @@
 namespace engine {
 namespace {
 
-char LowerAscii(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 std::string_view TrimSet(std::string_view text, std::string_view set) noexcept {
     const auto first = text.find_first_not_of(set);
     if (first == std::string_view::npos) return {};
@@ -15,14 +13,23 @@ std::string_view TrimSet(std::string_view text, std::string_view set) noexcept {
 
 }  // namespace
 
+char ToLowerAscii(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 std::string ToLowerAscii(std::string text) {
-    for (char& c : text) c = LowerAscii(c);
+    for (char& c : text) c = ToLowerAscii(c);
+    return text;
+}
+
+char ToUpperAscii(char c) noexcept { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string ToUpperAscii(std::string text) {
+    for (char& c : text) c = ToUpperAscii(c);
     return text;
 }
 
 bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b) noexcept {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+                      [](char x, char y) { return ToLowerAscii(x) == ToLowerAscii(y); });
 }
 
 bool StartsWithIgnoreCaseAscii(std::string_view text, std::string_view prefix) noexcept {

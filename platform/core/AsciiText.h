@@ -8,7 +8,11 @@ namespace engine {
 // Text helpers that touch ASCII only: other bytes (UTF-8 sequences included) pass unchanged.
 
 // 'A'..'Z' lowered.
+[[nodiscard]] char ToLowerAscii(char c) noexcept;
 [[nodiscard]] std::string ToLowerAscii(std::string text);
+// 'a'..'z' raised.
+[[nodiscard]] char ToUpperAscii(char c) noexcept;
+[[nodiscard]] std::string ToUpperAscii(std::string text);
 // Equal when lowering 'A'..'Z' on both sides makes them equal.
 [[nodiscard]] bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b) noexcept;
 // Whether the text begins with the prefix, ASCII letters compared without case.

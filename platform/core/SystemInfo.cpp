@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include <string_view>
 
 #include "platform/core/Application.h"
+#include "platform/core/AsciiText.h"
 #include "platform/core/Guid.h"
 
 namespace engine {
@@ -65,9 +65,7 @@ std::pair<std::string, std::string> LocaleParts() {
     const auto underscore = text.find('_');
     std::string language = text.substr(0, underscore);
     std::string region = underscore == std::string::npos ? std::string() : text.substr(underscore + 1);
-    for (char& c : language) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (char& c : region) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return {language, region};
+    return {ToLowerAscii(std::move(language)), ToUpperAscii(std::move(region))};
 }
 
 SystemLanguage LanguageFromLocale() {

@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/Clamp01.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/Screen.h"
@@ -39,8 +40,8 @@ Camera* Camera::main() {
 Rect Camera::pixelRect() const {
     const float w = targetTexture_ ? static_cast<float>(targetTexture_->width()) : static_cast<float>(Screen::width());
     const float h = targetTexture_ ? static_cast<float>(targetTexture_->height()) : static_cast<float>(Screen::height());
-    const float x0 = std::clamp(rect_.x, 0.0f, 1.0f);
-    const float y0 = std::clamp(rect_.y, 0.0f, 1.0f);
+    const float x0 = engine::Clamp01(rect_.x);
+    const float y0 = engine::Clamp01(rect_.y);
     const float x1 = std::clamp(rect_.x + rect_.width, x0, 1.0f);
     const float y1 = std::clamp(rect_.y + rect_.height, y0, 1.0f);
     return Rect{x0 * w, y0 * h, (x1 - x0) * w, (y1 - y0) * h};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Clamp01.h"
 #include "platform/core/Errors.h"
 #include "platform/core/FieldCodec.h"
 #include "platform/core/TypeRegistry.h"
@@ -70,7 +71,7 @@ void RenderTexture::SetPixel(int32_t x, int32_t y, const glm::vec4& colour) {
         if (IsFloatFormat(graphicsFormat()))
             floatPixels_[at] = colour[k];
         else
-            bytePixels_[at] = static_cast<uint8_t>(std::lround(std::clamp(colour[k], 0.0f, 1.0f) * 255.0f));
+            bytePixels_[at] = static_cast<uint8_t>(std::lround(engine::Clamp01(colour[k]) * 255.0f));
     }
 }
 
@@ -79,8 +80,8 @@ glm::vec4 RenderTexture::Sample(float u, float v) {
     const float y = v * static_cast<float>(height_) - 0.5f;
     if (!std::isfinite(x) || !std::isfinite(y)) return GetPixel(0, 0);
     if (filterMode_ == FilterMode::Point)
-        return GetPixel(static_cast<int32_t>(std::floor(std::clamp(u, 0.0f, 1.0f) * static_cast<float>(width_))),
-                        static_cast<int32_t>(std::floor(std::clamp(v, 0.0f, 1.0f) * static_cast<float>(height_))));
+        return GetPixel(static_cast<int32_t>(std::floor(engine::Clamp01(u) * static_cast<float>(width_))),
+                        static_cast<int32_t>(std::floor(engine::Clamp01(v) * static_cast<float>(height_))));
     const float fx = std::clamp(x, 0.0f, static_cast<float>(width_ - 1));
     const float fy = std::clamp(y, 0.0f, static_cast<float>(height_ - 1));
     const auto x0 = static_cast<int32_t>(std::floor(fx));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Clamp01.h"
 #include "platform/core/Random.h"
 #include "platform/core/Utf8.h"
 
@@ -55,7 +56,7 @@ void TextTween::Apply(float eased) {
         setter_(Encode(end_));
         return;
     }
-    const float clamped = std::clamp(eased, 0.0f, 1.0f);
+    const float clamped = engine::Clamp01(eased);
     const auto revealed = static_cast<std::size_t>(std::floor(clamped * static_cast<float>(end_.size())));
     std::u32string text = end_.substr(0, revealed);
     if (scramble_ == ScrambleMode::None) {

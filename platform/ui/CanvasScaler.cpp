@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Clamp01.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace ui {
@@ -23,7 +24,7 @@ float CanvasScaler::ScaleFactorFor(const glm::vec2& screenSize) const {
         case ScreenMatchMode::Shrink: return Usable(std::max(byWidth, byHeight));
         case ScreenMatchMode::MatchWidthOrHeight:
         default: {
-            const float match = std::isnan(matchWidthOrHeight_) ? 0.0f : std::clamp(matchWidthOrHeight_, 0.0f, 1.0f);
+            const float match = std::isnan(matchWidthOrHeight_) ? 0.0f : engine::Clamp01(matchWidthOrHeight_);
             const float logWidth = std::log2(byWidth);
             const float logHeight = std::log2(byHeight);
             return Usable(std::exp2(logWidth + (logHeight - logWidth) * match));

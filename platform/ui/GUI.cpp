@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Clamp01.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GuiPass.h"
 #include "platform/input/Keyboard.h"
@@ -102,7 +103,7 @@ float ScrollbarBehaviour(int id, const render::Rect& bar, float value, float max
     if (press || drag) {
         if (press) GUIUtility::SetHotControl(id);
         const float t = vertical ? (e.mousePosition.y - bar.y) / bar.height : (e.mousePosition.x - bar.x) / bar.width;
-        value = std::clamp(std::isfinite(t) ? t : 0.0f, 0.0f, 1.0f) * maxValue;
+        value = engine::Clamp01(std::isfinite(t) ? t : 0.0f) * maxValue;
         e.Use();
     } else if (e.type == GUIEventType::MouseUp && GUIUtility::hotControl() == id) {
         GUIUtility::SetHotControl(0);

@@ -1,6 +1,6 @@
 #include "platform/ui/GUISkin.h"
 
-#include <cctype>
+#include "platform/core/AsciiText.h"
 
 namespace ui {
 namespace {
@@ -12,13 +12,6 @@ GUIStyle MakeStyle(const char* name, RectOffset padding, RectOffset margin, Text
     style.margin = margin;
     style.alignment = alignment;
     return style;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    return true;
 }
 
 }  // namespace
@@ -42,7 +35,7 @@ GUISkin::GUISkin()
 
 GUIStyle* GUISkin::FindStyle(std::string_view name) noexcept {
     for (GUIStyle* style : {&box_, &label_, &button_, &textField_, &toggle_, &scrollView_, &horizontalScrollbar_, &verticalScrollbar_})
-        if (SameName(style->name, name)) return style;
+        if (engine::EqualsIgnoreCaseAscii(style->name, name)) return style;
     return nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Clamp01.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/ui/RectTransform.h"
@@ -135,7 +136,7 @@ void RecyclingScroller::JumpToDataIndex(int dataIndex) {
     const int count = static_cast<int>(offsets_.size()) - 1;
     const float target = offsets_[static_cast<std::size_t>(std::clamp(dataIndex, 0, count - 1))];
     const float size = scrollSize();
-    const float n = size > 0.0f ? std::clamp(target / size, 0.0f, 1.0f) : 0.0f;
+    const float n = size > 0.0f ? engine::Clamp01(target / size) : 0.0f;
     view->SetScrollVelocity(glm::vec2(0.0f));
     view->SetScrollNormalizedPosition(vertical_ ? 1.0f - n : n, vertical_ ? 1 : 0);
     Refresh();

@@ -1,6 +1,7 @@
 // The small controls: selectable, button, toggle and toggle group, scrollbar.
 #include <algorithm>
 
+#include "platform/core/Clamp01.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
@@ -124,13 +125,13 @@ void Scrollbar::SetValue(float value) { Set(value, true); }
 void Scrollbar::SetValueWithoutNotify(float value) { Set(value, false); }
 
 void Scrollbar::Set(float value, bool notify) {
-    value = std::clamp(value, 0.0f, 1.0f);
+    value = engine::Clamp01(value);
     if (value == value_) return;
     value_ = value;
     if (notify) onValueChanged_.Invoke(value_);
 }
 
-void Scrollbar::SetSize(float size) { size_ = std::clamp(size, 0.0f, 1.0f); }
+void Scrollbar::SetSize(float size) { size_ = engine::Clamp01(size); }
 
 void Scrollbar::Reflect(engine::TypeBuilder<Scrollbar>& b) {
     b.Name("ui.Scrollbar");

@@ -62,7 +62,7 @@ void AdManager::Initialize(std::vector<std::string> adUnitIds, PaidCallback onPa
         Rewarded::OnAdLoadedEvent().Add(bind(&AdManager::OnAdLoaded)),
         Rewarded::OnAdLoadFailedEvent().Add(bind(&AdManager::OnAdLoadFailed)),
         Rewarded::OnAdDisplayedEvent().Add([self](const std::string&, const maxsdk::AdInfo&) {
-            if (AdManager* manager = self.get()) manager->timerStart_ = WallClock::UtcNow();
+            if (AdManager* manager = self.get()) manager->timerStart_ = engine::WallClock::UtcNow();
         }),
         Rewarded::OnAdClickedEvent().Add([](const std::string&, const maxsdk::AdInfo&) {}),
         Rewarded::OnAdRevenuePaidEvent().Add([self](const std::string& adUnitId, const maxsdk::AdInfo& adInfo) {
@@ -124,7 +124,7 @@ void AdManager::OnDestroyed() {
 }
 
 double AdManager::SecondsSinceTimerStart() const {
-    return std::chrono::duration<double>(WallClock::UtcNow() - timerStart_).count();
+    return std::chrono::duration<double>(engine::WallClock::UtcNow() - timerStart_).count();
 }
 
 void AdManager::OnAdLoaded(const std::string& adUnitId, const maxsdk::AdInfo& adInfo) {

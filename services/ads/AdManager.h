@@ -8,8 +8,8 @@
 
 #include "foundation/Singleton.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/core/WallClock.h"
 #include "platform/sdk/ads/MaxSdk.h"
-#include "services/WallClock.h"
 
 namespace Project {
 
@@ -67,7 +67,7 @@ private:
     std::function<void()> onFailed_;
     PaidCallback onPaid_;
     int retryAttempt_ = 0;
-    WallClock::TimePoint timerStart_ = WallClock::UtcNow();
+    engine::WallClock::TimePoint timerStart_ = engine::WallClock::UtcNow();
     std::vector<double> reloadsDue_;
     std::vector<int> tokens_;
 };

@@ -6,10 +6,10 @@
 #include "foundation/log/LogManager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Time.h"
+#include "platform/core/WallClock.h"
 #include "platform/sdk/BackendPlayerId.h"
 #include "platform/sdk/backend/PlayFabClientAPI.h"
 #include "platform/sdk/json/JsonSerializer.h"
-#include "services/WallClock.h"
 #include "services/lifecycle/ApplicationLifeCycle.h"
 
 namespace Project {
@@ -33,7 +33,7 @@ bool DebugLogs() {
 void AnalyticsManager::Initialize(engine::Component* environment) {
     environment_ = environment;
     SetExecution(1, 1, 100, 60, 8192);
-    apiDurationStart_ = std::floor(WallClock::LocalSeconds());
+    apiDurationStart_ = std::floor(engine::WallClock::LocalSeconds());
 }
 
 void AnalyticsManager::SetExecution(float executionCooldown, float executionInterval, int apiSafeDuration, int apiSafeThreshold,
@@ -128,7 +128,7 @@ void AnalyticsManager::Flush() {
 
 long AnalyticsManager::WindowIndex() const {
     // Whole seconds, the fraction dropped.
-    return static_cast<long>(WallClock::LocalSeconds() - apiDurationStart_);
+    return static_cast<long>(engine::WallClock::LocalSeconds() - apiDurationStart_);
 }
 
 long AnalyticsManager::SlideWindow() {

@@ -2,8 +2,8 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
+#include "platform/core/WallClock.h"
 #include "platform/sdk/device/AndroidNotificationCenter.h"
-#include "services/WallClock.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ void NotificationHelper::RegisterLocalNotification(const std::string& notificati
         notification.Text = message;
         notification.SmallIcon = "icon_0";
         notification.LargeIcon = "icon_1";
-        notification.FireTime = Project::WallClock::UtcNow() + std::chrono::seconds(timeInSeconds);
+        notification.FireTime = engine::WallClock::UtcNow() + std::chrono::seconds(timeInSeconds);
         AndroidNotificationCenter::SendNotification(notification, notificationId);
     } else if (Platform() != RuntimePlatform::IPhonePlayer) {
         engine::Debug::Log("RegisterLocalNotification: " + notificationId + ", " + title + ", " + message + ", after " +

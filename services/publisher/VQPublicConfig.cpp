@@ -1,9 +1,8 @@
 #include "services/publisher/VQPublicConfig.h"
 
-#include <algorithm>
-#include <cctype>
 #include <stdexcept>
 
+#include "platform/core/AsciiText.h"
 #include "platform/core/Resources.h"
 #include "platform/text/Xml.h"
 
@@ -11,10 +10,7 @@ namespace Com::Hollowmar::DataAcqu {
 namespace {
 
 bool ParseBool(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    const auto last = text.find_last_not_of(" \t\r\n");
-    std::string word = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
-    std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string word = engine::ToLowerAscii(std::string(engine::TrimSpacesTabsAndLineEnds(text)));
     if (word == "true") return true;
     if (word == "false") return false;
     throw std::runtime_error("String '" + text + "' was not recognized as a valid Boolean.");

@@ -5,7 +5,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/Guid.h"
-#include "services/WallClock.h"
+#include "platform/core/WallClock.h"
 #include "services/telemetry/JsonText.h"
 
 namespace EngineApplicationInsights {
@@ -61,7 +61,7 @@ std::string TimeSpan::ToString() const {
 }
 
 Envelope::Envelope(std::string typeName)
-    : time(RoundTripTime(Project::WallClock::UtcTicks(Project::WallClock::UtcNow()))), name(std::move(typeName)) {}
+    : time(RoundTripTime(engine::WallClock::UtcTicks(engine::WallClock::UtcNow()))), name(std::move(typeName)) {}
 
 std::string Envelope::RoundTripTime(std::int64_t utcTicks) {
     const std::int64_t days = utcTicks / kTicksPerDay;

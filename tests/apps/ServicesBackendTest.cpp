@@ -13,11 +13,11 @@
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/Screen.h"
 #include "platform/core/SystemInfo.h"
+#include "platform/core/WallClock.h"
 #include "platform/sdk/BackendPlayerId.h"
 #include "platform/sdk/backend/PlayFabClientAPI.h"
 #include "platform/sdk/credentials/CredentialStorage.h"
 #include "platform/sdk/credentials/MemoryCredentialStore.h"
-#include "services/WallClock.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/lifecycle/ApplicationLifeCycle.h"
 #include "services/telemetry/TelemetryClient.h"
@@ -42,7 +42,7 @@ protected:
     void TearDown() override {
         credentials::CredentialStorage::SetStore(nullptr);
         engine::PlayerPrefs::Close();
-        Project::WallClock::Set({});
+        engine::WallClock::Set({});
         Project::TelemetryClient::SetIngestionBase("");
         BackendTest::TearDown();
     }
@@ -104,7 +104,7 @@ system_clock::time_point FixedTime() {
 }
 
 TEST_F(ServicesBackendTest, TelemetryEnvelopesArriveOneAtATimeInTheirWireForm) {
-    Project::WallClock::Set(FixedTime);
+    engine::WallClock::Set(FixedTime);
     Project::TelemetryClient::SetIngestionBase(server.baseUrl());
     engine::SystemInfo::SetDeviceUniqueIdentifier("device-1");
     engine::SystemInfo::SetDeviceModel("SM-G991B");

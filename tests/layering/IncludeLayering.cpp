@@ -87,7 +87,7 @@ IncludeLayering IncludeLayering::Project() {
     // battle libraries stack in their library order (folders of one level may use each other as
     // long as no cycle forms); the application shell sits on the foundation; programs and the
     // sample module may use everything.
-    const std::vector<std::string> shell = {"ui", "login", "services", "tools"};
+    const std::vector<std::string> shell = {"ui", "services", "login", "tools"};
     std::vector<std::string> below = {kAnyPlatform};
     std::vector<LayerRow> rows;
     auto level = [&](std::vector<std::string> folders) {
@@ -110,8 +110,12 @@ IncludeLayering IncludeLayering::Project() {
     level({"battle/world", "battle/setup"});
     level({"battle/tasks"});
     const std::vector<std::string> battle = below;
+    // The shell stacks on the foundation: ui and the outside services, then the login road
+    // that uses both, then the developer tools over all of them.
     below = onFoundation;
-    level(shell);
+    level({"ui", "services"});
+    level({"login"});
+    level({"tools"});
 
     std::vector<std::string> everything = battle;
     everything.insert(everything.end(), shell.begin(), shell.end());

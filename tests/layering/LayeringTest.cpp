@@ -53,6 +53,12 @@ TEST(LayeringTest, TableOrdersTheFolders) {
         {"battle/tasks", "ui", false},
         {"ui", "foundation", true},
         {"login", "services", true},
+        {"login", "ui", true},
+        {"ui", "services", true},
+        {"ui", "login", false},
+        {"services", "login", false},
+        {"tools", "login", true},
+        {"login", "tools", false},
         {"services", "battle/core", false},
         {"tools", "platform/render", true},
         {"apps", "battle/tasks", true},
@@ -120,8 +126,8 @@ TEST_F(CheckerTest, ReportsWrongWayIncludesOnly) {
 
 TEST_F(CheckerTest, ReportsFoldersWithoutARowAndCycles) {
     Write("battle/unknown/Stray.h", "#pragma once\n");
-    Write("ui/Screen.h", "#pragma once\n#include \"login/Session.h\"\n");
-    Write("login/Session.h", "#pragma once\n#include \"ui/Screen.h\"\n");
+    Write("ui/Screen.h", "#pragma once\n#include \"services/Session.h\"\n");
+    Write("services/Session.h", "#pragma once\n#include \"ui/Screen.h\"\n");
     const std::vector<Violation> violations = Check();
     ASSERT_EQ(violations.size(), 2u) << Describe(violations);
     EXPECT_EQ(violations[0].file, "battle/unknown/Stray.h");

@@ -5,18 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "SdkStandIns.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Task.h"
+#include "platform/core/WallClock.h"
 #include "platform/sdk/ads/MaxSdk.h"
 #include "platform/sdk/analytics/Firebase.h"
 #include "platform/sdk/analytics/SingularSDK.h"
 #include "platform/sdk/bridge/AndroidJava.h"
 #include "platform/sdk/device/AndroidNotificationCenter.h"
 #include "platform/sdk/signin/FB.h"
-#include "services/WallClock.h"
 #include "services/ads/AdManager.h"
 #include "services/device/IAPHelper.h"
 #include "services/device/NotificationHelper.h"
@@ -24,7 +25,6 @@
 #include "services/publisher/VQWrapper.h"
 #include "services/sdk/AtFirstSDKInitializeObject.h"
 #include "services/sdk/UAAnalytics.h"
-#include "SdkStandIns.h"
 #include "support/AppFrames.h"
 
 using Com::Hollowmar::DataAcqu::VQDataAnalytics;
@@ -52,7 +52,7 @@ protected:
         });
     }
     void TearDown() override {
-        Project::WallClock::Set({});
+        engine::WallClock::Set({});
         servicestest::ResetSdkStandIns();
     }
     static bool Pump(const std::function<bool()>& done) { return testsupport::RunAppFramesUntil(done); }

@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 
 #include "battle/view/fighters/FighterView.h"
+#include "platform/core/Clamp01.h"
 #include "platform/core/Transform.h"
 
 namespace Project::BattleModule::BehaviourTasks {
@@ -37,7 +38,7 @@ void ExplosionForceTask::Explode(Centre&& centre) {
         if (!c) return;
         const glm::vec3 d = *p - *c;
         const float distance = glm::length(d);
-        const float k = r == 0.0f ? 0.0f : std::clamp((distance - r) / (0.0f - r), 0.0f, 1.0f);
+        const float k = r == 0.0f ? 0.0f : engine::Clamp01((distance - r) / (0.0f - r));
         const glm::vec3 u = distance > 1e-5f ? d / distance : glm::vec3(0.0f);
         view->AddPhysicForce(glm::vec2(f * k * u.x, f * k * u.z));
     });

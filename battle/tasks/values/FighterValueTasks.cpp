@@ -10,6 +10,7 @@
 #include "battle/core/SheetSkillKey.h"
 #include "battle/view/fighters/FighterView.h"
 #include "foundation/sheets/ExcelSheetRow.h"
+#include "platform/core/Clamp01.h"
 
 namespace Project::BattleModule::BehaviourTasks {
 namespace {
@@ -31,7 +32,7 @@ struct ReadingInput {
 // Damage taken over the maximum HP, limited to [0, 1]; 0 when the maximum is 0.
 float DamagedRatio(double damaged, float maxHP) {
     if (maxHP == 0.0f) return 0.0f;
-    return static_cast<float>(std::clamp(damaged / static_cast<double>(maxHP), 0.0, 1.0));
+    return static_cast<float>(engine::Clamp01(damaged / static_cast<double>(maxHP)));
 }
 
 std::string SkinIdOf(const ReadingInput& in) {

@@ -1,6 +1,5 @@
 #include "battle/view/effects/EffectManager.h"
 
-#include "battle/core/EffectStopHook.h"
 #include "battle/view/BattleViewTypes.h"
 #include "battle/view/effects/EffectModule.h"
 #include "battle/view/effects/EffectPoolManager.h"
@@ -29,7 +28,6 @@ void MoveCopies(EffectManager::EffectPoolManager& set, engine::Transform* root) 
 EffectManager::EffectManager()
     : worldEffectPool_(std::make_shared<EffectPoolManager>(this)), uiEffectPool_(std::make_shared<EffectPoolManager>(this)) {
     RegisterBattleViewTypes();  // effect templates name the presentation's and the effect layers' types
-    EffectStopHook::Install([](EffectModule& effect) { effect.Stop(); });
 }
 
 EffectManager::~EffectManager() = default;

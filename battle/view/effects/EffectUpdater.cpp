@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/Clamp01.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
@@ -44,8 +45,6 @@ glm::quat FromToRotation(const glm::vec3& from, const glm::vec3& to) {
     }
     return glm::angleAxis(std::acos(d), glm::normalize(glm::cross(a, b)));
 }
-
-float Clamp01(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
 
 engine::Ref<EffectManager::EffectUpdater>& Current() {
     static engine::Ref<EffectManager::EffectUpdater> current;
@@ -163,7 +162,7 @@ void EffectManager::EffectUpdater::updateDirectional(const EffectModule::Control
     const glm::vec3 from = getMasterPosition(*effect);
     glm::vec3 destination = getTargetPosition(*effect) + effect->offset;
     if (!Same(from, destination)) destination += Normalized(from - destination) * c.effectDistance;
-    const glm::vec3 at = span <= 0.0f || elapsed >= span ? destination : from + (destination - from) * Clamp01(elapsed / span);
+    const glm::vec3 at = span <= 0.0f || elapsed >= span ? destination : from + (destination - from) * engine::Clamp01(elapsed / span);
     part->SetPosition(at);
     part->LookAt(destination, glm::vec3(0.0f, 1.0f, 0.0f));
 }
@@ -175,7 +174,7 @@ bool EffectManager::EffectUpdater::updateLine(EffectModule& effect, const Effect
         return false;
     part->SetLocalEulerAngles(glm::vec3(0.0f));
     const float progress =
-        first.impactTime == first.emitTime ? 1.0f : Clamp01((effect.timePosition - first.emitTime) / (first.impactTime - first.emitTime));
+        first.impactTime == first.emitTime ? 1.0f : engine::Clamp01((effect.timePosition - first.emitTime) / (first.impactTime - first.emitTime));
     const glm::vec3 from = getMasterPosition(effect);
     glm::vec3 reach = getTargetPosition(effect) - from;
     const float length = glm::length(reach);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Clamp01.h"
 #include "platform/core/FieldCodec.h"
 #include "platform/core/FloatToInt.h"
 #include "platform/core/GameObject.h"
@@ -71,7 +72,7 @@ void AutoAssignRenderTexture::assign() {
             const auto w = static_cast<float>(texture->width());
             const auto h = static_cast<float>(texture->height());
             const glm::vec2 reference = scaler->referenceResolution();
-            const float match = std::clamp(scaler->matchWidthOrHeight(), 0.0f, 1.0f);
+            const float match = engine::Clamp01(scaler->matchWidthOrHeight());
             const float s = reference.x / w + (reference.y / h - reference.x / w) * match;
             if (auto* rect = ui::RectTransform::Of(image->transform())) rect->SetSizeDelta({s * w, s * h});
         }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/UIShellHooks.h"
+#include "platform/core/Clamp01.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/RectTransform.h"
@@ -11,7 +12,7 @@
 namespace Project {
 
 float CharacterDisplayForUI::FitOrthographicSize(float fitRate) const {
-    const float t = std::isnan(fitRate) ? 0.0f : std::clamp(fitRate, 0.0f, 1.0f);
+    const float t = engine::Clamp01(fitRate);
     return orthographicSizeFitMax + t * (orthographicSizeFitMin - orthographicSizeFitMax);
 }
 

@@ -5,21 +5,16 @@
 #include <limits>
 #include <type_traits>
 
+#include "platform/core/AsciiText.h"
 #include "platform/sdk/json/JsonException.h"
 #include "platform/text/CultureInfo.h"
 
 namespace typedjson {
 namespace {
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
-
 template <class T>
 T ToInteger(std::string_view text, const char* typeName) {
-    std::string_view digits = Trim(text);
+    std::string_view digits = engine::TrimSpacesAndTabs(text);
     if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
     T value{};
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
@@ -49,15 +44,9 @@ std::string Shortest(T value) {
 }  // namespace
 
 bool JsonConvert::ToBoolean(std::string_view text) {
-    const std::string_view t = Trim(text);
-    auto equals = [t](std::string_view word) {
-        if (t.size() != word.size()) return false;
-        for (std::size_t i = 0; i < t.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(t[i])) != word[i]) return false;
-        return true;
-    };
-    if (equals("true")) return true;
-    if (equals("false")) return false;
+    const std::string_view t = engine::TrimSpacesAndTabs(text);
+    if (engine::EqualsIgnoreCaseAscii(t, "true")) return true;
+    if (engine::EqualsIgnoreCaseAscii(t, "false")) return false;
     throw JsonException("'" + std::string(text) + "' is not a valid Boolean");
 }
 

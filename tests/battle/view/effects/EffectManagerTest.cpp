@@ -1,6 +1,5 @@
 #include "EffectTestSupport.h"
 
-#include "battle/core/EffectStopHook.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransformUtility.h"
@@ -57,9 +56,8 @@ TEST_F(EffectManagerTest, APooledHitPlaysAtAPositionSoftStopsThroughItsParticles
     EXPECT_EQ(manager.GetEffectInUsing(played->GetInstanceID()), played);
     EXPECT_EQ(played->worldCamera.get(), worldCamera);
 
-    // The simulation stops it through the hook the manager installs: soft, the particles play out,
-    // then the controller reports.
-    EffectStopHook::Stop(engine::Ref<EffectModule>(played));
+    // A soft stop: the particles play out, then the controller reports.
+    played->Stop();
     Run(1.0);
     EXPECT_EQ(manager.GetEffectInUsing(played->GetInstanceID()), nullptr);
     EXPECT_FALSE(played->gameObject()->activeSelf());

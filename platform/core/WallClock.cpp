@@ -1,8 +1,8 @@
-#include "services/WallClock.h"
+#include "platform/core/WallClock.h"
 
 #include <ctime>
 
-namespace Project {
+namespace engine {
 namespace {
 
 std::function<WallClock::TimePoint()>& Override() {
@@ -35,4 +35,4 @@ std::int64_t WallClock::UtcTicks(TimePoint time) {
     return kUnixEpochTicks + ticks.count();
 }
 
-}  // namespace Project
+}  // namespace engine

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <functional>
 
-namespace Project {
+namespace engine {
 
-// The wall clock the outside services read (UTC and the device's local time), replaceable by
+// The wall clock the system reads (UTC and the device's local time), replaceable by
 // tests. Main thread only.
 class WallClock {
 public:
@@ -22,4 +22,4 @@ public:
     [[nodiscard]] static std::int64_t UtcTicks(TimePoint time);
 };
 
-}  // namespace Project
+}  // namespace engine
