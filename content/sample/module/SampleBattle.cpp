@@ -282,6 +282,7 @@ private:
         const auto sheet = shared.battleWorldListener->GetCharacterSheet(characterId);
         BattleJournal::Fighter fighter;
         fighter.label = std::string(label) + " " + (sheet ? sheet->GetString(characterId, "name") : characterId);
+        fighter.statisticsId = label;
         fighter.characterId = characterId;
         fighter.player = player;
         journal_.fighters[entity] = fighter;
@@ -395,12 +396,11 @@ private:
         fighters_ = engine::Value::NewList();
         for (int entity : order_) {
             const BattleJournal::Fighter& f = journal_.fighters[entity];
-            const std::string id = f.label.substr(0, 3);
             engine::Value row = engine::Value::NewTable();
             auto& t = *row.AsTable();
             t.set("fighter", engine::Value(f.label));
             double dealt = 0, taken = 0, healing = 0;
-            if (const int* e = shared.StatisticsEntityMap.get(id); e && shared.StatisticsPool->Has(*e)) {
+            if (const int* e = shared.StatisticsEntityMap.get(f.statisticsId); e && shared.StatisticsPool->Has(*e)) {
                 const Project::BattleModule::Statistics& s = shared.StatisticsPool->Get(*e);
                 dealt = s.TotalAppliedAttackDamageToHero + s.TotalAppliedSkillDamageToHero +
                         s.TotalAppliedAttackDamageToTroop + s.TotalAppliedSkillDamageToTroop;
