@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "apps/BattlePicture.h"
 #include "apps/SheetReport.h"
 #include "battle/core/SharedData.h"
 #include "battle/core/Statistics.h"
@@ -22,6 +23,8 @@
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
+#include "platform/core/PngCodec.h"
+#include "support/Files.h"
 #include "support/TempFolder.h"
 
 namespace Project {
@@ -233,12 +236,50 @@ TEST_F(HostSessionTest, TheSameSeedFightsTheSameBattle) {
     EXPECT_GT(dealt[1], 0.0);
     EXPECT_GT(dead, 0);
 
+    const fs::path picture = root / "data" / HostSession::kBattlePictureFile;
+    const std::string firstPicture = testsupport::ReadFile(picture);
+    ASSERT_FALSE(firstPicture.empty());
+
     const HostRun again = Run(sample, BG_SAMPLE_MODULE_BYTES, 7);
     ASSERT_EQ(again.code, 0) << again.err;
     EXPECT_EQ(BattleReport(again.out), report);
+    EXPECT_TRUE(testsupport::ReadFile(picture) == firstPicture) << "the same seed draws another picture";
     const HostRun other = Run(sample, BG_SAMPLE_MODULE_BYTES, 8);
     ASSERT_EQ(other.code, 0) << other.err;
     EXPECT_NE(BattleReport(other.out), report) << "the seed changes nothing";
+    EXPECT_FALSE(testsupport::ReadFile(picture) == firstPicture) << "another seed draws the same picture";
+}
+
+// At the battle's end the host draws it into the data folder and names the file among the
+// result lines, before the fighter table.
+TEST_F(HostSessionTest, BattlePictureIsWrittenAndNamedInTheResult) {
+    const HostRun run = Run(fs::path(BG_SOURCE_DIR) / "content/sample", BG_SAMPLE_MODULE_BYTES);
+    ASSERT_EQ(run.code, 0) << run.err;
+    const fs::path picture = root / "data" / HostSession::kBattlePictureFile;
+    const auto line = run.out.find("\npicture: " + picture.string() + " (1000 x 970 pixels");
+    ASSERT_NE(line, std::string::npos) << run.out;
+    EXPECT_LT(run.out.find("\nresult: "), line);
+    EXPECT_LT(line, run.out.find("\nfighter "));
+
+    const engine::PixelImage image = engine::PngCodec::Decode(testsupport::ReadBytes(picture));
+    EXPECT_EQ(image.width, BattlePicture::kWidth);
+    EXPECT_EQ(image.height, BattlePicture::kHeight);
+    // Both sides' colours: on the field (the marks where fighters fell or stood at the end) and
+    // in the plots below it.
+    const auto count = [&image](PixelPainter::Rgb colour, int top, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const std::uint8_t* p = image.At(x, image.height - 1 - y);
+                n += p[0] == colour.r && p[1] == colour.g && p[2] == colour.b;
+            }
+        return n;
+    };
+    constexpr int kFieldTop = 70, kFieldBottom = 500;
+    for (const PixelPainter::Rgb colour : {BattlePicture::kPlayerColour, BattlePicture::kEnemyColour}) {
+        EXPECT_GT(count(colour, kFieldTop, kFieldBottom), 50);
+        EXPECT_GT(count(colour, kFieldBottom, image.height), 300);
+    }
 }
 
 // Damaged battle content: a troop's collection without a tree or its model without motions

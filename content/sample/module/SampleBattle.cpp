@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "SampleBattleRecorder.h"
 #include "SampleMetaLayer.h"
 #include "battle/core/BattleComponents.h"
 #include "battle/core/BattleHelper.h"
@@ -138,6 +139,7 @@ public:
         tally.AsTable()->set("minions", engine::Value(journal_.tally.minions));
         tally.AsTable()->set("heals", engine::Value(journal_.tally.heals));
         table.set("tally", tally);
+        table.set("picture", recorder_.ToValue());
         return report;
     }
 
@@ -323,6 +325,7 @@ private:
             ++ticks_;
             ticksBySecond_[currentSecond()] += 1.0;
             Observe(*world, shared);
+            recorder_.Tick(shared, journal_, order_);
         }
         if (!ended_ && world->IsInBattle() && journal_.battleTime >= timeLimit_) {
             timeUp_ = true;
@@ -333,6 +336,7 @@ private:
         journal_.Moment(journal_.battleTime, timeUp_ ? std::string("time is up: the player side did not win")
                                                      : std::string(playerWon_ ? "the player" : "the enemy") + " side wins");
         ReadStatistics(shared);
+        recorder_.Finish(shared, journal_);
         world->ClearFighters();
         stage_ = Stage::Finished;
     }
@@ -443,6 +447,7 @@ private:
     bool timeUp_ = false;
     bool playerWon_ = false;
     engine::Value fighters_;
+    SampleBattleRecorder recorder_;
 };
 
 class SampleBattleType {
@@ -511,6 +516,7 @@ void SampleBattleListener::Killed(int entity, const std::string&) {
     const auto found = journal_.fighters.find(entity);
     if (found == journal_.fighters.end()) return;
     found->second.deathTime = battleTime_;
+    ++journal_.deaths;
     journal_.Moment(battleTime_, "death: " + found->second.label);
 }
 

@@ -44,6 +44,7 @@ struct BattleJournal {
     Tally tally;
     bool firstHitSeen = false;
     float battleTime = 0.0f;
+    int deaths = 0;  // the armies' fighters killed so far
 
     void Moment(float time, std::string text);
 };
