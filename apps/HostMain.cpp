@@ -1,12 +1,10 @@
-#include <cstdio>
 #include <cstdlib>
-#include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "apps/HostCommandLine.h"
 #include "apps/HostSession.h"
 #include "platform/core/HugePageHeap.h"
 
@@ -17,39 +15,28 @@
 #define BG_HOST_DATA_DIR ""
 #endif
 
-namespace {
-
-int Usage() {
-    std::fprintf(stderr, "usage: host CONTENT_FOLDER [MODULE_FILE] [--seed N]\n");
-    return 2;
-}
-
-}  // namespace
-
-// Headless host: host CONTENT_FOLDER [MODULE_FILE] [--seed N]
+// Headless host: host CONTENT_FOLDER [MODULE_FILE] [--seed N], or host --help.
 int main(int argc, char** argv) {
-    engine::HugePageHeap::RunAgainWithHugePages(argv);
+    using Project::HostCommandLine;
+    const std::filesystem::path dataFolder = *BG_HOST_DATA_DIR ? std::filesystem::path(BG_HOST_DATA_DIR)
+                                                               : std::filesystem::temp_directory_path() / "battlegame-host";
     Project::HostSession::Options options;
-    std::vector<std::string> positional;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--seed") == 0) {
-            if (i + 1 >= argc) return Usage();
-            char* end = nullptr;
-            const long seed = std::strtol(argv[++i], &end, 10);
-            if (!*argv[i] || *end || seed < INT32_MIN || seed > INT32_MAX) {
-                std::fprintf(stderr, "host: --seed takes a whole number, not \"%s\"\n", argv[i]);
-                return 2;
-            }
-            options.seed = static_cast<int>(seed);
-        } else {
-            positional.emplace_back(argv[i]);
-        }
+    const HostCommandLine line = HostCommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
+    switch (line.action) {
+        case HostCommandLine::Action::Help:
+            std::cout << HostCommandLine::Usage(dataFolder, options.seed);
+            return HostCommandLine::kSucceeded;
+        case HostCommandLine::Action::Refuse:
+            std::cerr << "host: " << line.error << "\n\n" << HostCommandLine::Usage(dataFolder, options.seed);
+            return HostCommandLine::kRefused;
+        case HostCommandLine::Action::Run:
+            break;
     }
-    if (positional.empty() || positional.size() > 2) return Usage();
-    options.contentFolder = positional[0];
-    options.moduleFile = positional.size() == 2 ? positional[1] : BG_SAMPLE_MODULE_BYTES;
-    options.dataFolder = *BG_HOST_DATA_DIR ? std::filesystem::path(BG_HOST_DATA_DIR)
-                                           : std::filesystem::temp_directory_path() / "battlegame-host";
+    engine::HugePageHeap::RunAgainWithHugePages(argv);
+    options.contentFolder = line.contentFolder;
+    options.moduleFile = line.moduleFile.empty() ? std::filesystem::path(BG_SAMPLE_MODULE_BYTES) : line.moduleFile;
+    if (line.seed) options.seed = *line.seed;
+    options.dataFolder = dataFolder;
     // BG_BACKEND_URL points the host at another backend; unset, the local one runs in-process.
     if (const char* backend = std::getenv("BG_BACKEND_URL"); backend && *backend) options.backendUrl = backend;
     return Project::HostSession(options, std::cout, std::cerr).Run();

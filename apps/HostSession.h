@@ -19,6 +19,9 @@ namespace Project {
 // the step, its cause and the file or route, to `err`.
 class HostSession {
 public:
+    // The battle's picture, written into the data folder at the battle's end.
+    static constexpr const char* kBattlePictureFile = "battle.png";
+
     struct Options {
         std::filesystem::path contentFolder;
         // The signed module bytes; empty: no module is loaded.
@@ -62,7 +65,8 @@ public:
     // After LaunchModule: the sample UI views, driven by their state machines, with a line per
     // change of the view stack.
     bool RunViews();
-    // After LoadSheets: the module's sample battle, from its scene to its result and statistics.
+    // After LoadSheets: the module's sample battle, from its scene to its result and statistics,
+    // and its picture (kBattlePictureFile in the data folder).
     bool RunBattle();
     // The report the module gave at the battle's end (absent before): what the result lines
     // print, and per battle second its ticks and CPU time ("ticksBySecond", "worldCpuBySecond",

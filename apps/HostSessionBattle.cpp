@@ -2,12 +2,14 @@
 // battle while the host runs frames; the host prints what the module reports.
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <ostream>
 #include <string>
 #include <tuple>
 
+#include "apps/BattlePicture.h"
 #include "apps/HostSession.h"
 #include "battle/core/BattleHelper.h"
 #include "battle/tasks/BattleTaskTypes.h"
@@ -20,6 +22,7 @@
 #include "foundation/hotfix/HotfixHelper.h"
 #include "foundation/sheets/ExcelSheet.h"
 #include "platform/core/Application.h"
+#include "platform/core/PngCodec.h"
 #include "platform/core/Random.h"
 #include "platform/physics2d/LayerMask.h"
 
@@ -113,6 +116,12 @@ bool HostSession::RunBattle() {
                       static_cast<int>(Number(*tally, "heals")));
         out_ << line;
     }
+    const std::filesystem::path picture = options_.dataFolder / kBattlePictureFile;
+    const engine::PixelImage image = BattlePicture::Draw(report);
+    const bool pictureWritten = engine::PngCodec::WriteFile(image, picture.string());
+    if (pictureWritten)
+        out_ << "picture: " << picture.string() << " (" << image.width << " x " << image.height
+             << " pixels: terrain, tracks, deaths, HP and living fighters over battle time)\n";
     out_ << "fighter              dealt     taken   healing     death\n";
     if (const engine::Value* fighters = table.get("fighters"); fighters && fighters->TryList()) {
         for (const auto& f : *fighters->TryList()) {
@@ -123,6 +132,10 @@ bool HostSession::RunBattle() {
                           Number(f, "taken"), Number(f, "healing"), deathText);
             out_ << line;
         }
+    }
+    if (!pictureWritten) {
+        err_ << "host: cannot write the battle's picture to " << picture.string() << '\n';
+        return false;
     }
     return true;
 }

@@ -3,16 +3,28 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "apps/BattlePicture.h"
 #include "apps/SheetReport.h"
+#include "battle/core/SharedData.h"
+#include "battle/core/Statistics.h"
+#include "battle/world/BattleWorld.h"
 #include "platform/assets/ContentCatalog.h"
 #include "platform/assets/Sha256.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
+#include "platform/core/PngCodec.h"
+#include "support/Files.h"
 #include "support/TempFolder.h"
 
 namespace Project {
@@ -29,7 +41,7 @@ struct HostRun {
 // A row of the fighter table the host prints after the result line.
 struct FighterRow {
     std::string label;  // "P03 Spearman"
-    double dealt = 0, taken = 0;
+    double dealt = 0, taken = 0, healing = 0;
     bool alive = true;
 };
 
@@ -42,9 +54,8 @@ std::vector<FighterRow> FighterTable(const std::string& out) {
     while (std::getline(lines, line) && line.size() > 3 && (line[0] == 'P' || line[0] == 'E')) {
         FighterRow row;
         std::string name, death;
-        double healing = 0;
         std::istringstream fields(line);
-        fields >> row.label >> name >> row.dealt >> row.taken >> healing >> death;
+        fields >> row.label >> name >> row.dealt >> row.taken >> row.healing >> death;
         row.label += " " + name;
         row.alive = death == "alive";
         rows.push_back(row);
@@ -76,22 +87,25 @@ protected:
         return {code, out.str(), err.str()};
     }
 
-    // A copy of the sample content with one file replaced (catalog kept consistent).
-    fs::path ContentWith(const std::string& address, const std::string& text) {
+    // A copy of the sample content with files replaced (address, text; catalog kept consistent).
+    fs::path ContentWith(const std::vector<std::pair<std::string, std::string>>& files) {
         const fs::path content = root / "content";
         fs::remove_all(content);
         fs::copy(fs::path(BG_SOURCE_DIR) / "content/sample", content, fs::copy_options::recursive);
-        std::ofstream(content / address, std::ios::binary) << text;
         std::ifstream in(content / "catalog.json");
         auto catalog = assets::ContentCatalog::Parse(std::string(std::istreambuf_iterator<char>(in), {}));
-        for (auto& entry : catalog.entries) {
-            if (entry.address != address) continue;
-            entry.hash = assets::Sha256::Hex(text);
-            entry.size = static_cast<std::int64_t>(text.size());
+        for (const auto& [address, text] : files) {
+            std::ofstream(content / address, std::ios::binary) << text;
+            for (auto& entry : catalog.entries) {
+                if (entry.address != address) continue;
+                entry.hash = assets::Sha256::Hex(text);
+                entry.size = static_cast<std::int64_t>(text.size());
+            }
         }
         std::ofstream(content / "catalog.json", std::ios::binary) << catalog.ToJson();
         return content;
     }
+    fs::path ContentWith(const std::string& address, const std::string& text) { return ContentWith({{address, text}}); }
 
     testsupport::TempFolder temp{"host-session-test"};
     fs::path root = temp.path();
@@ -226,12 +240,50 @@ TEST_F(HostSessionTest, TheSameSeedFightsTheSameBattle) {
     EXPECT_GT(dealt[1], 0.0);
     EXPECT_GT(dead, 0);
 
+    const fs::path picture = root / "data" / HostSession::kBattlePictureFile;
+    const std::string firstPicture = testsupport::ReadFile(picture);
+    ASSERT_FALSE(firstPicture.empty());
+
     const HostRun again = Run(sample, BG_SAMPLE_MODULE_BYTES, 7);
     ASSERT_EQ(again.code, 0) << again.err;
     EXPECT_EQ(BattleReport(again.out), report);
+    EXPECT_TRUE(testsupport::ReadFile(picture) == firstPicture) << "the same seed draws another picture";
     const HostRun other = Run(sample, BG_SAMPLE_MODULE_BYTES, 8);
     ASSERT_EQ(other.code, 0) << other.err;
     EXPECT_NE(BattleReport(other.out), report) << "the seed changes nothing";
+    EXPECT_FALSE(testsupport::ReadFile(picture) == firstPicture) << "another seed draws the same picture";
+}
+
+// At the battle's end the host draws it into the data folder and names the file among the
+// result lines, before the fighter table.
+TEST_F(HostSessionTest, BattlePictureIsWrittenAndNamedInTheResult) {
+    const HostRun run = Run(fs::path(BG_SOURCE_DIR) / "content/sample", BG_SAMPLE_MODULE_BYTES);
+    ASSERT_EQ(run.code, 0) << run.err;
+    const fs::path picture = root / "data" / HostSession::kBattlePictureFile;
+    const auto line = run.out.find("\npicture: " + picture.string() + " (1000 x 970 pixels");
+    ASSERT_NE(line, std::string::npos) << run.out;
+    EXPECT_LT(run.out.find("\nresult: "), line);
+    EXPECT_LT(line, run.out.find("\nfighter "));
+
+    const engine::PixelImage image = engine::PngCodec::Decode(testsupport::ReadBytes(picture));
+    EXPECT_EQ(image.width, BattlePicture::kWidth);
+    EXPECT_EQ(image.height, BattlePicture::kHeight);
+    // Both sides' colours: on the field (the marks where fighters fell or stood at the end) and
+    // in the plots below it.
+    const auto count = [&image](PixelPainter::Rgb colour, int top, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const std::uint8_t* p = image.At(x, image.height - 1 - y);
+                n += p[0] == colour.r && p[1] == colour.g && p[2] == colour.b;
+            }
+        return n;
+    };
+    constexpr int kFieldTop = 70, kFieldBottom = 500;
+    for (const PixelPainter::Rgb colour : {BattlePicture::kPlayerColour, BattlePicture::kEnemyColour}) {
+        EXPECT_GT(count(colour, kFieldTop, kFieldBottom), 50);
+        EXPECT_GT(count(colour, kFieldBottom, image.height), 300);
+    }
 }
 
 // Damaged battle content: a troop's collection without a tree or its model without motions
@@ -284,6 +336,90 @@ TEST_F(HostSessionTest, DamagedBattleContentEndsTheWayItShould) {
         }
         EXPECT_GT(spearmen, 0);
     }
+}
+
+// Every statistics record of the running battle, copied at the end of each frame: the figures
+// the battle ended with stay here after the module has cleared its fighters.
+class StatisticsWatch final : public engine::Behaviour {
+public:
+    struct Figures {
+        double dealt = 0, taken = 0, healing = 0;
+    };
+    std::map<std::string, Figures> last;
+
+    void LateUpdate() override {
+        BattleModule::BattleWorld* world = engine::Object::FindObjectOfType<BattleModule::BattleWorld>();
+        const BattleModule::SharedData* shared = world ? world->GetSharedData() : nullptr;
+        if (!shared || !shared->StatisticsPool) return;
+        std::map<std::string, Figures> now;
+        for (const auto& [id, entity] : shared->StatisticsEntityMap) {
+            if (!shared->StatisticsPool->Has(entity)) continue;
+            const BattleModule::Statistics& s = shared->StatisticsPool->Get(entity);
+            now[id] = {s.TotalAppliedAttackDamageToHero + s.TotalAppliedSkillDamageToHero + s.TotalAppliedAttackDamageToTroop +
+                           s.TotalAppliedSkillDamageToTroop,
+                       s.TotalReceivedAttackDamageFromHero + s.TotalReceivedSkillDamageFromHero +
+                           s.TotalReceivedAttackDamageFromTroop + s.TotalReceivedSkillDamageFromTroop,
+                       s.TotalAppliedHeal};
+        }
+        if (!now.empty()) last = std::move(now);
+    }
+};
+
+// Armies of `perSide` fighters each (two heroes and troops of both kinds) on a stage of
+// `timeLimit` battle seconds.
+std::vector<std::pair<std::string, std::string>> LargeArmies(int perSide, int timeLimit) {
+    const int troops = perSide - 2, melee = troops / 2, ranged = troops - melee;
+    char army[1024];
+    std::snprintf(army, sizeof army, R"({"sheet":"army","ids":["p1","p2","p3","p4","e1","e2","e3","e4"],
+ "keys":[{"key":"stage_id","type":"string"},{"key":"side","type":"string"},{"key":"character_id","type":"string"},
+         {"key":"count","type":"int"},{"key":"level","type":"int"},{"key":"outer_buffs","type":"string"}],
+ "datas":[["1","player","1001","1","1",""],["1","player","1002","1","1",""],["1","player","2001","%d","1",""],
+          ["1","player","2002","%d","1",""],["1","enemy","1003","1","1",""],["1","enemy","1004","1","1",""],
+          ["1","enemy","2001","%d","1",""],["1","enemy","2002","%d","1",""]]})",
+                  melee, ranged, melee, ranged);
+    return {{"sheets/army.json", army},
+            {"sheets/stage.json", R"({"sheet":"stage","ids":["1"],"keys":[{"key":"stage_type","type":"string"},
+ {"key":"terrain_id","type":"int"},{"key":"name","type":"string"},{"key":"time_limit","type":"float"}],
+ "datas":[["normal","1","Large",")" + std::to_string(timeLimit) + R"("]]})"}};
+}
+
+// Above 99 fighters a side the labels grow to four characters (P100): every row of the table
+// still shows its own fighter's figures.
+TEST_F(HostSessionTest, FighterTableOfLargeArmiesShowsEachFightersOwnStatistics) {
+    constexpr int kPerSide = 112;
+    HostSession::Options options;
+    options.contentFolder = ContentWith(LargeArmies(kPerSide, 12));
+    options.moduleFile = BG_SAMPLE_MODULE_BYTES;
+    options.dataFolder = root / "data";
+    std::ostringstream out, err;
+    HostSession session(options, out, err);
+    session.StartPlatform();
+    ASSERT_TRUE(session.OpenContent()) << err.str();
+    ASSERT_TRUE(session.RunLogin()) << err.str();
+    ASSERT_TRUE(session.LoadSheets()) << err.str();
+    auto* watch = engine::GameObject::Create("StatisticsWatch")->AddComponent<StatisticsWatch>();
+    ASSERT_TRUE(session.RunBattle()) << err.str();
+
+    const std::vector<FighterRow> rows = FighterTable(out.str());
+    ASSERT_EQ(rows.size(), 2u * kPerSide) << out.str();
+    ASSERT_EQ(watch->last.size(), 2u * kPerSide);
+    double sums[2] = {0, 0};
+    for (const FighterRow& row : rows) {
+        SCOPED_TRACE(row.label);
+        const std::string id = row.label.substr(0, row.label.find(' '));
+        const auto found = watch->last.find(id);
+        ASSERT_NE(found, watch->last.end());
+        EXPECT_NEAR(row.dealt, found->second.dealt, 0.51);
+        EXPECT_NEAR(row.taken, found->second.taken, 0.51);
+        EXPECT_NEAR(row.healing, found->second.healing, 0.51);
+        sums[0] += row.dealt;
+        sums[1] += row.taken;
+    }
+    EXPECT_GT(sums[0], 0.0) << "no damage dealt: the table shows nothing";
+    EXPECT_GT(sums[1], 0.0);
+    // Four-character labels are in the table.
+    EXPECT_NE(out.str().find("\nP112 "), std::string::npos);
+    EXPECT_NE(out.str().find("\nE100 "), std::string::npos);
 }
 
 // The sample file at address with the object around `inside` (its enclosing braces) replaced

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "SampleBattleRecorder.h"
 #include "SampleMetaLayer.h"
 #include "battle/core/BattleComponents.h"
 #include "battle/core/BattleHelper.h"
@@ -142,6 +143,7 @@ public:
         tally.AsTable()->set("minions", engine::Value(journal_.tally.minions));
         tally.AsTable()->set("heals", engine::Value(journal_.tally.heals));
         table.set("tally", tally);
+        table.set("picture", recorder_.ToValue());
         return report;
     }
 
@@ -288,6 +290,7 @@ private:
         const auto sheet = shared.battleWorldListener->GetCharacterSheet(characterId);
         BattleJournal::Fighter fighter;
         fighter.label = std::string(label) + " " + (sheet ? sheet->GetString(characterId, "name") : characterId);
+        fighter.statisticsId = label;
         fighter.characterId = characterId;
         fighter.player = player;
         journal_.fighters[entity] = fighter;
@@ -328,6 +331,7 @@ private:
             ++ticks_;
             ticksBySecond_[currentSecond()] += 1.0;
             Observe(*world, shared);
+            recorder_.Tick(shared, journal_, order_);
         }
         if (!ended_ && world->IsInBattle() && journal_.battleTime >= timeLimit_) {
             timeUp_ = true;
@@ -338,6 +342,7 @@ private:
         journal_.Moment(journal_.battleTime, timeUp_ ? std::string("time is up: the player side did not win")
                                                      : std::string(playerWon_ ? "the player" : "the enemy") + " side wins");
         ReadStatistics(shared);
+        recorder_.Finish(shared, journal_);
         world->ClearFighters();
         stage_ = Stage::Finished;
     }
@@ -401,12 +406,11 @@ private:
         fighters_ = engine::Value::NewList();
         for (int entity : order_) {
             const BattleJournal::Fighter& f = journal_.fighters[entity];
-            const std::string id = f.label.substr(0, 3);
             engine::Value row = engine::Value::NewTable();
             auto& t = *row.AsTable();
             t.set("fighter", engine::Value(f.label));
             double dealt = 0, taken = 0, healing = 0;
-            if (const int* e = shared.StatisticsEntityMap.get(id); e && shared.StatisticsPool->Has(*e)) {
+            if (const int* e = shared.StatisticsEntityMap.get(f.statisticsId); e && shared.StatisticsPool->Has(*e)) {
                 const Project::BattleModule::Statistics& s = shared.StatisticsPool->Get(*e);
                 dealt = s.TotalAppliedAttackDamageToHero + s.TotalAppliedSkillDamageToHero +
                         s.TotalAppliedAttackDamageToTroop + s.TotalAppliedSkillDamageToTroop;
@@ -450,6 +454,7 @@ private:
     bool timeUp_ = false;
     bool playerWon_ = false;
     engine::Value fighters_;
+    SampleBattleRecorder recorder_;
 };
 
 class SampleBattleType {
@@ -518,6 +523,7 @@ void SampleBattleListener::Killed(int entity, const std::string&) {
     const auto found = journal_.fighters.find(entity);
     if (found == journal_.fighters.end()) return;
     found->second.deathTime = battleTime_;
+    ++journal_.deaths;
     journal_.Moment(battleTime_, "death: " + found->second.label);
 }
 

@@ -23,6 +23,7 @@ namespace sample_module {
 struct BattleJournal {
     struct Fighter {
         std::string label;       // "P03 Knight"
+        std::string statisticsId;  // "P03": the key of its statistics record
         std::string characterId;
         bool player = true;
         float deathTime = -1.0f; // battle seconds; -1 while alive
@@ -43,6 +44,7 @@ struct BattleJournal {
     Tally tally;
     bool firstHitSeen = false;
     float battleTime = 0.0f;
+    int deaths = 0;  // the armies' fighters killed so far
 
     void Moment(float time, std::string text);
 };
