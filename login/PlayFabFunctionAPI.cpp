@@ -12,6 +12,7 @@
 #include "platform/core/Guid.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Task.h"
+#include "platform/core/Utf8.h"
 #include "platform/core/Wait.h"
 #include "platform/net/EndpointPolicy.h"
 #include "platform/net/WebRequest.h"
@@ -83,26 +84,7 @@ void OnResponse(CallRecord& call, const std::string& text) {
 }
 
 bool IsValidUtf8(const std::vector<std::uint8_t>& bytes) {
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const std::uint8_t lead = bytes[i];
-        std::size_t length = 0;
-        std::uint32_t point = 0;
-        if (lead < 0x80) length = 1, point = lead;
-        else if ((lead & 0xE0) == 0xC0) length = 2, point = lead & 0x1F;
-        else if ((lead & 0xF0) == 0xE0) length = 3, point = lead & 0x0F;
-        else if ((lead & 0xF8) == 0xF0) length = 4, point = lead & 0x07;
-        else return false;
-        if (i + length > bytes.size()) return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((bytes[i + k] & 0xC0) != 0x80) return false;
-            point = (point << 6) | (bytes[i + k] & 0x3F);
-        }
-        static constexpr std::uint32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (point < kMinimum[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return false;
-        i += length;
-    }
-    return true;
+    return engine::utf8::IsValid(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 // The attempts of one call; nobody waits for it.
