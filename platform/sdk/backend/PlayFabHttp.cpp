@@ -88,6 +88,8 @@ void PlayFabHttp::Post(std::string apiEndpoint, const std::string& body, AuthTyp
         const bool answered = response.result == net::WebRequestResult::Success ||
                               (response.result == net::WebRequestResult::ProtocolError && !text.empty());
         if (!answered) {
+            // The transfer's own message: no part of what arrived (a cut-off answer) is logged.
+            engine::Debug::LogWarning("[PlayFab] The request to " + apiEndpoint + " got no whole answer: " + response.error);
             Deliver(apiEndpoint, [&] {
                 if (onError) onError(PlayFabError::Transport(apiEndpoint, response.error, customData));
             });

@@ -26,7 +26,16 @@ protected:
         PlayFabSettings::Reset();
         server.server().Post(".*", [this](const httplib::Request&, httplib::Response& res) {
             res.status = 200;
-            res.set_content(answer, "application/json");
+            if (!cutAfter) {
+                res.set_content(answer, "application/json");
+                return;
+            }
+            // Announces the whole answer, sends its first bytes, then closes the connection.
+            res.set_content_provider(answer.size(), "application/json",
+                                     [this](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                         sink.write(answer.data(), cutAfter);
+                                         return false;
+                                     });
         });
         server.Start();
         PlayFabSettings::staticSettings().BackendUrl = server.Url();
@@ -55,6 +64,7 @@ protected:
     }
 
     std::string answer;
+    std::size_t cutAfter = 0;  // bytes sent before the connection closes; 0: the whole answer
     testsupport::LocalServer<> server;
     engine::LogCapture log;
 };
@@ -84,6 +94,18 @@ TEST_F(PlayFabHttpTest, TheReasonASignInAnswerIsRefusedReachesTheLogWithoutItsCo
         EXPECT_TRUE(log.Contains(c.reason));
         EXPECT_FALSE(log.Contains(ticket));
     }
+}
+
+TEST_F(PlayFabHttpTest, ASignInAnswerCutOffByAClosedConnectionIsLoggedWithoutItsContent) {
+    const std::string ticket = "SECRET-TICKET-0123456789";
+    answer = R"({"code":200,"status":"OK","data":{"PlayFabId":"P1","SessionTicket":")" + ticket + R"("}})";
+    cutAfter = answer.find(ticket) + 6;
+    const auto error = SignInError();
+    ASSERT_TRUE(error);
+    EXPECT_FALSE(PlayFabSettings::staticPlayer().IsClientLoggedIn());
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning,
+                             std::string("[PlayFab] The request to ") + std::string(wire::kLoginWithCustomID) + " got no whole answer: "));
+    EXPECT_FALSE(log.Contains(ticket.substr(0, 6)));
 }
 
 }  // namespace
