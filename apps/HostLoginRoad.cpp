@@ -3,10 +3,12 @@
 // until the entry template is instantiated; then the module's driver. At the end, the quit's
 // analytics flush and the telemetry queue.
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "apps/HostSession.h"
 #include "apps/backend/LocalBackendServer.h"
@@ -20,6 +22,8 @@
 #include "login/LoginSession.h"
 #include "login/PlayFabManager.h"
 #include "platform/assets/Addressables.h"
+#include "platform/assets/BundleCache.h"
+#include "platform/assets/ResourceLocator.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
@@ -51,6 +55,24 @@ const char* StateName(State state) {
     return "?";
 }
 
+
+// The downloaded bundle that holds the module: its file in the bundle cache, else its address.
+std::string ModuleBundle() {
+    std::vector<assets::ResourceLocation> found;
+    for (const auto& locator : assets::Addressables::ResourceLocators())
+        if (locator && locator->Locate(LoginHotfixEntry::kHotfixAddress, assets::AssetKind::Any, found)) break;
+    for (const auto& location : found) {
+        for (const auto& bundle : location.dependencies) {
+            if (bundle.data) {
+                const auto cached = assets::Addressables::Cache().PathOf(bundle.data->bundleName, bundle.data->hash);
+                std::error_code error;
+                if (cached && std::filesystem::is_regular_file(*cached, error)) return cached->string();
+            }
+            if (!bundle.internalId.empty()) return bundle.internalId;
+        }
+    }
+    return {};
+}
 
 // The local backend's telemetry key stand-in: any GUID text is accepted there.
 constexpr const char* kHostInstrumentationKey = "00000000-0000-0000-0000-000000000000";
@@ -192,7 +214,11 @@ bool HostSession::RunLogin() {
         err_ << "host: login failed at " << StateName(at) << ": "
              << (!settled ? "no answer within " + std::to_string(options_.stepTimeoutSeconds) + " s" : "box \"" + shown + "\"")
              << "; cause: " << (road.lastProblem.empty() ? std::string("none logged") : road.lastProblem);
-        if (at == State::ActivateHotfix) err_ << "; file: " << options_.moduleFile.string();
+        if (at == State::ActivateHotfix) {
+            // The module that failed is the downloaded one, not the host's own file it was served from.
+            const std::string bundle = ModuleBundle();
+            err_ << "; file: " << (bundle.empty() ? LoginHotfixEntry::kHotfixAddress : bundle);
+        }
         else if (at == State::CheckResVersion || at == State::Download) err_ << "; route: " << login->flow().CurrentCDN();
         else err_ << "; route: " << BackendBase();
         err_ << '\n';

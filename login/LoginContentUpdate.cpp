@@ -65,6 +65,8 @@ void LoginContentUpdate::UpdateCatalog() {
     const std::string cdn = flow_.flow().CurrentCDN();
     std::string refused;
     if (!net::EndpointPolicy::IsAllowed(cdn, &refused)) {
+        // The asset service logs its own failures; this one never reaches it.
+        engine::Debug::LogWarning("[Login] content server refused: " + refused);
         OnCheckVersionFailed(refused);
         return;
     }

@@ -58,6 +58,12 @@ void OnError(CallRecord& call, const std::string& text) {
     Guarded(call, [&] { call.onError(error); });
 }
 
+// An answer the client refuses: the reason reaches the log as well as the error callback.
+void OnRefused(CallRecord& call, const std::string& text) {
+    engine::Debug::LogWarning(text);
+    OnError(call, text);
+}
+
 void OnResponse(CallRecord& call, const std::string& text) {
     const auto& serializer = PlayFabSettings::serializer();
     try {
@@ -73,7 +79,7 @@ void OnResponse(CallRecord& call, const std::string& text) {
         const playfab::PlayFabError error = PlayFabFunctionAPI::GeneratePlayFabError(call.apiEndpoint, text, call.customData);
         Guarded(call, [&] { call.onError(error); });
     } catch (const std::exception& e) {
-        OnError(call, Prefix(call.functionName) + "(Unhandled error in: " + e.what() + ")");
+        OnRefused(call, Prefix(call.functionName) + "(Unhandled error in: " + e.what() + ")");
     }
 }
 
@@ -123,7 +129,7 @@ engine::Task<void> PostRetry(std::shared_ptr<CallRecord> call) {
                 continue;
             }
             if (!IsValidUtf8(response.downloadHandler.data)) {
-                OnError(*call, Prefix(call->functionName) + "(Encoding UTF8 error: the reply is not UTF-8)");
+                OnRefused(*call, Prefix(call->functionName) + "(Encoding UTF8 error: the reply is not UTF-8)");
                 co_return;
             }
             reply = response.downloadHandler.text();

@@ -7,6 +7,7 @@
 
 #include "battle/core/BattleComponents.h"
 #include "battle/core/IBattleWorldListener.h"
+#include "battle/core/ListedDeathNotes.h"
 #include "foundation/IPlayerConfig.h"
 #include "battle/core/OuterBuffDefinition.h"
 #include "battle/core/PresentationServices.h"
@@ -150,6 +151,9 @@ public:
     ecs::Filter* deathEnemyTroopFilter = nullptr;
     ecs::Filter* deathEnemyHeroFilter = nullptr;
     ecs::Filter* deathEnemyCharacterFilter = nullptr;
+    // The generations of the death notes the searches listed (the search task and the tasks
+    // that read its lists).
+    ListedDeathNotes listedDeathNotes;
 
     // Cached pools (fetched by set-up; the same objects the world hands to the systems).
     ecs::Pool<TagHero>* TagHeroPool = nullptr;

@@ -418,7 +418,12 @@ private:
             if (!success_) return Fail();
             // Read after the value: a nested table writes its names past this one and takes
             // them back, but may move the stack.
-            const std::string_view name{(written ? names_.data() : text_.data()) + offset, length};
+            std::string_view name{(written ? names_.data() : text_.data()) + offset, length};
+            std::string repaired;
+            if (!engine::utf8::IsValid(name)) {
+                repaired = engine::utf8::Repaired(name);
+                name = repaired;
+            }
             // A repeated name keeps its first place and takes the last value.
             const std::uint64_t bit = std::uint64_t{1} << NameSignature(name);
             engine::ValueTable::value_type* earlier = nullptr;
@@ -484,15 +489,22 @@ private:
         const std::size_t length = PlainRunLength(run, rest);
         if (length < rest && run[length] == '"') {
             pos_ += length + 1;
-            return Value(std::string_view(run, length));
+            return Text(std::string_view(run, length));
         }
         std::string text;
         switch (ReadStringBody(text)) {
-            case StringRead::Done: return Value(std::move(text));
+            case StringRead::Done: return engine::utf8::IsValid(text) ? Value(std::move(text)) : Text(text);
             case StringRead::BadHex: return Value(std::string());
             case StringRead::Failed: break;
         }
         return Value();
+    }
+
+    // A string value; bytes outside well-formed UTF-8 read as U+FFFD, as the encoder writes
+    // them, so that what is encoded decodes to the same text.
+    static Value Text(std::string_view text) {
+        if (engine::utf8::IsValid(text)) return Value(text);
+        return Value(engine::utf8::Repaired(text));
     }
 
     enum class StringRead { Done, Failed, BadHex };

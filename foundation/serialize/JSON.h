@@ -12,7 +12,9 @@ namespace Morvant::Utility {
 
 // The program's own lenient JSON reader and writer over engine::Value: objects are tables,
 // arrays lists, numbers int32 / int64 / float / double, null is absent. Text is UTF-8; \u escapes
-// name 16-bit characters both ways (a character beyond them is written as two escapes).
+// name 16-bit characters both ways (a character beyond them is written as two escapes). A byte
+// outside well-formed UTF-8 reads and writes as U+FFFD, so encoding a decoded tree and decoding
+// it again gives the same tree.
 class JSON {
 public:
     static constexpr int TOKEN_NONE = 0;

@@ -439,7 +439,8 @@ std::shared_ptr<const BehaviorTreeAsset> BehaviorTreeAsset::FromJson(std::string
     nlohmann::json document;
     try {
         document = nlohmann::json::parse(json);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // A syntax error, or a number beyond the double range.
         throw FormatError(std::string("tree asset: invalid JSON: ") + e.what());
     }
     std::string where = "tree asset";
@@ -455,7 +456,11 @@ std::shared_ptr<const BehaviorTreeAsset> BehaviorTreeAsset::FromFile(const std::
     if (!in) throw FormatError("tree asset: cannot read '" + path + "'");
     std::ostringstream text;
     text << in.rdbuf();
-    return FromJson(text.str(), registry);
+    try {
+        return FromJson(text.str(), registry);
+    } catch (const FormatError& e) {
+        throw FormatError(path + ": " + e.what());
+    }
 }
 
 BehaviorTreeAsset::Instance BehaviorTreeAsset::Instantiate() const {

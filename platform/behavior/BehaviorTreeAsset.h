@@ -40,6 +40,7 @@ public:
     // Throw engine::FormatError naming the task (its path: "root", "root/0", ...) and field.
     static std::shared_ptr<const BehaviorTreeAsset> FromJson(std::string_view json,
                                                              const engine::TypeRegistry* registry = nullptr);
+    // The same for a file; its messages start with the file's path.
     static std::shared_ptr<const BehaviorTreeAsset> FromFile(const std::string& path,
                                                              const engine::TypeRegistry* registry = nullptr);
     // From a description held as a value (tables, lists, scalars; object references allowed).

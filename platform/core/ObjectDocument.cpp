@@ -420,22 +420,24 @@ Component* FindComponentOfType(GameObject* go, const TypeRegistry* registry, con
     return nullptr;
 }
 
-// Documents nested too deep are refused before the recursive parse walks them.
-void CheckDepth(const json& j) {
+// The document of `text`. A syntax error or a number beyond the double range is a FormatError;
+// so is a document nested too deep, refused before the recursive parse walks it.
+json ParseJson(std::string_view text) {
+    json j;
+    try {
+        j = json::parse(text);
+    } catch (const json::exception& e) {
+        throw FormatError(std::string("invalid JSON: ") + e.what());
+    }
     if (JsonDeeperThan(j, kMaxJsonDepth))
         throw FormatError("JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    return j;
 }
 
 }  // namespace
 
 ObjectDocument ObjectDocument::ParseTemplate(std::string_view text, const TypeRegistry* registry) {
-    json j;
-    try {
-        j = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw FormatError(std::string("invalid JSON: ") + e.what());
-    }
-    CheckDepth(j);
+    const json j = ParseJson(text);
     ObjectDocument doc;
     doc.registry_ = registry;
     doc.roots_.push_back(Parser(registry).ParseNode(j, ""));
@@ -445,13 +447,7 @@ ObjectDocument ObjectDocument::ParseTemplate(std::string_view text, const TypeRe
 }
 
 ObjectDocument ObjectDocument::ParseScene(std::string_view text, const TypeRegistry* registry) {
-    json j;
-    try {
-        j = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw FormatError(std::string("invalid JSON: ") + e.what());
-    }
-    CheckDepth(j);
+    const json j = ParseJson(text);
     if (!j.is_object()) throw FormatError("a scene document must be a JSON object");
     ObjectDocument doc;
     doc.registry_ = registry;

@@ -7,6 +7,7 @@
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <string_view>
 
 #include "platform/core/Debug.h"
 
@@ -68,6 +69,65 @@ std::string DefaultPathLocked(const PrefsState& s) {
     return (std::filesystem::path(s.defaultFolder) / PlayerPrefs::kFileName).string();
 }
 
+enum class OpenResult { Ok, Failed, Damaged };
+
+// Opens the file and makes sure it holds a usable preferences table. Damaged: the file is no
+// database, or its pages do not check.
+OpenResult OpenDatabase(const std::string& path, sqlite3*& out) {
+    out = nullptr;
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        LogSqlError(db, "cannot open \"" + path + "\"");
+        sqlite3_close_v2(db);
+        return OpenResult::Failed;
+    }
+    sqlite3_busy_timeout(db, 2000);
+    const auto damaged = [](int code) { return code == SQLITE_NOTADB || code == SQLITE_CORRUPT; };
+    const char* schema =
+        "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)";
+    if (const int code = sqlite3_exec(db, schema, nullptr, nullptr, nullptr); code != SQLITE_OK) {
+        if (!damaged(code & 0xFF)) LogSqlError(db, "cannot use \"" + path + "\"");
+        sqlite3_close_v2(db);
+        return damaged(code & 0xFF) ? OpenResult::Damaged : OpenResult::Failed;
+    }
+    // A file cut short or overwritten in part still opens: its pages are checked once here.
+    bool intact = false;
+    {
+        Statement check(db, "PRAGMA quick_check");
+        const int step = check.Ok() ? check.Step() : SQLITE_ERROR;
+        if (step == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.Raw(), 0));
+            intact = text && std::string_view(text) == "ok";
+        } else if (!damaged(step & 0xFF) && !damaged(sqlite3_errcode(db) & 0xFF)) {
+            LogSqlError(db, "cannot check \"" + path + "\"");
+            intact = true;  // not known to be damaged: used as it is
+        }
+    }
+    if (!intact) {
+        sqlite3_close_v2(db);
+        return OpenResult::Damaged;
+    }
+    // Write-ahead log without a sync per write: a crash of the game loses nothing, and Save
+    // syncs the file for the rare power loss.
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    out = db;
+    return OpenResult::Ok;
+}
+
+// Moves a damaged file (and its write-ahead log) aside, kept for inspection; true when the
+// path is free for a new file.
+bool SetAside(const std::string& path, const std::string& aside) {
+    std::error_code ec;
+    std::filesystem::rename(path, aside, ec);
+    if (ec) return false;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::error_code ignored;
+        if (std::filesystem::exists(path + suffix, ignored)) std::filesystem::rename(path + suffix, aside + suffix, ignored);
+    }
+    return true;
+}
+
 bool OpenLocked(PrefsState& s, const std::string& path) {
     CloseLocked(s);
     s.path = path;
@@ -78,26 +138,22 @@ bool OpenLocked(PrefsState& s, const std::string& path) {
         std::filesystem::create_directories(parent, ignored);
     }
     sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-        LogSqlError(db, "cannot open \"" + path + "\"");
-        sqlite3_close_v2(db);
+    OpenResult result = OpenDatabase(path, db);
+    if (result == OpenResult::Damaged) {
+        // Every later run would read defaults and lose every write: start afresh instead.
+        const std::string aside = path + ".damaged";
+        if (SetAside(path, aside)) {
+            Debug::LogWarning("PlayerPrefs: \"" + path + "\" is damaged; it is kept as \"" + aside +
+                              "\" and a new file takes its place");
+            result = OpenDatabase(path, db);
+        } else {
+            Debug::LogError("PlayerPrefs: \"" + path + "\" is damaged and cannot be set aside");
+        }
+    }
+    if (result != OpenResult::Ok) {
         s.openFailed = true;
         return false;
     }
-    sqlite3_busy_timeout(db, 2000);
-    const char* schema =
-        "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)";
-    if (sqlite3_exec(db, schema, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        // Not a preferences database (or unreadable): leave the file as it is.
-        LogSqlError(db, "cannot use \"" + path + "\"");
-        sqlite3_close_v2(db);
-        s.openFailed = true;
-        return false;
-    }
-    // Write-ahead log without a sync per write: a crash of the game loses nothing, and Save
-    // syncs the file for the rare power loss.
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     s.db = db;
     return true;
 }

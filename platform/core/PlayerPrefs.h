@@ -11,8 +11,10 @@ class PlayerPrefs {
 public:
     static constexpr const char* kFileName = "playerprefs.sqlite";
 
-    // Uses the file at path (created when missing), closing the current one. False (and an
-    // error logged) when it cannot be opened; values then read as their defaults.
+    // Uses the file at path (created when missing), closing the current one. A damaged file
+    // (no database, or pages that do not check) is kept as "<path>.damaged" with a warning, and a
+    // new file takes its place. False (and an error logged) when no file can be opened; values
+    // then read as their defaults.
     static bool Open(const std::string& path);
     static void Close();
     // The folder of the default file, normally the persistent data folder (set at start-up).

@@ -32,6 +32,7 @@ void Resume(std::coroutine_handle<> handle);
 struct PromiseBase {
     std::mutex mutex;
     std::coroutine_handle<> continuation;
+    AbandonFrame abandonContinuation = nullptr;  // how to end the awaiter's frame, when known
     bool completed = false;
     std::exception_ptr exception;
     bool observed = false;
@@ -46,6 +47,23 @@ struct PromiseBase {
         if (promise.owners.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
         if (promise.exception && !promise.observed) LogUnobservedTaskException(promise.exception);
         handle.destroy();
+    }
+
+    // Ends a frame that waits for a resumption that will never come: the coroutine lets go of
+    // its frame (which goes once its Task has gone too) and ends the task awaiting it.
+    template <class Promise>
+    static void AbandonAs(std::coroutine_handle<> frame) noexcept {
+        const auto handle = std::coroutine_handle<Promise>::from_address(frame.address());
+        std::coroutine_handle<> next;
+        AbandonFrame endNext = nullptr;
+        {
+            auto& promise = handle.promise();
+            std::lock_guard lock(promise.mutex);
+            next = std::exchange(promise.continuation, {});
+            endNext = std::exchange(promise.abandonContinuation, nullptr);
+        }
+        Release(handle);
+        if (next && endNext) endNext(next);
     }
 
     struct FinalAwaiter {
@@ -70,6 +88,7 @@ struct PromiseBase {
 template <class T>
 struct Promise : PromiseBase {
     std::optional<T> value;
+    static void Abandon(std::coroutine_handle<> frame) noexcept { AbandonAs<Promise>(frame); }
     Task<T> get_return_object();
     template <class U = T>
     void return_value(U&& result) {
@@ -79,6 +98,7 @@ struct Promise : PromiseBase {
 
 template <>
 struct Promise<void> : PromiseBase {
+    static void Abandon(std::coroutine_handle<> frame) noexcept { AbandonAs<Promise>(frame); }
     Task<void> get_return_object();
     void return_void() noexcept {}
 };
@@ -146,12 +166,14 @@ private:
             std::lock_guard lock(handle.promise().mutex);
             return handle.promise().completed;
         }
-        bool await_suspend(std::coroutine_handle<> awaiting) const {
+        template <class AwaitingPromise>
+        bool await_suspend(std::coroutine_handle<AwaitingPromise> awaiting) const {
             auto& promise = handle.promise();
             std::lock_guard lock(promise.mutex);
             if (promise.completed) return false;
             if (promise.continuation) throw std::logic_error("a Task is awaited by two awaiters");
             promise.continuation = awaiting;
+            promise.abandonContinuation = detail::AbandonerOf<AwaitingPromise>();
             return true;
         }
         decltype(auto) await_resume() const {

@@ -1,5 +1,8 @@
 #include "platform/core/Utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace engine::utf8 {
 
 char32_t Decode(std::string_view text, std::size_t& pos) noexcept {
@@ -54,6 +57,51 @@ bool IsValid(std::string_view text) noexcept {
 void Append(std::string& out, char32_t codePoint) {
     char bytes[4];
     out.append(bytes, static_cast<std::size_t>(Write(bytes, codePoint) - bytes));
+}
+
+namespace {
+
+// Bytes below 0x80 from `pos`, eight at a time.
+std::size_t AsciiRun(std::string_view text, std::size_t pos) noexcept {
+    std::size_t i = pos;
+    while (i + 8 <= text.size()) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        if ((word & 0x8080808080808080ULL) != 0) break;
+        i += 8;
+    }
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+    return i - pos;
+}
+
+// Decodes the code point at `pos`; false for a byte that starts no well-formed sequence.
+bool DecodeWellFormed(std::string_view text, std::size_t& pos) noexcept {
+    const std::size_t start = pos;
+    // A bad sequence advances one byte; U+FFFD written out takes three.
+    return Decode(text, pos) != kReplacement || pos - start == 3;
+}
+
+}  // namespace
+
+bool IsValid(std::string_view text) noexcept {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        pos += AsciiRun(text, pos);
+        if (pos < text.size() && !DecodeWellFormed(text, pos)) return false;
+    }
+    return true;
+}
+
+std::string Repaired(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t start = pos;
+        if (DecodeWellFormed(text, pos)) out.append(text.substr(start, pos - start));
+        else Append(out, kReplacement);
+    }
+    return out;
 }
 
 std::size_t Utf16Length(std::string_view text, std::size_t limit) noexcept {

@@ -41,6 +41,14 @@ inline char* Write(char* out, char32_t codePoint) noexcept {
 // Appends the code point's UTF-8 form, as Write does.
 void Append(std::string& out, char32_t codePoint);
 
+// Whether every byte of the text belongs to a code point that Decode reads (a U+FFFD written
+// out in the text counts as well-formed).
+[[nodiscard]] bool IsValid(std::string_view text) noexcept;
+
+// The text with each byte that Decode reads as U+FFFD written as U+FFFD; well-formed text
+// comes back as it is.
+[[nodiscard]] std::string Repaired(std::string_view text);
+
 // UTF-16 code units of the text as Decode reads it (two for a code point above U+FFFF), counting
 // no further than `limit`.
 [[nodiscard]] std::size_t Utf16Length(std::string_view text, std::size_t limit = std::string_view::npos) noexcept;

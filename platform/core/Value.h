@@ -55,6 +55,16 @@ public:
     enum class Kind { Absent, Bool, Int, Long, Float, Double, String, List, Table, Object };
 
     Value() = default;
+    Value(const Value&) = default;
+    Value(Value&&) noexcept = default;
+    Value& operator=(const Value&) = default;
+    Value& operator=(Value&&) noexcept = default;
+    // A tree nested however deep goes without a call per level: past a few dozen levels the
+    // lists and tables left are let go one after another.
+    ~Value() {
+        if (HoldsContainer()) ReleaseContainer();
+    }
+
     Value(std::nullptr_t) {}
     Value(bool v) : data_(v) {}
     Value(int32_t v) : data_(v) {}
@@ -131,6 +141,14 @@ public:
     [[nodiscard]] static const char* KindName(Kind kind) noexcept;
 
 private:
+    // Whether this holds a list or a table (not a moved-from one).
+    [[nodiscard]] bool HoldsContainer() const noexcept {
+        if (const auto* list = std::get_if<std::shared_ptr<ValueList>>(&data_)) return *list != nullptr;
+        if (const auto* table = std::get_if<std::shared_ptr<ValueTable>>(&data_)) return *table != nullptr;
+        return false;
+    }
+    void ReleaseContainer() noexcept;
+
     // An object reference is held behind a pointer: it is rare, and inline it would make every
     // value (and so every decoded list and table) half as large again.
     std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::string,

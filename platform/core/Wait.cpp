@@ -3,7 +3,39 @@
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/ThreadPool.h"
 
+#include <memory>
+
 namespace engine {
+namespace detail {
+namespace {
+
+// The frame a job resumes, ended when the job goes without running.
+struct PendingResume {
+    PendingResume(std::coroutine_handle<> frame, AbandonFrame abandon) : frame(frame), abandon(abandon) {}
+    PendingResume(const PendingResume&) = delete;
+    PendingResume& operator=(const PendingResume&) = delete;
+    ~PendingResume() {
+        if (!ran) abandon(frame);
+    }
+
+    std::coroutine_handle<> frame;
+    AbandonFrame abandon;
+    bool ran = false;
+};
+
+}  // namespace
+
+std::function<void()> ResumeJob(std::coroutine_handle<> frame, AbandonFrame abandon) {
+    if (!abandon) return [frame] { frame.resume(); };
+    auto pending = std::make_shared<PendingResume>(frame, abandon);
+    return [pending] {
+        pending->ran = true;
+        pending->frame.resume();
+    };
+}
+
+}  // namespace detail
+
 namespace {
 
 MainThreadQueue::Job Resumer(std::coroutine_handle<> handle) {
@@ -12,16 +44,16 @@ MainThreadQueue::Job Resumer(std::coroutine_handle<> handle) {
 
 }  // namespace
 
-void WaitForSeconds::await_suspend(std::coroutine_handle<> handle) const {
-    MainThreadQueue::PostAfterSeconds(seconds, Resumer(handle));
+void WaitForSeconds::Suspend(std::coroutine_handle<> handle, detail::AbandonFrame abandon) const {
+    MainThreadQueue::PostAfterSeconds(seconds, detail::ResumeJob(handle, abandon));
 }
 
-void WaitForSecondsRealtime::await_suspend(std::coroutine_handle<> handle) const {
-    MainThreadQueue::PostAfterSecondsRealtime(seconds, Resumer(handle));
+void WaitForSecondsRealtime::Suspend(std::coroutine_handle<> handle, detail::AbandonFrame abandon) const {
+    MainThreadQueue::PostAfterSecondsRealtime(seconds, detail::ResumeJob(handle, abandon));
 }
 
-void NextFrame::await_suspend(std::coroutine_handle<> handle) const {
-    MainThreadQueue::Post(Resumer(handle));
+void NextFrame::Suspend(std::coroutine_handle<> handle, detail::AbandonFrame abandon) const {
+    MainThreadQueue::Post(detail::ResumeJob(handle, abandon));
 }
 
 bool WaitUntil::Check() {
@@ -35,9 +67,9 @@ bool WaitUntil::Check() {
 
 bool WaitUntil::await_ready() { return MainThreadQueue::IsMainThread() && Check(); }
 
-void WaitUntil::await_suspend(std::coroutine_handle<> handle) {
+void WaitUntil::Suspend(std::coroutine_handle<> handle, detail::AbandonFrame abandon) {
     // The awaiter lives in the suspended frame, so the condition may refer to it.
-    MainThreadQueue::PostWhen([this] { return Check(); }, Resumer(handle));
+    MainThreadQueue::PostWhen([this] { return Check(); }, detail::ResumeJob(handle, abandon));
 }
 
 void WaitUntil::await_resume() const {
@@ -46,8 +78,8 @@ void WaitUntil::await_resume() const {
 
 bool SwitchToMainThread::await_ready() const { return MainThreadQueue::IsMainThread(); }
 
-void SwitchToMainThread::await_suspend(std::coroutine_handle<> handle) const {
-    MainThreadQueue::Post(Resumer(handle));
+void SwitchToMainThread::Suspend(std::coroutine_handle<> handle, detail::AbandonFrame abandon) const {
+    MainThreadQueue::Post(detail::ResumeJob(handle, abandon));
 }
 
 bool SwitchToThreadPool::await_ready() const { return ThreadPool::IsWorkerThread(); }

@@ -182,10 +182,18 @@ TEST_F(HostSessionTest, BadInputNamesTheFileAndFails) {
         EXPECT_EQ(run.code, 1);
         EXPECT_NE(run.err.find(c.expected), std::string::npos) << run.err;
     }
-    // The refused module names its cause and its file.
+    // The refused module names its cause and the downloaded bundle that failed, not the file
+    // it was served from.
     const HostRun refused = Run(sample, BG_SAMPLE_MODULE_WRONG_KEY_BYTES);
     EXPECT_NE(refused.err.find("signature does not verify"), std::string::npos) << refused.err;
-    EXPECT_NE(refused.err.find(std::string("file: ") + BG_SAMPLE_MODULE_WRONG_KEY_BYTES), std::string::npos) << refused.err;
+    const std::string cache = (root / "data" / "bundle-cache").string();
+    const auto file = refused.err.find("; file: ");
+    ASSERT_NE(file, std::string::npos) << refused.err;
+    const std::string named = refused.err.substr(file + 8, refused.err.find('\n', file) - file - 8);
+    EXPECT_EQ(named.rfind(cache + "/", 0), 0u) << refused.err;
+    EXPECT_NE(named.find("hotfix.dll.bytes"), std::string::npos) << named;
+    EXPECT_TRUE(fs::is_regular_file(named)) << named;
+    EXPECT_EQ(refused.err.find(BG_SAMPLE_MODULE_WRONG_KEY_BYTES), std::string::npos) << refused.err;
 }
 
 TEST_F(HostSessionTest, RefusedCatalogIsReportedBeforeAnyModuleIsLaunched) {

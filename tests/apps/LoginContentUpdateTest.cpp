@@ -162,6 +162,27 @@ TEST_F(LoginContentUpdateTest, ServerRefusedByTheEndpointRuleCountsAsAFailure) {
     EXPECT_TRUE(server->Received().empty());
 }
 
+TEST_F(LoginContentUpdateTest, TheReasonAServerIsRefusedReachesTheLog) {
+    // Addresses a hostile session answer may name: another scheme, or a host that only looks
+    // like the local machine.
+    const struct {
+        const char* address;
+        const char* reason;
+    } cases[] = {{"file:///etc/content", "The address 'file:///etc/content' is not https"},
+                 {"http://127.0.0.1.cdn.example/content", "Plain HTTP is refused for 'http://127.0.0.1.cdn.example/content'"},
+                 {"http://localhost@cdn.example/content", "Plain HTTP is refused for"}};
+    ServePatch();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        flow->flow().resourceCDNList = {c.address};
+        flow->flow().resourceCDNIndex = 0;
+        log.Clear();
+        EnterCheckResVersion();
+        EXPECT_TRUE(log.Contains(engine::LogType::Warning, c.reason));
+    }
+    EXPECT_TRUE(server->Received().empty());
+}
+
 TEST_F(LoginContentUpdateTest, ProgressPassingQuarterMarksSendsOneEventEach) {
     UseContentBases(0);
     for (std::int64_t done : {10, 30, 60, 80, 100}) flow->content.OnDownloadProgress(done, 100);

@@ -10,6 +10,7 @@
 #include "login/PlayFabManager.h"
 #include "login/PlayFabTransfer.h"
 #include "platform/core/Application.h"
+#include "platform/core/Debug.h"
 #include "platform/sdk/backend/PlayFabException.h"
 #include "platform/sdk/backend/PlayFabSettings.h"
 #include "platform/sdk/json/JsonSerializer.h"
@@ -214,6 +215,33 @@ TEST_F(FunctionTransportTest, UnreadableRepliesEndInOneErrorCallback) {
         ASSERT_TRUE(error);
         EXPECT_EQ(error->ErrorMessage.rfind(c.prefix, 0), 0u) << error->ErrorMessage;
         EXPECT_EQ(static_cast<int>(error->Error), 1123);
+    }
+}
+
+TEST_F(FunctionTransportTest, TheReasonAReplyIsRefusedReachesTheLog) {
+    // Hostile session answers: a number no double holds, a result nested past the reader's
+    // limit, a reply that is not UTF-8.
+    std::string deep;
+    for (int i = 0; i < 5000; ++i) deep += "[";
+    deep += std::string(5000, ']');
+    const struct {
+        std::string body;
+        std::string reason;
+    } cases[] = {
+        {R"({"code":200,"data":{"FunctionName":"Session","FunctionResult":{"session":1e999}}})", "'1e999' is not a valid Double"},
+        {R"({"code":200,"data":{"FunctionName":"Session","FunctionResult":)" + deep + "}}", "nested deeper than"},
+        {"{\"code\":200,\"data\":\"\xff\xfe\"}", "(Encoding UTF8 error: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        engine::LogCapture log;
+        answers = {{200, c.body}};
+        callbacks = 0;
+        error.reset();
+        Call();
+        ASSERT_TRUE(error);
+        EXPECT_NE(error->ErrorMessage.find(c.reason), std::string::npos) << error->ErrorMessage;
+        EXPECT_TRUE(log.Contains(engine::LogType::Warning, error->ErrorMessage)) << error->ErrorMessage;
     }
 }
 

@@ -115,7 +115,9 @@ void CreateCharacter::Reflect(engine::TypeBuilder<CreateCharacter>& type) {
     type.Field("clearBeforeStore", &CreateCharacter::clearBeforeStore);
 }
 
-bool ResurrectCharacters::isNote(int entry) const { return ecs().IsAlive(entry) && pool<DeathNote>().Has(entry); }
+bool ResurrectCharacters::isNote(const std::vector<int32_t>& notes, int entry) const {
+    return ecs().IsAlive(entry) && pool<DeathNote>().Has(entry) && shared().listedDeathNotes.Current(ecs(), &notes, entry);
+}
 
 int ResurrectCharacters::resurrect(BattleWorld& battle, const DeathNote& note) {
     FighterDescriptor::CharacterDescription d;
@@ -182,7 +184,7 @@ bt::TaskStatus ResurrectCharacters::OnUpdateInherit() {
     const std::size_t n = notes->size();
     for (std::size_t i = 0; i < n && i < notes->size(); ++i) {
         const int entry = (*notes)[i];
-        if (!isNote(entry)) continue;
+        if (!isNote(*notes, entry)) continue;
         // A copy: creating the character adds to pools and may move the note's storage.
         const DeathNote note = pool<DeathNote>().Get(entry);
         const int e = resurrect(*battle, note);
@@ -190,7 +192,7 @@ bt::TaskStatus ResurrectCharacters::OnUpdateInherit() {
     }
     if (deleteNoteAfterResurrect.Value()) {
         for (std::size_t i = 0; i < n && i < notes->size(); ++i)
-            if (isNote((*notes)[i])) ecs().DelEntity((*notes)[i]);
+            if (isNote(*notes, (*notes)[i])) ecs().DelEntity((*notes)[i]);
         notes->clear();
     }
     return bt::TaskStatus::Success;

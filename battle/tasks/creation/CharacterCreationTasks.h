@@ -78,7 +78,8 @@ public:
 private:
     // The new character, or -1 when the battle cannot make it.
     int resurrect(BattleWorld& battle, const DeathNote& note);
-    [[nodiscard]] bool isNote(int entry) const;
+    // A live note that the list's search listed under this id (not a newer one that took it).
+    [[nodiscard]] bool isNote(const std::vector<int32_t>& notes, int entry) const;
 };
 
 // The six attribute multipliers and adders of a description.

@@ -122,7 +122,10 @@ bt::TaskStatus SearchDeathCharacterNotes::OnUpdateInherit() {
     if (clearBeforeStore) list.clear();
     const auto& properties = *shared().FighterPropertyPool;
     const Party party = properties.Has(entity) ? properties.Get(entity).party : Party::Player;
+    ListedDeathNotes& listed = shared().listedDeathNotes;
+    listed.RemoveStale(ecs(), storeValue.Value());
     BattleHelper::SearchDeathNotes(shared(), searchCharacterOption, searchPartyOption, party, searchRaceOption, list);
+    listed.Record(ecs(), storeValue.Value());
     return bt::TaskStatus::Success;
 }
 

@@ -31,13 +31,20 @@ void Fail(const std::string& apiEndpoint, PlayFabHttp::ErrorCallback onError, Pl
     });
 }
 
+// Logs why an answer that arrived is refused. The reader's messages name a place in the text,
+// never its content (a sign-in answer holds the session ticket).
+void LogUnreadable(const std::string& apiEndpoint, const std::string& why) {
+    engine::Debug::LogWarning("[PlayFab] The answer of " + apiEndpoint + " is not readable: " + why);
+}
+
 // The envelope's "data" as JSON text when "code" is 200; none otherwise.
-std::optional<std::string> SuccessData(const std::string& text) {
+std::optional<std::string> SuccessData(const std::string& apiEndpoint, const std::string& text) {
     try {
         const auto envelope = typedjson::JsonSerializer::Deserialize<HttpResponseObject>(text, PlayFabSettings::serializer());
         if (envelope.code != 200) return std::nullopt;
         return typedjson::JsonSerializer::Serialize(envelope.data, PlayFabSettings::serializer());
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        LogUnreadable(apiEndpoint, e.what());
         return std::nullopt;
     }
 }
@@ -81,16 +88,19 @@ void PlayFabHttp::Post(std::string apiEndpoint, const std::string& body, AuthTyp
         const bool answered = response.result == net::WebRequestResult::Success ||
                               (response.result == net::WebRequestResult::ProtocolError && !text.empty());
         if (!answered) {
+            // The transfer's own message: no part of what arrived (a cut-off answer) is logged.
+            engine::Debug::LogWarning("[PlayFab] The request to " + apiEndpoint + " got no whole answer: " + response.error);
             Deliver(apiEndpoint, [&] {
                 if (onError) onError(PlayFabError::Transport(apiEndpoint, response.error, customData));
             });
             return;
         }
         std::function<void()> deliver;
-        if (const auto data = SuccessData(text)) {
+        if (const auto data = SuccessData(apiEndpoint, text)) {
             try {
                 deliver = readData(*data);
             } catch (const std::exception& e) {
+                LogUnreadable(apiEndpoint, e.what());
                 Deliver(apiEndpoint, [&] {
                     if (onError) onError(PlayFabError::Transport(apiEndpoint, "The answer of " + apiEndpoint + " is not readable: " + e.what(), customData));
                 });

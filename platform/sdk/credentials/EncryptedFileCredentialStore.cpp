@@ -9,6 +9,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 
@@ -90,6 +91,23 @@ bool WritePrivateFile(const std::filesystem::path& path, const Bytes& bytes) {
     return ok;
 }
 
+// Removes the temporaries a write killed before its rename left beside `target`: regular
+// files named as WritePrivateFile names them. Only one store writes these files.
+void RemoveStaleTemporaries(const std::filesystem::path& target) {
+    const std::string prefix = target.filename().string() + ".tmp";
+    const auto isTemporary = [&](const std::string& name) {
+        if (name.size() != prefix.size() + 16 || !name.starts_with(prefix)) return false;
+        return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                           [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    };
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(target.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code ignored;
+        if (isTemporary(it->path().filename().string()) && it->symlink_status(ignored).type() == std::filesystem::file_type::regular)
+            std::filesystem::remove(it->path(), ignored);
+    }
+}
+
 struct CipherDeleter {
     void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
 };
@@ -136,7 +154,11 @@ bool Decrypt(const Bytes& key, const Bytes& file, Bytes& plain) {
 }  // namespace
 
 EncryptedFileCredentialStore::EncryptedFileCredentialStore(std::filesystem::path dataFolder, std::filesystem::path keyFolder)
-    : dataFolder_(std::move(dataFolder)), keyFolder_(std::move(keyFolder)) {}
+    : dataFolder_(std::move(dataFolder)), keyFolder_(std::move(keyFolder)) {
+    // A copy of the secrets that a killed write left behind is never read: it goes.
+    RemoveStaleTemporaries(dataFile());
+    RemoveStaleTemporaries(keyFile());
+}
 
 std::optional<std::vector<unsigned char>> EncryptedFileCredentialStore::ReadKey(bool create) {
     Bytes key;

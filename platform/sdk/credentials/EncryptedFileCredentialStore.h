@@ -22,7 +22,9 @@ namespace credentials {
 // A file that is damaged, was made under another key, is open to other users or belongs to
 // someone else is refused: reads answer none, and the next write sets it aside as
 // "credentials.bin.rejected" and starts afresh, so a new sign-in can store its credential again.
-// A key file open to others is no longer trusted: a new key is made.
+// A key file open to others is no longer trusted: a new key is made. Opening the store removes
+// the temporary copies ("credentials.bin.tmp…", "credentials.key.tmp…") that a write killed
+// before its rename left behind.
 class EncryptedFileCredentialStore : public ICredentialStore {
 public:
     static constexpr const char* kDataFileName = "credentials.bin";

@@ -179,6 +179,54 @@ TEST_F(FighterCreationTasksTest, ResurrectWithoutDeletingKeepsTheNotesForAnother
     EXPECT_TRUE(shared->DeathNotePool->Has(b));
 }
 
+TEST_F(FighterCreationTasksTest, AListedNoteIdTakenByANewerNoteNamesNothing) {
+    const int self = Character("1001", "1001");
+    // A note as the death system leaves it: the searches find it by its tags.
+    const auto listedNote = [&](const std::string& id) {
+        const int e = DeathNote(id, Party::Enemy);
+        shared->TagCharacterPool->Add(e);
+        shared->TagEnemyPartyPool->Add(e);
+        shared->TagHeroPool->Add(e);
+        return e;
+    };
+    const int first = listedNote("1001");
+    auto* search = Tree(self, Task("SearchDeathCharacterNotes", R"({"searchCharacterOption": 2, "searchPartyOption": 2,
+        "storeValue": {"name": "notes"}, "clearBeforeStore": false})"));
+    ASSERT_EQ(Run(search), bt::TaskStatus::Success);
+    const auto notes = search->GetVariable<SharedIntListKind>("notes")->Value();
+    ASSERT_EQ(*notes, (std::vector<int32_t>{first}));
+
+    // The note goes at the end of a tick; the next death's note takes its id.
+    ecs->DelEntity(first);
+    const int newer = listedNote("2001");
+    ASSERT_EQ(newer, first);
+
+    auto* remove = Tree(self, Task("RemoveDeathNoteAction", R"({"targets": {"name": "notes"}})"));
+    remove->GetVariable<SharedIntListKind>("notes")->Set(notes);
+    ASSERT_EQ(Run(remove), bt::TaskStatus::Success);
+    EXPECT_FALSE(ecs->GetPool<RemoveDeathNote>().Has(newer)) << "the newer note is not the listed one";
+
+    auto* resurrect = Tree(self, Task("ResurrectCharacters", R"({"targetNotes": {"name": "notes"},
+        "deleteNoteAfterResurrect": {"value": false}, "storeResurrectFighters": {"name": "t"}})"));
+    resurrect->GetVariable<SharedIntListKind>("notes")->Set(notes);
+    ASSERT_EQ(Run(resurrect), bt::TaskStatus::Success);
+    EXPECT_EQ(Stored(resurrect).Count(), 0u) << "nobody comes back from the stale id";
+
+    // A new search lists the newer note once, in place of the stale entry; then it counts.
+    search = Tree(self, Task("SearchDeathCharacterNotes", R"({"searchCharacterOption": 2, "searchPartyOption": 2,
+        "storeValue": {"name": "notes"}, "clearBeforeStore": false})"));
+    search->GetVariable<SharedIntListKind>("notes")->Set(notes);
+    ASSERT_EQ(Run(search), bt::TaskStatus::Success);
+    EXPECT_EQ(*notes, (std::vector<int32_t>{newer}));
+    resurrect = Tree(self, Task("ResurrectCharacters", R"({"targetNotes": {"name": "notes"},
+        "storeResurrectFighters": {"name": "t"}})"));
+    resurrect->GetVariable<SharedIntListKind>("notes")->Set(notes);
+    ASSERT_EQ(Run(resurrect), bt::TaskStatus::Success);
+    ASSERT_EQ(Stored(resurrect).Count(), 1u);
+    EXPECT_EQ(View(Only(Stored(resurrect)))->GetCharacterId(), "2001");
+    EXPECT_FALSE(ecs->IsAlive(newer));
+}
+
 class SummonTest : public FighterCreationTasksTest {
 protected:
     bt::BehaviorTree* Summon(int self, const std::string& kind, const std::string& fields) {

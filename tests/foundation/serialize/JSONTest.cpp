@@ -514,5 +514,43 @@ TEST(JSONEncode, DecodingTheTextGivesTheSameTree) {
     EXPECT_EQ(Encode(tree), text);
 }
 
+TEST(JSONDecode, MalformedUtf8ReadsAsTheReplacementCharacterSoRoundTripsAreStable) {
+    struct Case {
+        std::string text;
+        std::string value;  // the string decoded from the text's one list entry and member name
+    };
+    const std::string fffd = "\xEF\xBF\xBD";
+    const Case cases[] = {
+        {"a\xFF" "b", "a" + fffd + "b"},
+        {"\xC3", fffd},                                   // a lead byte at the end
+        {"\xC3(", fffd + "("},                            // a lead byte without its continuation
+        {"\x80\xBF", fffd + fffd},                         // stray continuation bytes
+        {"\xC0\xAF", fffd + fffd},                         // an overlong form
+        {"\xED\xA0\x80", fffd + fffd + fffd},               // an encoded surrogate
+        {"\xF4\x90\x80\x80", fffd + fffd + fffd + fffd},     // above U+10FFFF
+        {"x\\n\xFE", "x\n" + fffd},                       // escapes take the slower road
+        {"caf\xC3\xA9 " + fffd, "caf\xC3\xA9 " + fffd},     // well-formed text is kept as it is
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        bool success = false;
+        const Value decoded = Decode("[\"" + c.text + "\", {\"" + c.text + "\": 1}]", success);
+        ASSERT_TRUE(success);
+        ASSERT_TRUE(decoded.IsList());
+        EXPECT_EQ(decoded.AsList()->at(0), Value(c.value));
+        const auto& table = *decoded.AsList()->at(1).AsTable();
+        ASSERT_EQ(table.size(), 1u);
+        EXPECT_EQ(table.begin()->first, c.value);
+
+        // Decode, encode, decode: the same tree, and the same text from then on.
+        const std::string encoded = Encode(decoded);
+        const Value again = Decode(encoded, success);
+        ASSERT_TRUE(success);
+        EXPECT_EQ(again.AsList()->at(0), decoded.AsList()->at(0));
+        EXPECT_EQ(again.AsList()->at(1).AsTable()->begin()->first, c.value);
+        EXPECT_EQ(Encode(again), encoded);
+    }
+}
+
 }  // namespace
 }  // namespace Morvant::Utility

@@ -4,8 +4,11 @@
 #include "platform/core/Errors.h"
 #include "platform/core/ObjectTemplate.h"
 
+#include <fstream>
 #include <functional>
 #include <string>
+
+#include "support/TempFolder.h"
 
 using bttest::BehaviorTest;
 using bttest::Fields;
@@ -112,6 +115,36 @@ TEST_F(BehaviorTest, LoadingErrorsNameTheTaskAndTheProblem) {
         } catch (const engine::FormatError& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what() << "\n  expected to contain: " << c.message;
         }
+    }
+}
+
+TEST_F(BehaviorTest, NumbersBeyondTheDoubleRangeFailTheLoadNamingTheFile) {
+    // The JSON reader refuses such a number with an error of its own; the loader's callers
+    // catch FormatError only.
+    const testsupport::TempFolder folder("tree-asset-test");
+    for (const char* number : {"1e999", "-333e333"}) {
+        SCOPED_TRACE(number);
+        const std::string json =
+            std::string(R"({"name": "huge", "root": {"type": "Test.Fields", "fields": {"count": )") + number + "}}}";
+        EXPECT_THROW(bt::BehaviorTreeAsset::FromJson(json), engine::FormatError);
+        const std::string path = (folder / "huge.json").string();
+        std::ofstream(path, std::ios::binary) << json;
+        try {
+            bt::BehaviorTreeAsset::FromFile(path);
+            ADD_FAILURE() << "the tree loaded";
+        } catch (const engine::FormatError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(path + ": ", 0), 0u) << e.what();
+        }
+    }
+    // Other parse failures of a file name it too.
+    const std::string broken = (folder / "broken.json").string();
+    std::ofstream(broken, std::ios::binary) << R"({"root": {"type": "No.Such"}})";
+    try {
+        bt::BehaviorTreeAsset::FromFile(broken);
+        ADD_FAILURE() << "the tree loaded";
+    } catch (const engine::FormatError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(broken + ": ", 0), 0u) << e.what();
+        EXPECT_NE(std::string(e.what()).find("unknown task type name 'No.Such'"), std::string::npos) << e.what();
     }
 }
 

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "CoreTestSupport.h"
 #include "SceneTestComponents.h"
 #include "platform/core/Errors.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 using scenetest::Mover;
@@ -98,6 +102,25 @@ TEST_F(ObjectTemplateTest, BadDocumentsNameTheProblem) {
         }
     }
     EXPECT_EQ(SceneManager::GetActiveScene()->rootCount(), 0u);  // nothing half-built remains
+}
+
+TEST_F(ObjectTemplateTest, NumbersBeyondTheDoubleRangeAreFormatErrors) {
+    const testsupport::TempFolder folder("object-template-test");
+    for (const char* number : {"1e999", "333e333", "-1e400"}) {
+        SCOPED_TRACE(number);
+        const std::string field = std::string(R"({"type": "Test.Scene.Mover", "fields": {"speed": )") + number + "}}";
+        const std::string object = R"({"name": "a", "components": [)" + field + "]}";
+        const std::string path = (folder / "huge.json").string();
+        std::ofstream(path, std::ios::binary) << object;
+        try {
+            ObjectTemplate::FromFile(path);
+            ADD_FAILURE() << "the template loaded";
+        } catch (const FormatError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(path + ": invalid JSON", 0), 0u) << e.what();
+        }
+        EXPECT_THROW(SceneManager::LoadSceneFromJson("huge", R"({"objects": [)" + object + "]}"), FormatError);
+    }
+    EXPECT_EQ(SceneManager::GetActiveScene()->rootCount(), 0u);
 }
 
 TEST_F(ObjectTemplateTest, ComponentReferenceToAMissingComponentFailsWithoutLeftovers) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -106,18 +107,58 @@ TEST_F(PlayerPrefsTest, DeleteKeyAndDeleteAll) {
     EXPECT_EQ(log.Count(LogType::Error), 0u);
 }
 
-TEST_F(PlayerPrefsTest, AFileThatIsNotADatabaseIsReportedAndLeftAlone) {
-    const std::string junk = (folder / "junk.sqlite").string();
-    const std::string content(4096, 'x');
-    std::ofstream(junk, std::ios::binary) << content;
-    EXPECT_FALSE(PlayerPrefs::Open(junk));
-    EXPECT_TRUE(log.Contains(LogType::Error, "PlayerPrefs"));
-    EXPECT_EQ(PlayerPrefs::GetInt("a", 5), 5);
-    PlayerPrefs::SetInt("a", 1);  // goes nowhere, and does not touch the file
-    EXPECT_EQ(PlayerPrefs::GetInt("a", 5), 5);
-    std::stringstream read;
-    read << std::ifstream(junk, std::ios::binary).rdbuf();
-    EXPECT_EQ(read.str(), content);
+TEST_F(PlayerPrefsTest, ADamagedFileIsSetAsideAndANewOneTakesItsPlace) {
+    // A preferences file with values, then damaged three ways.
+    const auto written = [&](const std::string& file) {
+        EXPECT_TRUE(PlayerPrefs::Open(file));
+        for (int i = 0; i < 200; ++i) PlayerPrefs::SetString("key" + std::to_string(i), std::string(100, 'v'));
+        PlayerPrefs::Save();
+        PlayerPrefs::Close();
+        EXPECT_TRUE(fs::file_size(file) > 8192) << file;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> damage;
+    };
+    const Case cases[] = {
+        {"garbage", [](const std::string& file) { std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string(4096, 'x'); }},
+        {"truncated", [](const std::string& file) { fs::resize_file(file, 1000); }},
+        {"pages overwritten", [](const std::string& file) {
+             std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+             out.seekp(4096);
+             out << std::string(4096, '\xA5');
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = (folder / (std::string(c.what) + ".sqlite")).string();
+        written(file);
+        c.damage(file);
+        std::stringstream damaged;
+        damaged << std::ifstream(file, std::ios::binary).rdbuf();
+        log.Clear();
+
+        ASSERT_TRUE(PlayerPrefs::Open(file));
+        const auto lines = log.Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].type, LogType::Warning);
+        EXPECT_NE(lines[0].text.find("\"" + file + "\" is damaged; it is kept as \"" + file + ".damaged\""), std::string::npos)
+            << lines[0].text;
+        // The damaged bytes are kept beside the new file.
+        std::stringstream kept;
+        kept << std::ifstream(file + ".damaged", std::ios::binary).rdbuf();
+        EXPECT_EQ(kept.str(), damaged.str());
+
+        // Writes go to the new file and survive the next run.
+        EXPECT_EQ(PlayerPrefs::GetInt("a", 5), 5);
+        PlayerPrefs::SetInt("a", 1);
+        PlayerPrefs::Close();
+        log.Clear();
+        ASSERT_TRUE(PlayerPrefs::Open(file));
+        EXPECT_EQ(PlayerPrefs::GetInt("a", 5), 1);
+        EXPECT_TRUE(log.Lines().empty());
+        PlayerPrefs::Close();
+    }
 }
 
 TEST_F(PlayerPrefsTest, TheDefaultFileIsInTheDefaultFolder) {

@@ -134,6 +134,60 @@ TEST_F(TaskTest, FramesAreDestroyedOnceWhicheverSideLetsGoLast) {
     EXPECT_EQ(Tracker::live, 0);
 }
 
+Task<bool> WaitLong(int* resumed, Tracker) {
+    co_await WaitForSecondsRealtime(1000.0);
+    ++*resumed;
+    co_return true;
+}
+
+Task<void> AwaitLongWait(int* resumed, Tracker) {
+    (void)co_await WaitLong(resumed, Tracker{});
+    ++*resumed;
+}
+
+Task<void> WaitForEach(int* resumed, Tracker) {
+    co_await WaitForSeconds(0.5f);
+    co_await WaitUntil([] { return false; });
+    ++*resumed;
+}
+
+TEST_F(TaskTest, ClearingTheQueueEndsTasksWaitingInIt) {
+    int resumed = 0;
+    // Nobody holds these: each one's frames, and those of the task awaiting it, end.
+    AwaitLongWait(&resumed, Tracker{});
+    WaitForEach(&resumed, Tracker{});
+    EXPECT_EQ(Tracker::live, 4);  // one a frame, and the argument awaiting WaitLong keeps alive
+    MainThreadQueue::Clear();
+    EXPECT_EQ(Tracker::live, 0);
+    EXPECT_EQ(resumed, 0);
+
+    // A task still held keeps its frame, never completed, until it is dropped.
+    {
+        Task<void> held = AwaitLongWait(&resumed, Tracker{});
+        MainThreadQueue::Clear();
+        EXPECT_EQ(Tracker::live, 3);
+        EXPECT_FALSE(held.IsCompleted());
+    }
+    EXPECT_EQ(Tracker::live, 0);
+    EXPECT_EQ(resumed, 0);
+
+    // Whichever wait a task is at, clearing the queue ends it.
+    int progress = 0;
+    StepThenValue(&progress, Tracker{});  // the next frame
+    WaitForEach(&resumed, Tracker{});
+    for (int i = 0; i < 10; ++i) Frame(0.1f);  // past its game-time wait, now at its condition
+    EXPECT_EQ(progress, 2);
+    EXPECT_EQ(Tracker::live, 1);
+    MainThreadQueue::Clear();
+    EXPECT_EQ(Tracker::live, 0);
+    StepThenValue(&progress, Tracker{});
+    EXPECT_EQ(Tracker::live, 1);
+    MainThreadQueue::Clear();
+    EXPECT_EQ(Tracker::live, 0);
+    EXPECT_EQ(resumed, 0);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST_F(TaskTest, OnlyUnobservedFailuresAreLoggedAsUnhandled) {
     FailAfterFrames(1, "nobody listens");
     {

@@ -35,6 +35,52 @@ TEST(ValueTest, ObjectReferencesCastByExactType) {
     EXPECT_EQ(v.AsObject().typeName, "Project.Thing");
 }
 
+namespace {
+
+// Lists and tables nested `levels` deep, built in code, one inside the other.
+Value Nested(int levels, Value innermost) {
+    Value tree = std::move(innermost);
+    for (int i = 0; i < levels; ++i) {
+        Value outer = i % 2 == 0 ? Value::NewList() : Value::NewTable();
+        if (outer.IsList()) outer.AsList()->push_back(std::move(tree));
+        else outer.AsTable()->set("child", std::move(tree));
+        tree = std::move(outer);
+    }
+    return tree;
+}
+
+// How deep the lists and tables below `tree` go, walked without recursion.
+int Depth(Value tree) {
+    int depth = 0;
+    while (tree.IsList() || tree.IsTable()) {
+        ++depth;
+        Value next = tree.IsList() ? tree.AsList()->at(0) : tree.AsTable()->at("child");
+        tree = std::move(next);
+    }
+    return depth;
+}
+
+}  // namespace
+
+TEST(ValueTest, TreesNestedFarBeyondTheStackAreDestroyedWithoutOverflow) {
+    constexpr int kLevels = 200'000;
+    {
+        Value tree = Nested(kLevels, Value("leaf"));
+    }
+    // A part still held elsewhere outlives the rest of the tree, whole.
+    Value kept = Nested(kLevels / 2, Value(7));
+    {
+        Value tree = Nested(kLevels / 2, kept);
+        tree = Value();
+    }
+    EXPECT_EQ(Depth(kept), kLevels / 2);
+    // Replacing a deep tree in a list lets the old one go too.
+    Value holder = Value::NewList();
+    holder.AsList()->push_back(Nested(kLevels, Value()));
+    holder.AsList()->front() = Value(1);
+    EXPECT_EQ(holder.AsList()->front(), Value(1));
+}
+
 TEST(DebugTest, CaptureRecordsSeverities) {
     engine::LogCapture capture;
     engine::Debug::Log("hello");

@@ -55,6 +55,22 @@ TEST_F(EffectControllersTest, ParticleSoftStopReportsWithinAPollOfTheLastParticl
     EXPECT_TRUE(controller->isStopped());
 }
 
+TEST_F(EffectControllersTest, AnEngineResetEndsTheWaitOfASoftStopWhoseFramesNeverRan) {
+    EffectModule* smoke = Played(kSmoke);
+    Run(0.5);
+    // What the wait holds on to: the controller's report.
+    auto held = std::make_shared<int>(0);
+    auto controller = std::make_shared<EffectModuleParticleController>(*smoke, [held] { ++*held; });
+    controller->Play();
+    Run(0.5);
+    controller->Stop();  // soft: the wait polls in frames that never come
+    EXPECT_GT(held.use_count(), 2);
+    controller.reset();
+    engine::Application::Reset();
+    EXPECT_EQ(held.use_count(), 1);
+    EXPECT_EQ(*held, 0);
+}
+
 TEST_F(EffectControllersTest, APlayDuringTheWaitCancelsTheReportOfTheEarlierStop) {
     EffectModule* smoke = Played(kSmoke);
     Run(1.0);

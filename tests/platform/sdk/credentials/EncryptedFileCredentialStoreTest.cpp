@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "platform/core/Debug.h"
 
@@ -101,4 +102,31 @@ TEST_F(EncryptedFileCredentialStoreTest, AKeyOpenToOthersIsReplaced) {
     EXPECT_NE(ReadAll(store.keyFile()), oldKey);
     EXPECT_EQ(ModeOf(store.keyFile()), 0600u);
     EXPECT_EQ(store.Get("GUEST_ID"), "second");
+}
+
+TEST_F(EncryptedFileCredentialStoreTest, OpeningTheStoreRemovesTemporariesThatAKilledWriteLeft) {
+    ASSERT_TRUE(Store().Set("GUEST_ID", "kept"));
+    const auto store = [&] { return std::make_unique<EncryptedFileCredentialStore>(root_ / "data", root_ / "keys"); };
+    const std::filesystem::path data = root_ / "data";
+    const std::filesystem::path keys = root_ / "keys";
+    // What a write killed between its temporary and its rename leaves: a 0600 copy.
+    const auto leave = [](const std::filesystem::path& path) {
+        std::ofstream(path, std::ios::binary) << "encrypted copy";
+        ::chmod(path.c_str(), 0600);
+    };
+    const std::filesystem::path stale[] = {data / "credentials.bin.tmp0123456789abcdef", data / "credentials.bin.tmpfedcba9876543210",
+                                           keys / "credentials.key.tmp00000000ffffffff"};
+    // Names of other files, kept as they are.
+    const std::filesystem::path others[] = {data / "credentials.bin.tmp0123", data / "credentials.bin.tmp0123456789ABCDEF",
+                                            data / "credentials.bin.rejected", data / "notes.tmp0123456789abcdef",
+                                            keys / "credentials.bin.tmp0123456789abcdef.part"};
+    for (const auto& path : stale) leave(path);
+    for (const auto& path : others) leave(path);
+
+    const auto opened = store();
+    for (const auto& path : stale) EXPECT_FALSE(std::filesystem::exists(path)) << path;
+    for (const auto& path : others) EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    EXPECT_EQ(opened->Get("GUEST_ID"), "kept");
+    ASSERT_TRUE(opened->Set("GUEST_ID", "again"));
+    EXPECT_EQ(store()->Get("GUEST_ID"), "again");
 }
