@@ -44,16 +44,6 @@ char32_t Decode(std::string_view text, std::size_t& pos) noexcept {
     return codePoint;
 }
 
-bool IsValid(std::string_view text) noexcept {
-    for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t start = pos;
-        // A malformed sequence reads as the replacement and one byte; the replacement written
-        // out takes three.
-        if (Decode(text, pos) == kReplacement && pos - start == 1) return false;
-    }
-    return true;
-}
-
 void Append(std::string& out, char32_t codePoint) {
     char bytes[4];
     out.append(bytes, static_cast<std::size_t>(Write(bytes, codePoint) - bytes));

@@ -35,9 +35,6 @@ inline char* Write(char* out, char32_t codePoint) noexcept {
     return out;
 }
 
-// Whether every byte of the text belongs to a well-formed sequence, as Decode reads it.
-[[nodiscard]] bool IsValid(std::string_view text) noexcept;
-
 // Appends the code point's UTF-8 form, as Write does.
 void Append(std::string& out, char32_t codePoint);
 
