@@ -106,6 +106,40 @@ TEST_F(LocalBackendServerTest, ContentBasesServeTheFolderAndFailSeparately) {
     EXPECT_EQ(Send("GET", bases[1] + "/catalog_cached.json").status, 200);
 }
 
+TEST_F(LocalBackendServerTest, ContentRequestsOutsideTheFolderOrItsBasesAreNotFound) {
+    Settings settings;
+    settings.contentFolder = folder_ / "content";
+    std::filesystem::create_directories(settings.contentFolder / "bundles");
+    std::ofstream(settings.contentFolder / "catalog.json") << R"({"version":1})";
+    std::ofstream(settings.contentFolder / "bundles" / "a.bundle") << "bundle bytes";
+    std::ofstream(folder_ / "secret.txt") << "outside";
+    std::filesystem::create_directories(folder_ / "outside");
+    std::ofstream(folder_ / "outside" / "b.bundle") << "outside too";
+    std::filesystem::create_symlink(folder_ / "secret.txt", settings.contentFolder / "leak.txt");
+    std::filesystem::create_directory_symlink(folder_ / "outside", settings.contentFolder / "elsewhere");
+    std::filesystem::create_symlink(settings.contentFolder / "bundles" / "a.bundle", settings.contentFolder / "alias.bundle");
+    LocalBackendServer content(settings);
+    ASSERT_TRUE(content.Start());
+    const std::string cdn = content.baseUrl() + "/cdn/";
+
+    struct Case {
+        const char* path;
+        long status;
+    };
+    for (const Case& c : {Case{"0/catalog.json", 200}, Case{"1/bundles/a.bundle", 200},
+                          Case{"0/alias.bundle", 200},  // a link that stays inside is served
+                          Case{"99999999999999999999/catalog.json", 404}, Case{"2147483648/catalog.json", 404},
+                          Case{"0/catalog.json%00.png", 404}, Case{"0/bundles/a.bundle%00", 404},
+                          Case{"0/leak.txt", 404}, Case{"0/elsewhere/b.bundle", 404}, Case{"0/bundles", 404}}) {
+        const auto answer = Send("GET", cdn + c.path);
+        EXPECT_EQ(answer.status, c.status) << c.path << ": " << answer.body;
+        if (c.status == 404) {
+            EXPECT_EQ(answer.body, "Not found") << c.path;
+        }
+    }
+    EXPECT_EQ(Send("GET", cdn + "0/alias.bundle").body, "bundle bytes");
+}
+
 TEST_F(LocalBackendServerTest, TelemetryAndOperatorNoticesAreKept) {
     EXPECT_EQ(Send("POST", server.baseUrl() + "/v2/track", R"({"name":"EventData"})", {{"Content-Type", "application/json"}}).status, 200);
     EXPECT_EQ(server.ReceivedAt("/v2/track").back().body, R"({"name":"EventData"})");
