@@ -13,6 +13,7 @@
 #include <random>
 #include <system_error>
 
+#include "apps/backend/GuardedHttpServer.h"
 #include "platform/sdk/backend/BackendWire.h"
 #include "platform/sdk/backend/PlayFabErrorCode.h"
 
@@ -67,7 +68,9 @@ struct BackendError {
 }  // namespace
 
 struct LocalBackendServer::State {
-    httplib::Server server;
+    explicit State(const ConnectionLimits& limits) : server(limits) {}
+
+    GuardedHttpServer server;
     mutable std::mutex mutex;
     std::condition_variable wake;
     bool stopping = false;
@@ -188,7 +191,8 @@ std::optional<std::filesystem::path> ContentFile(const Settings& settings, const
 
 }  // namespace
 
-LocalBackendServer::LocalBackendServer(Settings settings) : settings_(std::move(settings)), state_(std::make_unique<State>()) {
+LocalBackendServer::LocalBackendServer(Settings settings)
+    : settings_(std::move(settings)), state_(std::make_unique<State>(settings_.connectionLimits)) {
     state_->functions["Session"] = [this](const FunctionCall& call) {
         Json response;
         int status = 0;
@@ -581,7 +585,7 @@ bool LocalBackendServer::Start() {
     });
 
     port_ = server.bind_to_any_port("127.0.0.1");
-    if (port_ <= 0) return false;
+    if (port_ <= 0 || !server.ApplyListenBacklog()) return false;
     thread_ = std::thread([&server] { server.listen_after_bind(); });
     for (int i = 0; i < 5000 && !server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return server.is_running();

@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "apps/backend/ConnectionLimits.h"
+
 namespace Project::LocalBackend {
 
 // A fault the server plays on requests whose path starts with a prefix, instead of (or before)
@@ -71,6 +73,7 @@ struct Settings {
     // Served below every content base; empty: no content.
     std::filesystem::path contentFolder;
     int contentBases = 2;
+    ConnectionLimits connectionLimits;
 };
 
 // The backend on this machine, for tests and the host: environment lookup, the function host
