@@ -278,6 +278,11 @@ std::vector<ReceivedRequest> LocalBackendServer::Received() const {
     return state_->received;
 }
 
+std::size_t LocalBackendServer::ReceivedCount() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->received.size();
+}
+
 std::vector<ReceivedRequest> LocalBackendServer::ReceivedAt(std::string_view path) const {
     std::vector<ReceivedRequest> out;
     for (auto& request : Received())

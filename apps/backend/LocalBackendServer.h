@@ -121,6 +121,8 @@ public:
 
     [[nodiscard]] std::vector<ReceivedRequest> Received() const;
     [[nodiscard]] std::vector<ReceivedRequest> ReceivedAt(std::string_view path) const;
+    // How many requests arrived so far (a cheap sign that clients are being served).
+    [[nodiscard]] std::size_t ReceivedCount() const;
     [[nodiscard]] std::vector<PlayerEvent> PlayerEvents() const;
     [[nodiscard]] std::vector<FunctionCall> FunctionCalls() const;
     // The player id a platform account or custom id belongs to; "" when none.
