@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "foundation/lifecycle/Driver.h"
 #include "login/Environment.h"
 #include "login/LoginBehavior.h"
+#include "login/LoginContentUpdate.h"
 #include "login/LoginHotfixEntry.h"
 #include "login/LoginMessageBox.h"
 #include "login/LoginSession.h"
@@ -76,6 +78,15 @@ std::string ModuleBundle() {
 
 // The local backend's telemetry key stand-in: any GUID text is accepted there.
 constexpr const char* kHostInstrumentationKey = "00000000-0000-0000-0000-000000000000";
+
+// Between a download's end and the road seeing it: frames and the download's progress poll.
+constexpr double kProgressSlackSeconds = 1.0;
+
+std::string Seconds(double seconds) {
+    std::ostringstream text;
+    text << seconds;
+    return text.str();
+}
 
 }  // namespace
 
@@ -141,6 +152,7 @@ bool HostSession::RunLogin() {
 
     assets::AddressablesSettings addressables;
     addressables.cacheFolder = options_.dataFolder / "bundle-cache";
+    if (options_.bundleRequestTimeoutSeconds > 0) addressables.bundleRequestTimeoutSeconds = options_.bundleRequestTimeoutSeconds;
     assets::Addressables::Configure(addressables);
     AssetManager::RuntimePath.clear();
 
@@ -186,6 +198,15 @@ bool HostSession::RunLogin() {
                  << " types (metadata list " << "hotfix/strippedaot/aotdlllist.json" << " handed over)\n";
         }
     };
+    // What moves on the road: its state, its retries, the download and the requests the backend got.
+    auto moved = [&] {
+        if (!road.login) return std::string();
+        const LoginFlowData& flow = login->flow();
+        return std::string(StateName(login->currentState())) + ' ' + std::to_string(flow.connectingRetryCount) + ' ' +
+               std::to_string(flow.cdnRetryCount) + ' ' + std::to_string(flow.previousDownloadProgress) + ' ' +
+               std::to_string(road.server ? road.server->ReceivedCount() : 0);
+    };
+    const double quiet = LoginQuietSeconds();
     const bool settled = RunFramesUntil([&] {
         if (!road.login) return true;
         const State now = login->currentState();
@@ -205,14 +226,14 @@ bool HostSession::RunLogin() {
             lastProgress = progress;
         }
         return login->messageBox().isShown() || EntryInstantiated();
-    });
+    }, moved, quiet);
     const State at = road.login ? login->currentState() : seen;
     if (!settled || !road.login || !EntryInstantiated()) {
         const std::string shown = road.login && login->messageBox().messageBoxContentText
                                       ? login->messageBox().messageBoxContentText->text()
                                       : std::string();
         err_ << "host: login failed at " << StateName(at) << ": "
-             << (!settled ? "no answer within " + std::to_string(options_.stepTimeoutSeconds) + " s" : "box \"" + shown + "\"")
+             << (!settled ? "nothing moved for " + Seconds(quiet) + " s" : "box \"" + shown + "\"")
              << "; cause: " << (road.lastProblem.empty() ? std::string("none logged") : road.lastProblem);
         if (at == State::ActivateHotfix) {
             // The module that failed is the downloaded one, not the host's own file it was served from.
@@ -236,6 +257,12 @@ bool HostSession::RunLogin() {
     moduleLoaded_ = true;
     out_ << "driver: \"" << Morvant::LifeCycle::Driver::HOTFIX_DRIVER_NAME << "\" launched on the loaded module\n";
     return true;
+}
+
+double HostSession::LoginQuietSeconds() const {
+    // A bundle download may stand still for its whole limit before it fails and is retried.
+    const double download = assets::Addressables::settings().bundleRequestTimeoutSeconds + LoginContentUpdate::kRerunDelay;
+    return std::max(options_.stepTimeoutSeconds, download + kProgressSlackSeconds);
 }
 
 bool HostSession::FlushAtQuit() {

@@ -274,12 +274,22 @@ void HostSession::PrintDriverJournal(const char* when) {
     out_ << '\n';
 }
 
-bool HostSession::RunFramesUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                              std::chrono::duration<double>(options_.stepTimeoutSeconds));
+bool HostSession::RunFramesUntil(const std::function<bool()>& done, const std::function<std::string()>& progress,
+                                 double quietSeconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto quiet = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(quietSeconds > 0 ? quietSeconds : options_.stepTimeoutSeconds));
+    std::string seen = progress ? progress() : std::string();
+    auto deadline = Clock::now() + quiet;
     while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
+        if (progress) {
+            std::string now = progress();
+            if (now != seen) {
+                seen = std::move(now);
+                deadline = Clock::now() + quiet;
+            }
+        }
+        if (Clock::now() > deadline) return false;
         engine::Application::RunFrame(options_.frameDelta);
         // Workers need wall time; frames stay at their fixed delta.
         if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -35,7 +35,11 @@ public:
         float frameDelta = 1.0f / 30.0f;
         int driverFrames = 3;
         int maximumTask = 4;
+        // A step fails when nothing in it has moved for this long. The login road waits at
+        // least one bundle download and a retry's delay, so its own retries and error decide.
         double stepTimeoutSeconds = 30.0;
+        // Whole-request limit of one bundle download; 0: the asset system's own.
+        int bundleRequestTimeoutSeconds = 0;
         // Seeds the engine's random generator for the battle, so a run repeats exactly.
         int seed = 0x5EED;
         // Wall time the sample battle may take before the host gives up.
@@ -75,8 +79,12 @@ public:
     void RunDriverFrames();
 
 private:
-    // Runs frames at the fixed delta until done() holds; false after the step's time-out.
-    bool RunFramesUntil(const std::function<bool()>& done);
+    // Runs frames at the fixed delta until done() holds; false once nothing has moved for
+    // quietSeconds (0: the step timeout). What moves is what progress() tells, when given.
+    bool RunFramesUntil(const std::function<bool()>& done, const std::function<std::string()>& progress = {},
+                        double quietSeconds = 0);
+    // How long the login road may stand still before the host gives up on it.
+    [[nodiscard]] double LoginQuietSeconds() const;
     void PrintDriverJournal(const char* when);
     // Quits (the analytics flush runs) and waits until the telemetry queue is empty.
     bool FlushAtQuit();

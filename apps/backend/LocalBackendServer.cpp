@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <system_error>
 
+#include "apps/backend/GuardedHttpServer.h"
 #include "platform/sdk/backend/BackendWire.h"
 #include "platform/sdk/backend/PlayFabErrorCode.h"
 
@@ -65,7 +68,9 @@ struct BackendError {
 }  // namespace
 
 struct LocalBackendServer::State {
-    httplib::Server server;
+    explicit State(const ConnectionLimits& limits) : server(limits) {}
+
+    GuardedHttpServer server;
     mutable std::mutex mutex;
     std::condition_variable wake;
     bool stopping = false;
@@ -165,9 +170,29 @@ bool Flag(const Json& body, const char* name) {
     return it != body.end() && it->is_boolean() && it->get<bool>();
 }
 
+// The file a content request names: a base number below the base count and a path that, with
+// every link resolved, is a regular file inside the content folder; nothing otherwise.
+std::optional<std::filesystem::path> ContentFile(const Settings& settings, const std::string& baseText, const std::string& relative) {
+    int base = 0;
+    const char* end = baseText.data() + baseText.size();
+    const auto parsed = std::from_chars(baseText.data(), end, base);
+    if (parsed.ec != std::errc() || parsed.ptr != end || base >= settings.contentBases) return std::nullopt;
+    if (settings.contentFolder.empty() || relative.find('\0') != std::string::npos || relative.find("..") != std::string::npos)
+        return std::nullopt;
+    std::error_code error;
+    const std::filesystem::path root = std::filesystem::canonical(settings.contentFolder, error);
+    if (error) return std::nullopt;
+    const std::filesystem::path file = std::filesystem::canonical(root / relative, error);
+    if (error || !std::filesystem::is_regular_file(file, error)) return std::nullopt;
+    const auto [inRoot, inFile] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
+    if (inRoot != root.end() || inFile == file.end()) return std::nullopt;
+    return file;
+}
+
 }  // namespace
 
-LocalBackendServer::LocalBackendServer(Settings settings) : settings_(std::move(settings)), state_(std::make_unique<State>()) {
+LocalBackendServer::LocalBackendServer(Settings settings)
+    : settings_(std::move(settings)), state_(std::make_unique<State>(settings_.connectionLimits)) {
     state_->functions["Session"] = [this](const FunctionCall& call) {
         Json response;
         int status = 0;
@@ -251,6 +276,11 @@ void LocalBackendServer::BanCustomId(std::string customId) {
 std::vector<ReceivedRequest> LocalBackendServer::Received() const {
     std::lock_guard lock(state_->mutex);
     return state_->received;
+}
+
+std::size_t LocalBackendServer::ReceivedCount() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->received.size();
 }
 
 std::vector<ReceivedRequest> LocalBackendServer::ReceivedAt(std::string_view path) const {
@@ -525,16 +555,13 @@ bool LocalBackendServer::Start() {
         Reply(res, 200, Json{{"playFabTitle", settings_.titleId}, {"functionUrl", baseUrl()}, {"functionKey", settings_.functionKey}});
     }));
 
-    // Content bases: the same folder under every base; safe relative paths only.
+    // Content bases: the same folder under every base; files inside it only.
     server.Get(R"(/cdn/(\d+)/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
-        const int base = std::stoi(req.matches[1].str());
         const std::string relative = req.matches[2].str();
-        const std::filesystem::path path = (settings_.contentFolder / relative).lexically_normal();
-        std::string root = settings_.contentFolder.lexically_normal().string();
-        if (!root.ends_with('/')) root.push_back('/');
-        const bool inside = !settings_.contentFolder.empty() && path.string().starts_with(root) && relative.find("..") == std::string::npos;
-        std::ifstream in(path, std::ios::binary);
-        if (base >= settings_.contentBases || !inside || !in || std::filesystem::is_directory(path)) {
+        const std::optional<std::filesystem::path> file = ContentFile(settings_, req.matches[1].str(), relative);
+        std::ifstream in;
+        if (file) in.open(*file, std::ios::binary);
+        if (!file || !in) {
             res.status = 404;
             res.set_content("Not found", "text/plain");
             return;
@@ -563,7 +590,7 @@ bool LocalBackendServer::Start() {
     });
 
     port_ = server.bind_to_any_port("127.0.0.1");
-    if (port_ <= 0) return false;
+    if (port_ <= 0 || !server.ApplyListenBacklog()) return false;
     thread_ = std::thread([&server] { server.listen_after_bind(); });
     for (int i = 0; i < 5000 && !server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return server.is_running();

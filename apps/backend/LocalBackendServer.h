@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "apps/backend/ConnectionLimits.h"
+
 namespace Project::LocalBackend {
 
 // A fault the server plays on requests whose path starts with a prefix, instead of (or before)
@@ -71,6 +73,7 @@ struct Settings {
     // Served below every content base; empty: no content.
     std::filesystem::path contentFolder;
     int contentBases = 2;
+    ConnectionLimits connectionLimits;
 };
 
 // The backend on this machine, for tests and the host: environment lookup, the function host
@@ -118,6 +121,8 @@ public:
 
     [[nodiscard]] std::vector<ReceivedRequest> Received() const;
     [[nodiscard]] std::vector<ReceivedRequest> ReceivedAt(std::string_view path) const;
+    // How many requests arrived so far (a cheap sign that clients are being served).
+    [[nodiscard]] std::size_t ReceivedCount() const;
     [[nodiscard]] std::vector<PlayerEvent> PlayerEvents() const;
     [[nodiscard]] std::vector<FunctionCall> FunctionCalls() const;
     // The player id a platform account or custom id belongs to; "" when none.

@@ -214,6 +214,7 @@ WebRequestDriver::WebRequestDriver() {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     multi_ = curl_multi_init();
     if (!multi_) engine::Debug::LogError("[net] curl_multi_init failed");
+    ApplyConnectionBound(settings_.maxConnectionsPerHost);
 }
 
 WebRequestDriver::~WebRequestDriver() {
@@ -224,8 +225,17 @@ WebRequestDriver::~WebRequestDriver() {
 }
 
 void WebRequestDriver::SetSettings(const Settings& settings) {
-    std::lock_guard lock(queueMutex_);
-    settings_ = settings;
+    {
+        std::lock_guard lock(queueMutex_);
+        settings_ = settings;
+    }
+    std::lock_guard lock(pumpMutex_);
+    ApplyConnectionBound(settings.maxConnectionsPerHost);
+}
+
+void WebRequestDriver::ApplyConnectionBound(long connectionsPerHost) {
+    if (multi_ && curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, std::max(0L, connectionsPerHost)) != CURLM_OK)
+        engine::Debug::LogError("[net] the bound of connections per host is refused");
 }
 
 WebRequestDriver::Settings WebRequestDriver::settings() const {

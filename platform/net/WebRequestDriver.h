@@ -24,7 +24,9 @@ struct Transfer;
 //
 // Every transfer verifies the TLS peer and host, speaks only http and https, follows at most
 // maxRedirects redirects (from https only to https), gives up connecting after
-// connectTimeoutSeconds and stops a reply larger than maxReplyBytes.
+// connectTimeoutSeconds and stops a reply larger than maxReplyBytes. At most
+// maxConnectionsPerHost connections to one host are open at once; further transfers to it wait
+// for one of them, so a burst of requests (a patch download) does not flood one server.
 class WebRequestDriver {
 public:
     struct Settings {
@@ -33,6 +35,7 @@ public:
         std::uint64_t maxReplyBytes = 512ull * 1024 * 1024;
         // PEM certificates trusted in place of the system's store; empty: the system's store.
         std::string trustedCertificatesPem;
+        long maxConnectionsPerHost = 8;  // 0: no bound
     };
 
     static WebRequestDriver& Instance();
@@ -64,6 +67,8 @@ private:
     ~WebRequestDriver();
 
     void SchedulePump();
+    // Needs pumpMutex_ (or the constructor); 0 lifts the bound.
+    void ApplyConnectionBound(long connectionsPerHost);
     void PumpJob(std::uint64_t generation);
     void StartQueued(std::vector<std::shared_ptr<detail::WebRequestState>>& finished);
     void Finish(detail::Transfer& transfer, int curlCode);

@@ -5,7 +5,6 @@
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Guid.h"
-#include "platform/core/MainThreadQueue.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/Screen.h"
 #include "platform/core/SystemInfo.h"
@@ -152,22 +151,20 @@ void TelemetryClient::Send(std::vector<std::uint8_t> payload) {
         sending_ = false;
         return;
     }
+    // The request's own completion ends the send: unlike a main-thread job, it outlives a run
+    // torn down with the request on its way.
+    std::weak_ptr<TelemetryClient> self = weak_from_this();
     try {
         request_ = std::make_shared<net::WebRequest>(net::WebRequest::Post(endpoint, std::move(payload)));
         request_->SetRequestHeader("Content-Type", "application/json");
-        request_->Send();
+        request_->Send([self](const net::WebResponse&) {
+            if (auto client = self.lock()) client->Finished();
+        });
     } catch (const std::exception& e) {
         engine::Debug::LogWarning(std::string("Telemetry request not sent: ") + e.what());
         request_.reset();
         sending_ = false;
-        return;
     }
-    // Checked once a frame, as the request is polled.
-    std::weak_ptr<TelemetryClient> self = weak_from_this();
-    std::shared_ptr<net::WebRequest> request = request_;
-    engine::MainThreadQueue::PostWhen([request] { return request->isDone(); }, [self] {
-        if (auto client = self.lock()) client->Finished();
-    });
 }
 
 void TelemetryClient::Finished() {

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -14,6 +16,7 @@
 
 #include "apps/BattlePicture.h"
 #include "apps/SheetReport.h"
+#include "apps/backend/LocalBackendServer.h"
 #include "battle/core/SharedData.h"
 #include "battle/core/Statistics.h"
 #include "battle/world/BattleWorld.h"
@@ -76,12 +79,14 @@ std::string BattleReport(const std::string& out) {
 
 class HostSessionTest : public ::testing::Test {
 protected:
-    HostRun Run(const fs::path& content, const fs::path& module, int seed = HostSession::Options().seed) {
+    HostRun Run(const fs::path& content, const fs::path& module, int seed = HostSession::Options().seed,
+                const std::function<void(HostSession::Options&)>& adjust = {}) {
         HostSession::Options options;
         options.seed = seed;
         options.contentFolder = content;
         options.moduleFile = module;
         options.dataFolder = root / "data";
+        if (adjust) adjust(options);
         std::ostringstream out, err;
         const int code = HostSession(options, out, err).Run();
         return {code, out.str(), err.str()};
@@ -158,6 +163,61 @@ TEST_F(HostSessionTest, SampleContentRunsSheetsModuleAndDriver) {
     const std::string journal = run.out.substr(after);
     for (const char* call : {"OnFrame", "OnFixedStep", "OnPause(true)", "OnPause(false)", "OnQuit"})
         EXPECT_NE(journal.find(call), std::string::npos) << call;
+}
+
+// The host's login step gives up only when nothing has moved for its quiet limit: here the
+// step timeout of 1 s raised to a 2 s bundle download and its retry (3.5 s). The test's own
+// backend serves what the host writes to its data folder.
+class HostSessionRoadTest : public HostSessionTest {
+protected:
+    void SetUp() override {
+        LocalBackend::Settings settings;
+        settings.contentFolder = root / "data" / "served";
+        // Delayed answers hold their workers after the client has given up on them.
+        settings.connectionLimits.workers = 64;
+        settings.connectionLimits.connectionsPerAddress = 64;
+        backend = std::make_unique<LocalBackend::LocalBackendServer>(settings);
+        ASSERT_TRUE(backend->Start());
+    }
+    HostRun RunRoad(int bundleTimeoutSeconds) {
+        return Run(fs::path(BG_SOURCE_DIR) / "content/sample", BG_SAMPLE_MODULE_BYTES, HostSession::Options().seed,
+                   [&](HostSession::Options& options) {
+                       options.backendUrl = backend->baseUrl();
+                       options.stepTimeoutSeconds = 1;
+                       options.bundleRequestTimeoutSeconds = bundleTimeoutSeconds;
+                   });
+    }
+    std::size_t BundleRequests() const {
+        std::size_t count = 0;
+        for (const auto& request : backend->Received())
+            count += request.path.starts_with("/cdn/") && !request.path.ends_with("/catalog_cached.json") ? 1 : 0;
+        return count;
+    }
+    std::unique_ptr<LocalBackend::LocalBackendServer> backend;
+};
+
+TEST_F(HostSessionRoadTest, ASlowDownloadThatKeepsMovingEndsInTheEntry) {
+    // Every content answer takes 0.8 s; with eight connections at once, the fifty bundles take
+    // at least five seconds, longer than the quiet limit, but one arrives every fraction of one.
+    backend->SetFault("/cdn/", LocalBackend::Fault{.delayMilliseconds = 800});
+    const HostRun run = RunRoad(2);
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("login: download \"Patch\" -> done"), std::string::npos) << run.out;
+    EXPECT_GE(BundleRequests(), 48u);
+}
+
+TEST_F(HostSessionRoadTest, ADownloadThatNeverMovesEndsInTheRoadsOwnErrorAndCause) {
+    // The catalogue comes; no bundle answers within the 1 s limit, on any of the road's retries.
+    backend->SetFault("/cdn/", LocalBackend::Fault{.delayMilliseconds = 1500});
+    backend->SetFault("/cdn/0/catalog_cached.json", LocalBackend::Fault{});
+    backend->SetFault("/cdn/1/catalog_cached.json", LocalBackend::Fault{});
+    const HostRun run = RunRoad(1);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("host: login failed at Download: box \"Download failed!"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("; cause: [Login] download failed: Bundle "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(": Request timeout; route: " + backend->baseUrl() + "/cdn/"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("nothing moved"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("login: module "), std::string::npos);
 }
 
 TEST_F(HostSessionTest, BadInputNamesTheFileAndFails) {

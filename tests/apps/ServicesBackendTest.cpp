@@ -14,6 +14,7 @@
 #include "platform/core/Screen.h"
 #include "platform/core/SystemInfo.h"
 #include "platform/core/WallClock.h"
+#include "platform/net/WebRequest.h"
 #include "platform/sdk/BackendPlayerId.h"
 #include "platform/sdk/backend/PlayFabClientAPI.h"
 #include "platform/sdk/credentials/CredentialStorage.h"
@@ -159,6 +160,27 @@ TEST_F(ServicesBackendTest, TelemetryGoesOnAfterAFailedRequest) {
     EngineApplicationInsights::TraceTelemetry b{"b"};
     client->TrackTrace(a);
     client->TrackTrace(b);
+    ASSERT_TRUE(Pump([&] { return !client->sending() && client->queued() == 0; }));
+    ASSERT_EQ(server.ReceivedAt("/v2/track").size(), 2u);
+    EXPECT_NE(server.ReceivedAt("/v2/track")[1].body.find(R"("message":"b")"), std::string::npos);
+}
+
+TEST_F(ServicesBackendTest, TelemetryGoesOnAfterTheMainThreadQueueIsCleared) {
+    // A run torn down (Application::Reset) while an envelope is on its way clears the
+    // main-thread queue. Once the next run's first request moves the transfers on again, the
+    // client learns that its request ended and sends the next envelope.
+    Project::TelemetryClient::SetIngestionBase(server.baseUrl());
+    server.SetFault("/v2/track", {.delayMilliseconds = 300, .times = 1});
+    auto client = std::make_shared<Project::TelemetryClient>();
+    client->SetInstrumentationKey("key");
+    EngineApplicationInsights::TraceTelemetry a{"a"};
+    EngineApplicationInsights::TraceTelemetry b{"b"};
+    client->TrackTrace(a);
+    ASSERT_TRUE(client->sending());
+    engine::MainThreadQueue::Clear();
+    client->TrackTrace(b);
+    net::WebRequest next = net::WebRequest::Get(server.baseUrl() + "/cdn/0/none");
+    next.Send();
     ASSERT_TRUE(Pump([&] { return !client->sending() && client->queued() == 0; }));
     ASSERT_EQ(server.ReceivedAt("/v2/track").size(), 2u);
     EXPECT_NE(server.ReceivedAt("/v2/track")[1].body.find(R"("message":"b")"), std::string::npos);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -441,6 +442,80 @@ TEST_F(WebRequestTest, PostSendsHeadersInOrderAndTheBodyAsIs) {
     EXPECT_EQ(wire.find("text/plain"), std::string::npos);
     EXPECT_EQ(wire.find("Expect:"), std::string::npos);
     EXPECT_EQ(wire.substr(wire.size() - body.size()), body);
+}
+
+// Accepts connections and holds them unanswered until released; then answers each with a
+// short page and closes it. Counts the connections it accepted.
+class HoldingServer {
+public:
+    HoldingServer() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(listener_, 128);
+        socklen_t length = sizeof address;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~HoldingServer() {
+        stop_ = true;
+        thread_.join();
+        ::close(listener_);
+    }
+    int port = 0;
+    std::atomic<int> accepted{0};
+    std::atomic<bool> release{false};
+
+private:
+    void Serve() {
+        std::vector<int> held;
+        while (!stop_) {
+            pollfd entry{listener_, POLLIN, 0};
+            if (::poll(&entry, 1, 10) == 1) {
+                const int client = ::accept(listener_, nullptr, nullptr);
+                if (client >= 0) {
+                    ++accepted;
+                    held.push_back(client);
+                }
+            }
+            if (!release) continue;
+            for (const int client : held) {
+                char request[4096];
+                (void)::recv(client, request, sizeof request, 0);  // a short GET arrives whole
+                static constexpr char kAnswer[] = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+                (void)::send(client, kAnswer, sizeof kAnswer - 1, MSG_NOSIGNAL);
+                ::close(client);
+            }
+            held.clear();
+        }
+        for (const int client : held) ::close(client);
+    }
+    int listener_ = -1;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+TEST_F(WebRequestTest, ConnectionsToOneHostAreBoundedAndTheRestWait) {
+    HoldingServer holding;
+    const long bound = WebRequestDriver::Instance().settings().maxConnectionsPerHost;
+    ASSERT_GT(bound, 0);
+    std::vector<WebRequest> requests;
+    for (long i = 0; i < bound * 3; ++i) {
+        requests.push_back(WebRequest::Get("http://127.0.0.1:" + std::to_string(holding.port) + "/file-" + std::to_string(i)));
+        requests.back().SetTimeout(20);
+        requests.back().Send();
+    }
+    // While the first ones are held, the others wait for a free connection.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    RunFrames([&] { return std::chrono::steady_clock::now() > until; });
+    EXPECT_EQ(holding.accepted.load(), bound);
+    holding.release = true;
+    ASSERT_TRUE(RunFrames([&] { return WebRequestDriver::Instance().ActiveCount() == 0; }));
+    for (const auto& request : requests) EXPECT_EQ(request.downloadHandler().text(), "ok") << request.error();
+    EXPECT_EQ(holding.accepted.load(), bound * 3);
 }
 
 }  // namespace
