@@ -65,7 +65,7 @@ struct BackendError {
 }  // namespace
 
 struct LocalBackendServer::State {
-    httplib::Server server;
+    std::unique_ptr<httplib::Server> server;  // an SSLServer when the settings hold a certificate
     mutable std::mutex mutex;
     std::condition_variable wake;
     bool stopping = false;
@@ -168,6 +168,10 @@ bool Flag(const Json& body, const char* name) {
 }  // namespace
 
 LocalBackendServer::LocalBackendServer(Settings settings) : settings_(std::move(settings)), state_(std::make_unique<State>()) {
+    if (const auto& tls = settings_.certificate)
+        state_->server = std::make_unique<httplib::SSLServer>(tls->certificate(), tls->privateKey());
+    else
+        state_->server = std::make_unique<httplib::Server>();
     state_->functions["Session"] = [this](const FunctionCall& call) {
         Json response;
         int status = 0;
@@ -198,7 +202,9 @@ LocalBackendServer::LocalBackendServer(Settings settings) : settings_(std::move(
 
 LocalBackendServer::~LocalBackendServer() { Stop(); }
 
-std::string LocalBackendServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string LocalBackendServer::baseUrl() const {
+    return (settings_.certificate ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_);
+}
 std::string LocalBackendServer::localApiServer() const { return baseUrl() + "/api/"; }
 
 std::vector<std::string> LocalBackendServer::contentBases() const {
@@ -300,13 +306,14 @@ void LocalBackendServer::Stop() {
         state_->stopping = true;
     }
     state_->wake.notify_all();
-    state_->server.stop();
+    state_->server->stop();
     thread_.join();
 }
 
 bool LocalBackendServer::Start() {
     State& s = *state_;
-    auto& server = s.server;
+    auto& server = *s.server;
+    if (!server.is_valid()) return false;  // a key or certificate TLS cannot use
     server.set_payload_max_length(8 * 1024 * 1024);
 
     // Every request is kept (its body once routing has read it), then a fault of its path (the

@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/net/LoopbackCertificate.h"
+
 namespace Project::LocalBackend {
 
 // A fault the server plays on requests whose path starts with a prefix, instead of (or before)
@@ -71,12 +73,15 @@ struct Settings {
     // Served below every content base; empty: no content.
     std::filesystem::path contentFolder;
     int contentBases = 2;
+    // Serves HTTPS with this key and certificate, which its clients trust alone; none: plain
+    // HTTP, which only development builds accept.
+    std::optional<net::LoopbackCertificate> certificate;
 };
 
 // The backend on this machine, for tests and the host: environment lookup, the function host
 // (key and local routes), sign-in, linking, player events, the administrative sign-in, content
 // bases, telemetry ingestion and the operator's notices, over cpp-httplib on 127.0.0.1 at an
-// ephemeral port. It keeps everything it received. The game never starts it. Routes and
+// ephemeral port, in HTTPS when its settings hold a certificate. It keeps everything it received. The game never starts it. Routes and
 // accounts: apps/backend/LocalBackend.md.
 class LocalBackendServer {
 public:
@@ -93,11 +98,12 @@ public:
 
     [[nodiscard]] const Settings& settings() const noexcept { return settings_; }
     [[nodiscard]] int port() const noexcept { return port_; }
-    // "http://127.0.0.1:<port>": the backend, the function host and the environment service.
+    // "http://127.0.0.1:<port>" ("https://" with a certificate): the backend, the function
+    // host and the environment service.
     [[nodiscard]] std::string baseUrl() const;
-    // "http://127.0.0.1:<port>/api/", the address of the local settings file.
+    // baseUrl() + "/api/", the address of the local settings file.
     [[nodiscard]] std::string localApiServer() const;
-    // "http://127.0.0.1:<port>/cdn/<i>" for every content base.
+    // baseUrl() + "/cdn/<i>" for every content base.
     [[nodiscard]] std::vector<std::string> contentBases() const;
     [[nodiscard]] std::string webhookUrl() const;
     [[nodiscard]] std::string notifyUrl() const;
