@@ -3,9 +3,12 @@
 // until the entry template is instantiated; then the module's driver. At the end, the quit's
 // analytics flush and the telemetry queue.
 #include <algorithm>
+#include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 
 #include "apps/HostSession.h"
@@ -25,6 +28,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/net/LoopbackCertificate.h"
+#include "platform/net/WebRequestDriver.h"
 #include "platform/sdk/BackendPlayerId.h"
 #include "platform/sdk/backend/PlayFabSettings.h"
 #include "services/analytics/AnalyticsManager.h"
@@ -59,6 +64,8 @@ constexpr const char* kHostInstrumentationKey = "00000000-0000-0000-0000-0000000
 
 struct HostSession::Road {
     std::unique_ptr<LocalBackend::LocalBackendServer> server;
+    // The web layer's settings before the run trusted its backend's certificates.
+    std::optional<net::WebRequestDriver::Settings> savedWebSettings;
     engine::Ref<LoginBehavior> login;
     // The last warning or error logged: the cause of a failed step.
     std::string lastProblem;
@@ -74,6 +81,7 @@ HostSession::~HostSession() {
         if (road_->server) road_->server->Stop();
     }
     TelemetryClient::SetIngestionBase("");
+    if (road_ && road_->savedWebSettings) net::WebRequestDriver::Instance().SetSettings(*road_->savedWebSettings);
     playfab::PlayFabSettings::Reset();
     assets::Addressables::Reset();
     engine::Application::Reset();
@@ -94,15 +102,40 @@ bool HostSession::RunLogin() {
             road.lastProblem = line;
     });
     LocalBackend::Settings settings;
+    // Every request of the run trusts exactly these certificates.
+    auto trust = [&road](std::string pem) {
+        road.savedWebSettings = net::WebRequestDriver::Instance().settings();
+        net::WebRequestDriver::Settings web = *road.savedWebSettings;
+        web.trustedCertificatesPem = std::move(pem);
+        net::WebRequestDriver::Instance().SetSettings(web);
+    };
     if (options_.backendUrl.empty()) {
         settings.contentFolder = servedFolder_;
+        try {
+            settings.certificate = net::LoopbackCertificate::Make();
+        } catch (const std::runtime_error& e) {
+            err_ << "host: backend: " << e.what() << '\n';
+            return false;
+        }
         road.server = std::make_unique<LocalBackend::LocalBackendServer>(settings);
         if (!road.server->Start()) {
             err_ << "host: backend: the local server cannot listen on 127.0.0.1\n";
             return false;
         }
-        out_ << "backend: local server on 127.0.0.1:" << road.server->port() << ", content bases "
+        trust(settings.certificate->pem());
+        out_ << "backend: local server on 127.0.0.1:" << road.server->port()
+             << " over TLS with a certificate made for this run, trusted alone; content bases "
              << road.server->contentBases().front() << " and " << road.server->contentBases().back() << '\n';
+    } else if (!options_.backendCaFile.empty()) {
+        std::ifstream in(options_.backendCaFile, std::ios::binary);
+        const std::string pem(std::istreambuf_iterator<char>(in), {});
+        if (!in || pem.find("-----BEGIN CERTIFICATE-----") == std::string::npos) {
+            err_ << "host: backend: cannot read a PEM certificate from " << options_.backendCaFile.string() << "; route: " << options_.backendUrl
+                 << '\n';
+            return false;
+        }
+        trust(pem);
+        out_ << "backend: " << options_.backendUrl << ", trusting the certificates of " << options_.backendCaFile.string() << '\n';
     } else {
         out_ << "backend: " << options_.backendUrl << '\n';
     }
