@@ -26,6 +26,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/MainThreadQueue.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/net/LoopbackCertificate.h"
@@ -81,6 +82,16 @@ HostSession::~HostSession() {
         if (road_->server) road_->server->Stop();
     }
     TelemetryClient::SetIngestionBase("");
+    // A failed run may end with requests in flight (the sign-in's telemetry, say): they end
+    // here and their completions run, so nothing of this run still waits on them, or answers
+    // into, a later run; what those completions send in turn ends too.
+    auto& web = net::WebRequestDriver::Instance();
+    for (int round = 0; round < 4; ++round) {
+        web.AbortAll();
+        engine::MainThreadQueue::Drain();
+        if (web.ActiveCount() == 0) break;
+    }
+    web.AbortAll();
     if (road_ && road_->savedWebSettings) net::WebRequestDriver::Instance().SetSettings(*road_->savedWebSettings);
     playfab::PlayFabSettings::Reset();
     assets::Addressables::Reset();

@@ -17,6 +17,8 @@
 #include "platform/net/EndpointPolicy.h"
 #include "platform/net/LoopbackCertificate.h"
 #include "platform/net/WebRequestDriver.h"
+#include "services/telemetry/ApplicationInsightsOptions.h"
+#include "services/telemetry/TelemetryClient.h"
 #include "support/TempFolder.h"
 
 namespace Project {
@@ -384,6 +386,33 @@ TEST_F(HostSessionTest, TheRoadRunsOverTlsWithPlainHttpRefused) {
     EXPECT_NE(refused.err.find("host: backend: cannot read a PEM certificate from " + caFile.string() + "; route: " + backend.baseUrl()),
               std::string::npos) << refused.err;
     EXPECT_TRUE(backend.Received().empty());
+}
+
+// A run that fails with a request still in flight (the sign-in's telemetry, held back by the
+// backend) ends that request with it, so the next run's telemetry queue drains.
+TEST_F(HostSessionTest, AFailedRunLeavesNoRequestBehind) {
+    LocalBackend::Settings settings;
+    settings.contentFolder = root / "data" / "served";
+    LocalBackend::LocalBackendServer backend(settings);
+    ASSERT_TRUE(backend.Start());
+    backend.SetFault("/v2/track", LocalBackend::Fault{.delayMilliseconds = 20000, .times = 1});
+    HostSession::Options options;
+    options.contentFolder =
+        ContentWith("sheets/stage.json", R"({"sheet":"stage","ids":["1","1"],"keys":[{"key":"v","type":"int"}],"datas":[["1"],["2"]]})");
+    options.moduleFile = BG_SAMPLE_MODULE_BYTES;
+    options.backendUrl = backend.baseUrl();
+    const HostRun failed = Run(options);
+    ASSERT_EQ(failed.code, 1);
+    ASSERT_EQ(backend.ReceivedAt("/v2/track").size(), 1u) << "no telemetry was in flight";
+    EXPECT_EQ(net::WebRequestDriver::Instance().ActiveCount(), 0u);
+    const auto client = std::dynamic_pointer_cast<TelemetryClient>(ApplicationInsightsOptions::Default().TelemetryClient);
+    ASSERT_TRUE(client);
+    EXPECT_FALSE(client->sending());
+    EXPECT_EQ(client->queued(), 0u);
+
+    options.contentFolder = fs::path(BG_SOURCE_DIR) / "content/sample";
+    const HostRun next = Run(options);
+    EXPECT_EQ(next.code, 0) << next.err;
 }
 
 }  // namespace
