@@ -4,10 +4,13 @@
 // analytics flush and the telemetry queue.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -29,8 +32,11 @@
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/MainThreadQueue.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/net/LoopbackCertificate.h"
+#include "platform/net/WebRequestDriver.h"
 #include "platform/sdk/BackendPlayerId.h"
 #include "platform/sdk/backend/PlayFabSettings.h"
 #include "services/analytics/AnalyticsManager.h"
@@ -92,6 +98,8 @@ std::string Seconds(double seconds) {
 
 struct HostSession::Road {
     std::unique_ptr<LocalBackend::LocalBackendServer> server;
+    // The web layer's settings before the run trusted its backend's certificates.
+    std::optional<net::WebRequestDriver::Settings> savedWebSettings;
     engine::Ref<LoginBehavior> login;
     // The last warning or error logged: the cause of a failed step.
     std::string lastProblem;
@@ -107,6 +115,17 @@ HostSession::~HostSession() {
         if (road_->server) road_->server->Stop();
     }
     TelemetryClient::SetIngestionBase("");
+    // A failed run may end with requests in flight (the sign-in's telemetry, say): they end
+    // here and their completions run, so nothing of this run still waits on them, or answers
+    // into, a later run; what those completions send in turn ends too.
+    auto& web = net::WebRequestDriver::Instance();
+    for (int round = 0; round < 4; ++round) {
+        web.AbortAll();
+        engine::MainThreadQueue::Drain();
+        if (web.ActiveCount() == 0) break;
+    }
+    web.AbortAll();
+    if (road_ && road_->savedWebSettings) net::WebRequestDriver::Instance().SetSettings(*road_->savedWebSettings);
     playfab::PlayFabSettings::Reset();
     assets::Addressables::Reset();
     engine::Application::Reset();
@@ -127,15 +146,40 @@ bool HostSession::RunLogin() {
             road.lastProblem = line;
     });
     LocalBackend::Settings settings;
+    // Every request of the run trusts exactly these certificates.
+    auto trust = [&road](std::string pem) {
+        road.savedWebSettings = net::WebRequestDriver::Instance().settings();
+        net::WebRequestDriver::Settings web = *road.savedWebSettings;
+        web.trustedCertificatesPem = std::move(pem);
+        net::WebRequestDriver::Instance().SetSettings(web);
+    };
     if (options_.backendUrl.empty()) {
         settings.contentFolder = servedFolder_;
+        try {
+            settings.certificate = net::LoopbackCertificate::Make();
+        } catch (const std::runtime_error& e) {
+            err_ << "host: backend: " << e.what() << '\n';
+            return false;
+        }
         road.server = std::make_unique<LocalBackend::LocalBackendServer>(settings);
         if (!road.server->Start()) {
             err_ << "host: backend: the local server cannot listen on 127.0.0.1\n";
             return false;
         }
-        out_ << "backend: local server on 127.0.0.1:" << road.server->port() << ", content bases "
+        trust(settings.certificate->pem());
+        out_ << "backend: local server on 127.0.0.1:" << road.server->port()
+             << " over TLS with a certificate made for this run, trusted alone; content bases "
              << road.server->contentBases().front() << " and " << road.server->contentBases().back() << '\n';
+    } else if (!options_.backendCaFile.empty()) {
+        std::ifstream in(options_.backendCaFile, std::ios::binary);
+        const std::string pem(std::istreambuf_iterator<char>(in), {});
+        if (!in || pem.find("-----BEGIN CERTIFICATE-----") == std::string::npos) {
+            err_ << "host: backend: cannot read a PEM certificate from " << options_.backendCaFile.string() << "; route: " << options_.backendUrl
+                 << '\n';
+            return false;
+        }
+        trust(pem);
+        out_ << "backend: " << options_.backendUrl << ", trusting the certificates of " << options_.backendCaFile.string() << '\n';
     } else {
         out_ << "backend: " << options_.backendUrl << '\n';
     }

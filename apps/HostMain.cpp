@@ -39,5 +39,7 @@ int main(int argc, char** argv) {
     options.dataFolder = dataFolder;
     // BG_BACKEND_URL points the host at another backend; unset, the local one runs in-process.
     if (const char* backend = std::getenv("BG_BACKEND_URL"); backend && *backend) options.backendUrl = backend;
+    // BG_BACKEND_CA_FILE names a PEM file of the certificates trusted for that backend.
+    if (const char* ca = std::getenv("BG_BACKEND_CA_FILE"); ca && *ca) options.backendCaFile = ca;
     return Project::HostSession(options, std::cout, std::cerr).Run();
 }

@@ -30,8 +30,12 @@ public:
         // the start of every run.
         std::filesystem::path dataFolder;
         // The backend (environment service, sign-in, functions, content, telemetry); empty:
-        // the local backend, started in-process on 127.0.0.1 and serving the content folder.
+        // the local backend, started in-process on 127.0.0.1 over HTTPS with a certificate made
+        // for the run, which the host trusts alone, and serving the content folder.
         std::string backendUrl;
+        // A PEM file of the certificates trusted for an outside backend, in place of the
+        // system's store; empty: the system's store.
+        std::filesystem::path backendCaFile;
         float frameDelta = 1.0f / 30.0f;
         int driverFrames = 3;
         int maximumTask = 4;

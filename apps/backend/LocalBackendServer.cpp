@@ -68,8 +68,10 @@ struct BackendError {
 }  // namespace
 
 struct LocalBackendServer::State {
-    explicit State(const ConnectionLimits& limits) : server(limits) {}
+    State(const ConnectionLimits& limits, const std::optional<net::LoopbackCertificate>& certificate)
+        : server(limits, certificate ? &*certificate : nullptr) {}
 
+    // Serves HTTPS when the settings hold a certificate.
     GuardedHttpServer server;
     mutable std::mutex mutex;
     std::condition_variable wake;
@@ -192,7 +194,7 @@ std::optional<std::filesystem::path> ContentFile(const Settings& settings, const
 }  // namespace
 
 LocalBackendServer::LocalBackendServer(Settings settings)
-    : settings_(std::move(settings)), state_(std::make_unique<State>(settings_.connectionLimits)) {
+    : settings_(std::move(settings)), state_(std::make_unique<State>(settings_.connectionLimits, settings_.certificate)) {
     state_->functions["Session"] = [this](const FunctionCall& call) {
         Json response;
         int status = 0;
@@ -223,7 +225,9 @@ LocalBackendServer::LocalBackendServer(Settings settings)
 
 LocalBackendServer::~LocalBackendServer() { Stop(); }
 
-std::string LocalBackendServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string LocalBackendServer::baseUrl() const {
+    return (settings_.certificate ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_);
+}
 std::string LocalBackendServer::localApiServer() const { return baseUrl() + "/api/"; }
 
 std::vector<std::string> LocalBackendServer::contentBases() const {
@@ -337,6 +341,7 @@ void LocalBackendServer::Stop() {
 bool LocalBackendServer::Start() {
     State& s = *state_;
     auto& server = s.server;
+    if (!server.is_valid()) return false;  // a key or certificate TLS cannot use
     server.set_payload_max_length(8 * 1024 * 1024);
 
     // Every request is kept (its body once routing has read it), then a fault of its path (the

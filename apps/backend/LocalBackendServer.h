@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/backend/ConnectionLimits.h"
+#include "platform/net/LoopbackCertificate.h"
 
 namespace Project::LocalBackend {
 
@@ -74,12 +75,15 @@ struct Settings {
     std::filesystem::path contentFolder;
     int contentBases = 2;
     ConnectionLimits connectionLimits;
+    // Serves HTTPS with this key and certificate, which its clients trust alone; none: plain
+    // HTTP, which only development builds accept.
+    std::optional<net::LoopbackCertificate> certificate;
 };
 
 // The backend on this machine, for tests and the host: environment lookup, the function host
 // (key and local routes), sign-in, linking, player events, the administrative sign-in, content
 // bases, telemetry ingestion and the operator's notices, over cpp-httplib on 127.0.0.1 at an
-// ephemeral port. It keeps everything it received. The game never starts it. Routes and
+// ephemeral port, in HTTPS when its settings hold a certificate. It keeps everything it received. The game never starts it. Routes and
 // accounts: apps/backend/LocalBackend.md.
 class LocalBackendServer {
 public:
@@ -96,11 +100,12 @@ public:
 
     [[nodiscard]] const Settings& settings() const noexcept { return settings_; }
     [[nodiscard]] int port() const noexcept { return port_; }
-    // "http://127.0.0.1:<port>": the backend, the function host and the environment service.
+    // "http://127.0.0.1:<port>" ("https://" with a certificate): the backend, the function
+    // host and the environment service.
     [[nodiscard]] std::string baseUrl() const;
-    // "http://127.0.0.1:<port>/api/", the address of the local settings file.
+    // baseUrl() + "/api/", the address of the local settings file.
     [[nodiscard]] std::string localApiServer() const;
-    // "http://127.0.0.1:<port>/cdn/<i>" for every content base.
+    // baseUrl() + "/cdn/<i>" for every content base.
     [[nodiscard]] std::vector<std::string> contentBases() const;
     [[nodiscard]] std::string webhookUrl() const;
     [[nodiscard]] std::string notifyUrl() const;

@@ -13,6 +13,7 @@
 #include "platform/core/AsciiText.h"
 #include "platform/core/Debug.h"
 #include "platform/core/MainThreadQueue.h"
+#include "platform/net/UrlForLog.h"
 #include "platform/net/detail/WebRequestState.h"
 
 namespace net {
@@ -94,14 +95,8 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
     return bytes;
 }
 
-std::string ConnectionErrorText(CURLcode code, const char* detail) {
+bool IsTlsFailure(CURLcode code) {
     switch (code) {
-        case CURLE_OPERATION_TIMEDOUT: return std::string(kTimeoutText);
-        case CURLE_COULDNT_RESOLVE_HOST: return "Cannot resolve destination host";
-        case CURLE_COULDNT_CONNECT: return "Cannot connect to destination host";
-        case CURLE_TOO_MANY_REDIRECTS: return "Redirect limit exceeded";
-        case CURLE_UNSUPPORTED_PROTOCOL: return "Unsupported protocol";
-        case CURLE_URL_MALFORMAT: return "Malformed URL";
         case CURLE_SSL_CONNECT_ERROR:
         case CURLE_PEER_FAILED_VERIFICATION:
         case CURLE_SSL_CACERT_BADFILE:
@@ -109,7 +104,31 @@ std::string ConnectionErrorText(CURLcode code, const char* detail) {
         case CURLE_SSL_CIPHER:
         case CURLE_SSL_ISSUER_ERROR:
         case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-        case CURLE_SSL_INVALIDCERTSTATUS: return "Unable to complete SSL connection";
+        case CURLE_SSL_INVALIDCERTSTATUS: return true;
+        default: return false;
+    }
+}
+
+// Why the TLS connection failed, in words: the certificate check's verdict, or that the
+// server did not answer in TLS at all.
+std::string TlsFailureCause(CURLcode code, std::string_view detail) {
+    constexpr std::string_view kCertificateProblem = "SSL certificate problem: ";
+    if (detail.find("wrong version number") != std::string_view::npos)
+        return "the server did not answer in TLS (a plain-HTTP server?)";
+    if (detail.starts_with(kCertificateProblem))
+        return "the server's certificate is refused: " + std::string(detail.substr(kCertificateProblem.size()));
+    return detail.empty() ? std::string(curl_easy_strerror(code)) : std::string(detail);
+}
+
+std::string ConnectionErrorText(CURLcode code, const char* detail) {
+    if (IsTlsFailure(code)) return "Unable to complete SSL connection: " + TlsFailureCause(code, detail ? detail : "");
+    switch (code) {
+        case CURLE_OPERATION_TIMEDOUT: return std::string(kTimeoutText);
+        case CURLE_COULDNT_RESOLVE_HOST: return "Cannot resolve destination host";
+        case CURLE_COULDNT_CONNECT: return "Cannot connect to destination host";
+        case CURLE_TOO_MANY_REDIRECTS: return "Redirect limit exceeded";
+        case CURLE_UNSUPPORTED_PROTOCOL: return "Unsupported protocol";
+        case CURLE_URL_MALFORMAT: return "Malformed URL";
         default: break;
     }
     return detail && *detail ? std::string(detail) : std::string(curl_easy_strerror(code));
@@ -337,6 +356,8 @@ void WebRequestDriver::Finish(detail::Transfer& transfer, int curlCode) {
         SetOutcome(state, WebRequestResult::DataProcessingError, std::string(kFileWriteText));
     } else if (code != CURLE_OK) {
         SetOutcome(state, WebRequestResult::ConnectionError, ConnectionErrorText(code, transfer.errorBuffer));
+        // A refused peer is worth a line of its own: callers often only say that a send failed.
+        if (IsTlsFailure(code)) engine::Debug::LogWarning("[net] " + UrlForLog(state.url) + ": " + state.response.error);
     } else if (status >= 400) {
         SetOutcome(state, WebRequestResult::ProtocolError,
                    transfer.statusLine.empty() ? "HTTP " + std::to_string(status) : transfer.statusLine);

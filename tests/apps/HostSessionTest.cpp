@@ -27,6 +27,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/PngCodec.h"
+#include "platform/net/EndpointPolicy.h"
+#include "platform/net/LoopbackCertificate.h"
+#include "platform/net/WebRequestDriver.h"
+#include "services/telemetry/ApplicationInsightsOptions.h"
+#include "services/telemetry/TelemetryClient.h"
 #include "support/Files.h"
 #include "support/TempFolder.h"
 
@@ -85,6 +90,9 @@ protected:
         options.seed = seed;
         options.contentFolder = content;
         options.moduleFile = module;
+        return Run(options);
+    }
+    HostRun Run(HostSession::Options options) {
         options.dataFolder = root / "data";
         if (adjust) adjust(options);
         std::ostringstream out, err;
@@ -140,11 +148,13 @@ TEST_F(HostSessionTest, SampleContentRunsSheetsModuleAndDriver) {
 
     // The login road against the in-process backend, one line a step, in order.
     std::size_t at = 0;
-    for (const char* step : {"content: ", " assets of ", "backend: local server on 127.0.0.1:", "login: scene started, run mode Hotfix",
+    for (const char* step : {"content: ", " assets of ", "backend: local server on 127.0.0.1:",
+                             " over TLS with a certificate made for this run, trusted alone; content bases https://127.0.0.1:",
+                             "login: scene started, run mode Hotfix",
                              "login: environment lookup POST /api/GetEnvironment x1 -> title \"5A1E7\"", ", key (redacted)",
                              "login: guest sign-in POST /Client/LoginWithCustomID x1 -> player ", "session ticket (redacted)",
                              "login: session \"Session\" POST /api/Direct/ExecuteFunction x1 -> revision ",
-                             "login: catalogue GET http://127.0.0.1:", "/cdn/0/catalog_cached.json -> updated",
+                             "login: catalogue GET https://127.0.0.1:", "/cdn/0/catalog_cached.json -> updated",
                              "login: download \"Patch\" -> done",
                              "login: module hotfix/hotfix.dll.bytes -> signature verified, \"Hotfix, Version=1.0.0.0\" loaded",
                              "login: entry hotfix/entry.prefab -> \"HotfixEntry\" instantiated",
@@ -536,6 +546,80 @@ TEST_F(HostSessionTest, DamagedTaskContentStillEndsTheBattle) {
             << run.out << run.err;
         EXPECT_EQ(BattleReport(run.out).find(c.absent), std::string::npos) << run.out;
     }
+}
+
+// With plain HTTP refused as in release builds, the road runs over TLS to the battle's result:
+// to the in-process backend, and to an outside one whose certificate a PEM file names.
+TEST_F(HostSessionTest, TheRoadRunsOverTlsWithPlainHttpRefused) {
+    struct ReleaseRule {
+        ReleaseRule() { net::EndpointPolicy::OverrideDevelopmentBuild(false); }
+        ~ReleaseRule() { net::EndpointPolicy::OverrideDevelopmentBuild(std::nullopt); }
+    } release;
+    const std::string trustedBefore = net::WebRequestDriver::Instance().settings().trustedCertificatesPem;
+    HostSession::Options options;
+    options.contentFolder = fs::path(BG_SOURCE_DIR) / "content/sample";
+    options.moduleFile = BG_SAMPLE_MODULE_BYTES;
+
+    const HostRun local = Run(options);
+    ASSERT_EQ(local.code, 0) << local.err;
+    EXPECT_NE(local.out.find("login: catalogue GET https://127.0.0.1:"), std::string::npos) << local.out;
+    EXPECT_NE(local.out.find("\nresult: "), std::string::npos) << local.out;
+    // The run's certificate is trusted for the run alone.
+    EXPECT_EQ(net::WebRequestDriver::Instance().settings().trustedCertificatesPem, trustedBefore);
+
+    // An outside backend started the same way, serving what the host writes.
+    LocalBackend::Settings settings;
+    settings.contentFolder = root / "data" / "served";
+    settings.certificate = net::LoopbackCertificate::Make();
+    LocalBackend::LocalBackendServer backend(settings);
+    ASSERT_TRUE(backend.Start());
+    const fs::path caFile = root / "backend-ca.pem";
+    std::ofstream(caFile) << settings.certificate->pem();
+    options.backendUrl = backend.baseUrl();
+    options.backendCaFile = caFile;
+    const HostRun outside = Run(options);
+    ASSERT_EQ(outside.code, 0) << outside.err;
+    EXPECT_NE(outside.out.find("backend: " + backend.baseUrl() + ", trusting the certificates of " + caFile.string()),
+              std::string::npos) << outside.out;
+    EXPECT_NE(outside.out.find("\nresult: "), std::string::npos) << outside.out;
+    EXPECT_FALSE(backend.PlayerEvents().empty());
+    EXPECT_EQ(backend.ReceivedAt("/v2/track").size(), 1u);
+
+    // A CA file without a certificate is named before any request goes out.
+    std::ofstream(caFile) << "not a certificate";
+    backend.ClearReceived();
+    const HostRun refused = Run(options);
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_NE(refused.err.find("host: backend: cannot read a PEM certificate from " + caFile.string() + "; route: " + backend.baseUrl()),
+              std::string::npos) << refused.err;
+    EXPECT_TRUE(backend.Received().empty());
+}
+
+// A run that fails with a request still in flight (the sign-in's telemetry, held back by the
+// backend) ends that request with it, so the next run's telemetry queue drains.
+TEST_F(HostSessionTest, AFailedRunLeavesNoRequestBehind) {
+    LocalBackend::Settings settings;
+    settings.contentFolder = root / "data" / "served";
+    LocalBackend::LocalBackendServer backend(settings);
+    ASSERT_TRUE(backend.Start());
+    backend.SetFault("/v2/track", LocalBackend::Fault{.delayMilliseconds = 20000, .times = 1});
+    HostSession::Options options;
+    options.contentFolder =
+        ContentWith("sheets/stage.json", R"({"sheet":"stage","ids":["1","1"],"keys":[{"key":"v","type":"int"}],"datas":[["1"],["2"]]})");
+    options.moduleFile = BG_SAMPLE_MODULE_BYTES;
+    options.backendUrl = backend.baseUrl();
+    const HostRun failed = Run(options);
+    ASSERT_EQ(failed.code, 1);
+    ASSERT_EQ(backend.ReceivedAt("/v2/track").size(), 1u) << "no telemetry was in flight";
+    EXPECT_EQ(net::WebRequestDriver::Instance().ActiveCount(), 0u);
+    const auto client = std::dynamic_pointer_cast<TelemetryClient>(ApplicationInsightsOptions::Default().TelemetryClient);
+    ASSERT_TRUE(client);
+    EXPECT_FALSE(client->sending());
+    EXPECT_EQ(client->queued(), 0u);
+
+    options.contentFolder = fs::path(BG_SOURCE_DIR) / "content/sample";
+    const HostRun next = Run(options);
+    EXPECT_EQ(next.code, 0) << next.err;
 }
 
 }  // namespace

@@ -7,8 +7,9 @@
 #include "platform/assets/AssetTestSupport.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/core/PlayerPrefs.h"
+#include "platform/net/LoopbackCertificate.h"
 #include "support/AppFrames.h"
-#include "support/TlsCertificate.h"
+#include "support/TrustOnly.h"
 
 namespace assettest {
 namespace {
@@ -115,9 +116,9 @@ protected:
         return lines.size();
     }
 
-    testsupport::TlsCertificate tls_ = testsupport::TlsCertificate::ForLoopback();
-    testsupport::TrustOnly trust_{tls_.Pem()};
-    SecureServer server_{tls_.cert.get(), tls_.key.get()};
+    net::LoopbackCertificate tls_ = net::LoopbackCertificate::Make();
+    testsupport::TrustOnly trust_{tls_.pem()};
+    SecureServer server_{tls_.certificate(), tls_.privateKey()};
     ContentCatalog catalog_;
     std::map<std::string, std::string> bytes_;
     AssetBundleManager* manager_ = nullptr;
