@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/core/AsciiText.h"
+
 namespace Project {
 namespace {
 
@@ -43,7 +45,7 @@ constexpr FontEntry kFont[] = {
 };
 
 const Glyph* GlyphOf(char c) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    c = engine::ToUpperAscii(c);
     for (const FontEntry& entry : kFont)
         if (entry.c == c) return &entry.rows;
     return nullptr;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
@@ -14,6 +13,7 @@
 #include <system_error>
 
 #include "apps/backend/GuardedHttpServer.h"
+#include "platform/core/AsciiText.h"
 #include "platform/sdk/backend/BackendWire.h"
 #include "platform/sdk/backend/PlayFabErrorCode.h"
 
@@ -24,12 +24,6 @@ using playfab::PlayFabErrorCode;
 using Json = nlohmann::json;
 
 namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 const char* StatusName(int status) {
     switch (status) {
@@ -123,7 +117,7 @@ struct LocalBackendServer::State {
 
 std::string ReceivedRequest::Header(std::string_view name) const {
     for (const auto& [key, value] : headers)
-        if (SameName(key, name)) return value;
+        if (engine::EqualsIgnoreCaseAscii(key, name)) return value;
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cctype>
 
+#include "platform/core/AsciiText.h"
 #include "platform/net/UrlForLog.h"
 
 namespace net {
@@ -16,12 +17,6 @@ constexpr bool kDevelopmentBuild = false;
 
 std::atomic<int> overrideValue{-1};  // -1 none, 0 release, 1 development
 
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 // The scheme before "://", lower-cased; empty when there is none.
 std::string SchemeOf(std::string_view address) {
     const auto colon = address.find("://");
@@ -29,7 +24,7 @@ std::string SchemeOf(std::string_view address) {
     const std::string_view scheme = address.substr(0, colon);
     for (const char c : scheme)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return {};
-    return Lower(scheme);
+    return engine::ToLowerAscii(std::string(scheme));
 }
 
 // The host of "scheme://[user@]host[:port][/...]", brackets of an IPv6 literal removed.
@@ -39,9 +34,9 @@ std::string HostOf(std::string_view address) {
     if (const auto at = rest.rfind('@'); at != std::string_view::npos) rest = rest.substr(at + 1);
     if (!rest.empty() && rest.front() == '[') {
         const auto close = rest.find(']');
-        return close == std::string_view::npos ? std::string() : Lower(rest.substr(1, close - 1));
+        return close == std::string_view::npos ? std::string() : engine::ToLowerAscii(std::string(rest.substr(1, close - 1)));
     }
-    return Lower(rest.substr(0, rest.find(':')));
+    return engine::ToLowerAscii(std::string(rest.substr(0, rest.find(':'))));
 }
 
 }  // namespace

@@ -90,11 +90,11 @@ protected:
         options.seed = seed;
         options.contentFolder = content;
         options.moduleFile = module;
+        if (adjust) adjust(options);
         return Run(options);
     }
     HostRun Run(HostSession::Options options) {
         options.dataFolder = root / "data";
-        if (adjust) adjust(options);
         std::ostringstream out, err;
         const int code = HostSession(options, out, err).Run();
         return {code, out.str(), err.str()};
