@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <type_traits>
 
 #include <glm/geometric.hpp>
 
@@ -10,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/Transform.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/PipelineCameraData.h"
 #include "platform/render/RenderTypes.h"
@@ -140,6 +142,13 @@ TEST(ScreenTest, ResolutionAndSafeAreaAreSettingsClippedToTheScreen) {
     EXPECT_EQ(Screen::width(), 1);
     EXPECT_EQ(Screen::height(), 1);
     Screen::Reset();
+}
+
+TEST_F(CameraTest, TheRenderRectIsTheEngineRectRegisteredOnce) {
+    static_assert(std::is_same_v<render::Rect, engine::Rect>);
+    const engine::TypeInfo* rect = engine::TypeRegistry::BuiltIn().Find<render::Rect>();
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(engine::TypeRegistry::BuiltIn().Find("engine.Rect"), rect);
 }
 
 }  // namespace
