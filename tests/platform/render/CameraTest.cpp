@@ -10,18 +10,18 @@
 #include "platform/core/Errors.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectTemplate.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/PipelineCameraData.h"
 #include "platform/render/RenderTypes.h"
-#include "platform/render/Screen.h"
 #include "support/VectorExpect.h"
 
 namespace {
 
+using engine::Screen;
 using render::Camera;
-using render::Screen;
 
 using testsupport::ExpectNear;
 
@@ -128,20 +128,6 @@ TEST_F(CameraTest, CamerasLoadFromTemplatesAndBadTextureSizesNameTheField) {
         EXPECT_NE(std::string(e.what()).find("targetTexture.width"), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("at least 1 pixel"), std::string::npos) << e.what();
     }
-}
-
-TEST(ScreenTest, ResolutionAndSafeAreaAreSettingsClippedToTheScreen) {
-    render::Screen::Reset();
-    EXPECT_EQ(Screen::width(), 1080);
-    EXPECT_EQ(Screen::height(), 1920);
-    Screen::SetResolution(1080, 2340);
-    EXPECT_EQ(Screen::safeArea(), (render::Rect{0, 0, 1080, 2340}));
-    Screen::SetSafeArea({-10, 100, 2000, 2100});
-    EXPECT_EQ(Screen::safeArea(), (render::Rect{0, 100, 1080, 2100}));
-    Screen::SetResolution(0, -5);
-    EXPECT_EQ(Screen::width(), 1);
-    EXPECT_EQ(Screen::height(), 1);
-    Screen::Reset();
 }
 
 TEST_F(CameraTest, TheRenderRectIsTheEngineRectRegisteredOnce) {
