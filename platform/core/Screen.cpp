@@ -1,6 +1,7 @@
 #include "platform/core/Screen.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -23,7 +24,7 @@ struct ScreenState {
     int height = kDefaultHeight;
     float dpi = 420.0f;
     Rect safeArea = WholeScreen(kDefaultWidth, kDefaultHeight);
-    PixelImage frame = BlackFrame(kDefaultWidth, kDefaultHeight);
+    std::optional<PixelImage> frame;  // made on first use
 };
 
 ScreenState& State() {
@@ -45,7 +46,7 @@ void Screen::SetResolution(int width, int height) {
     s.width = std::max(1, width);
     s.height = std::max(1, height);
     s.safeArea = WholeScreen(s.width, s.height);
-    s.frame = BlackFrame(s.width, s.height);
+    s.frame.reset();
 }
 
 void Screen::SetDpi(float dpi) { State().dpi = dpi; }
@@ -63,7 +64,11 @@ void Screen::SetSafeArea(const Rect& area) {
     s.safeArea = Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
-PixelImage& Screen::framePixels() { return State().frame; }
+PixelImage& Screen::framePixels() {
+    auto& s = State();
+    if (!s.frame) s.frame = BlackFrame(s.width, s.height);
+    return *s.frame;
+}
 
 PixelImage Screen::ReadPixels(int x, int y, int width, int height) {
     const PixelImage& frame = framePixels();

@@ -39,6 +39,7 @@ public:
     // Clipped to the screen.
     static void SetSafeArea(const Rect& area);
 
+    // The frame is made, opaque black and screen-sized, when it is first asked for.
     [[nodiscard]] static PixelImage& framePixels();
     // A copy of an area of the frame; parts outside the screen read as transparent black.
     [[nodiscard]] static PixelImage ReadPixels(int x, int y, int width, int height);

@@ -52,6 +52,14 @@ TEST_F(ScreenTest, ANewResolutionResetsTheSafeAreaAndTheFrame) {
     EXPECT_EQ(frame.At(599, 799)[3], 255);  // opaque black
 }
 
+TEST_F(ScreenTest, AFrameNeverDrawnReadsAsOpaqueBlackAtTheScreenSize) {
+    Screen::SetResolution(3, 2);
+    const PixelImage area = Screen::ReadPixels(0, 0, 3, 2);
+    ASSERT_EQ(area.rgba.size(), 3u * 2u * 4u);
+    for (std::size_t i = 0; i < area.rgba.size(); ++i) EXPECT_EQ(area.rgba[i], i % 4 == 3 ? 255 : 0) << i;
+    EXPECT_EQ(Screen::framePixels().width, 3);
+}
+
 TEST_F(ScreenTest, ReadPixelsCopiesAnAreaAndPadsOutsideTheScreen) {
     Screen::SetResolution(4, 3);
     Screen::framePixels().At(3, 2)[0] = 200;  // top right pixel, red channel
