@@ -16,11 +16,11 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Object.h"
 #include "platform/core/PlayerPrefs.h"
+#include "platform/core/Screen.h"
 #include "platform/core/SystemInfo.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/input/Mouse.h"
-#include "platform/render/Screen.h"
 #include "platform/sdk/backend/LocalSettingsFile.h"
 #include "platform/sdk/credentials/CredentialStorage.h"
 #include "platform/ui/GUI.h"
@@ -42,12 +42,12 @@ constexpr std::array<GestureStroke, 4> kStrokes{{{kPressed, Corner::TopLeft},
                                                  {kPressed, Corner::TopRight},
                                                  {kReleased, Corner::BottomLeft}}};
 
-float Unit() { return static_cast<float>(render::Screen::width()) * 0.05f; }
+float Unit() { return static_cast<float>(engine::Screen::width()) * 0.05f; }
 
 render::Rect CornerSquare(Corner corner) {
     const float side = 8.0f * Unit();
-    const float right = static_cast<float>(render::Screen::width()) - side;
-    const float bottom = static_cast<float>(render::Screen::height()) - side;
+    const float right = static_cast<float>(engine::Screen::width()) - side;
+    const float bottom = static_cast<float>(engine::Screen::height()) - side;
     switch (corner) {
         case Corner::TopLeft: return {0.0f, 0.0f, side, side};
         case Corner::BottomRight: return {right, bottom, side, side};
@@ -85,7 +85,7 @@ LoginConsole::PointerCheck LoginConsole::CheckMouse(int state) {
                                                : false;
     if (!happened) return {};
     const glm::vec2 position = input::Mouse::position();
-    return {true, {position.x, static_cast<float>(render::Screen::height()) - position.y}};
+    return {true, {position.x, static_cast<float>(engine::Screen::height()) - position.y}};
 }
 
 bool LoginConsole::IsAccessCode(std::string_view code) {
@@ -159,9 +159,9 @@ void LoginConsole::DrawPanel() {
     textFieldStyle_.normal.textColor = {1.0f, 1.0f, 1.0f, 1.0f};
     textFieldStyle_.fontSize = fontSize;
 
-    const float centre = static_cast<float>(render::Screen::width()) * 0.5f;
+    const float centre = static_cast<float>(engine::Screen::width()) * 0.5f;
     const float left = centre - 7.5f * u;
-    float top = static_cast<float>(render::Screen::height()) * 0.5f - 10.0f * u;
+    float top = static_cast<float>(engine::Screen::height()) * 0.5f - 10.0f * u;
     auto row = [&](float x, float width) {
         const render::Rect rect{x, top, width, 2.0f * u};
         return rect;

@@ -4,9 +4,9 @@
 
 #include "foundation/text/StringFormat.h"
 #include "platform/assets/Addressables.h"
+#include "platform/core/Screen.h"
 #include "platform/core/SystemInfo.h"
 #include "platform/core/Time.h"
-#include "platform/render/Screen.h"
 #include "platform/ui/GUI.h"
 
 namespace DebugTool {
@@ -109,11 +109,11 @@ void RuntimeProfile::Update() {
 void RuntimeProfile::OnGUI() {
     _style = &ui::GUI::skin().box();
     _style->alignment = ui::TextAnchor::UpperLeft;
-    _style->fontSize = render::Screen::height() / 50;
+    _style->fontSize = engine::Screen::height() / 50;
     _style->normal.textColor = {1.0f, 1.0f, 1.0f, 1.0f};
 
-    const float w = static_cast<float>(render::Screen::width());
-    const float h = static_cast<float>(render::Screen::height());
+    const float w = static_cast<float>(engine::Screen::width());
+    const float h = static_cast<float>(engine::Screen::height());
     const render::Rect outer{w - 0.7f * w - 10.0f, 30.0f, 0.7f * w, 0.6f * h};
     std::size_t pieces = 1;
     for (const char c : statsText)

@@ -6,8 +6,8 @@
 
 #include "foundation/Cast.h"
 #include "foundation/text/StringFormat.h"
+#include "platform/core/Screen.h"
 #include "platform/core/SystemInfo.h"
-#include "platform/render/Screen.h"
 #include "platform/sdk/backend/PlayFabSettings.h"
 #include "platform/sdk/json/JsonSerializer.h"
 #include "platform/ui/GUI.h"
@@ -47,7 +47,7 @@ std::string TaskRuntime::NextRunText(const ExecuteSchedule& schedule) const {
 }
 
 void TaskRuntime::OnGUI() {
-    const float f = static_cast<float>(render::Screen::height() / 50);
+    const float f = static_cast<float>(engine::Screen::height() / 50);
     if (!stylesMade) {
         ui::GUISkin& skin = ui::GUI::skin();
         labelStyle = skin.label();
@@ -92,7 +92,8 @@ void TaskRuntime::OnGUI() {
     }
     editMode = GUILayout::Toolbar(editMode, {"執行狀況", "編輯排程"}, toolbarStyle, Width(8 * f + 200));
     GUILayout::Space(10);
-    scrollViewPosition = GUILayout::BeginScrollView(scrollViewPosition, Width(static_cast<float>(render::Screen::width())));
+    scrollViewPosition =
+        GUILayout::BeginScrollView(scrollViewPosition, Width(static_cast<float>(engine::Screen::width())));
     if (editMode == 0)
         DrawStatusView(f);
     else if (editMode == 1)

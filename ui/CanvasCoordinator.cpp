@@ -5,13 +5,13 @@
 
 #include "foundation/UIShellHooks.h"
 #include "platform/core/Clamp01.h"
+#include "platform/core/Screen.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/render/Screen.h"
 #include "platform/ui/CanvasScaler.h"
 
 namespace Project {
 float CanvasCoordinator::GetScreenSizeFitRate() {
-    const float aspect = static_cast<float>(render::Screen::width()) / static_cast<float>(render::Screen::height());
+    const float aspect = static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
     return engine::Clamp01((aspect - 0.5625f) / 0.1875f);
 }
 

@@ -1,16 +1,17 @@
 #include "ui/RectFixedArea.h"
 
 #include "platform/core/Application.h"
+#include "platform/core/Screen.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/render/Screen.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/RectTransformExtensions.h"
 
 namespace Tessel {
 
 render::Rect RectFixedArea::GetRect(FixedAreaMode areaMode) {
-    if (areaMode == FixedAreaMode::Area) return render::Screen::safeArea();
-    return render::Rect{0.0f, 0.0f, static_cast<float>(render::Screen::width()), static_cast<float>(render::Screen::height())};
+    if (areaMode == FixedAreaMode::Area) return engine::Screen::safeArea();
+    return render::Rect{0.0f, 0.0f, static_cast<float>(engine::Screen::width()),
+                        static_cast<float>(engine::Screen::height())};
 }
 
 void RectFixedArea::ApplyArea(FixedAreaMode areaMode) {

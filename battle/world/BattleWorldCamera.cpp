@@ -7,6 +7,7 @@
 #include "battle/setup/BattleSetupError.h"
 #include "battle/world/BattleWorld.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/ecs/Filter.h"
@@ -14,7 +15,6 @@
 #include "platform/input/DragCamera.h"
 #include "platform/input/PinchCamera.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Screen.h"
 #include "platform/statemachine/StateMachine.h"
 
 namespace Project::BattleModule {
@@ -121,8 +121,8 @@ void BattleWorld::updateIntelligentView() {
     const float w = right - left;
     const float h = top - bottom;
     // A box without height (one row of fighters) has no aspect to fit: the zoom stays.
-    if (h > 0.0f && render::Screen::height() > 0) {
-        const float aspect = static_cast<float>(render::Screen::width()) / static_cast<float>(render::Screen::height());
+    if (h > 0.0f && engine::Screen::height() > 0) {
+        const float aspect = static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
         const float target = aspect >= w / h ? h / 2.0f : (h / 2.0f) * ((w / h) / aspect);
         if (input::PinchCamera* pinch = pinchCamera.get()) {
             const float zoom = pinch->Zoom();

@@ -3,8 +3,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 
@@ -18,7 +18,7 @@ void AutoScreenMatchMode::ApplyScreenMatch(ui::CanvasScaler& scaler, int screenW
 
 void AutoScreenMatchMode::Awake() {
     if (auto* scaler = gameObject()->GetComponent<ui::CanvasScaler>())
-        ApplyScreenMatch(*scaler, render::Screen::width(), render::Screen::height());
+        ApplyScreenMatch(*scaler, engine::Screen::width(), engine::Screen::height());
     sceneLoadedToken_ = engine::SceneManager::AddSceneLoaded(
         [self = engine::Ref<AutoScreenMatchMode>(this)](engine::Scene*, engine::LoadSceneMode) {
             if (auto* mode = self.get()) mode->OnSceneLoaded();

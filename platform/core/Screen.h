@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "platform/core/Rect.h"
@@ -20,27 +19,32 @@ struct PixelImage {
     [[nodiscard]] const std::uint8_t* At(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
 };
 
-// The device's screen: its size in pixels, the safe area, and the pixels of the rendered
-// frame. Renderers draw into framePixels() during the frame; a read-back at the end of the
+// The device's screen as the headless platform shows it: its size in pixels, the safe area
+// (the part free of notches and rounded corners) and the pixels of the rendered frame. The
+// default is the portrait phone the game was built for, 1080 x 1920 with the whole screen
+// safe. Renderers draw into framePixels() during the frame; a read-back at the end of the
 // frame (WaitForEndOfFrame) sees the finished picture. Main thread only.
 class Screen {
 public:
     [[nodiscard]] static int width();
     [[nodiscard]] static int height();
     [[nodiscard]] static float dpi();
-    // Resizes the screen; the frame's pixels are cleared to opaque black.
+    // Sizes below 1 pixel are raised to 1. The safe area is reset to the whole screen and the
+    // frame's pixels to opaque black.
     static void SetResolution(int width, int height);
     static void SetDpi(float dpi);
 
-    // The area not covered by notches and rounded corners, in pixels from the bottom left;
-    // the whole screen unless set.
+    // The safe area in screen pixels (origin bottom left).
     [[nodiscard]] static Rect safeArea();
-    static void SetSafeArea(std::optional<Rect> area);
+    // Clipped to the screen.
+    static void SetSafeArea(const Rect& area);
 
+    // The frame is made, opaque black and screen-sized, when it is first asked for.
     [[nodiscard]] static PixelImage& framePixels();
     // A copy of an area of the frame; parts outside the screen read as transparent black.
     [[nodiscard]] static PixelImage ReadPixels(int x, int y, int width, int height);
 
+    // Back to the default screen (tests).
     static void Reset();
 };
 

@@ -6,9 +6,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Clamp01.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/render/Screen.h"
 namespace render {
 namespace {
 
@@ -38,8 +38,10 @@ Camera* Camera::main() {
 }
 
 Rect Camera::pixelRect() const {
-    const float w = targetTexture_ ? static_cast<float>(targetTexture_->width()) : static_cast<float>(Screen::width());
-    const float h = targetTexture_ ? static_cast<float>(targetTexture_->height()) : static_cast<float>(Screen::height());
+    const float w =
+        targetTexture_ ? static_cast<float>(targetTexture_->width()) : static_cast<float>(engine::Screen::width());
+    const float h =
+        targetTexture_ ? static_cast<float>(targetTexture_->height()) : static_cast<float>(engine::Screen::height());
     const float x0 = engine::Clamp01(rect_.x);
     const float y0 = engine::Clamp01(rect_.y);
     const float x1 = std::clamp(rect_.x + rect_.width, x0, 1.0f);

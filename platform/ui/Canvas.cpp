@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Screen.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/CanvasUpdateRegistry.h"
 #include "platform/ui/RectTransform.h"
@@ -55,8 +55,8 @@ void Canvas::UpdateLayout() {
     if (!rect || renderMode_ == RenderMode::WorldSpace || !isRootCanvas()) return;
     render::Camera* camera = renderMode_ == RenderMode::ScreenSpaceCamera ? worldCamera() : nullptr;
     const render::Rect pixels = camera ? camera->pixelRect()
-                                       : render::Rect{0.0f, 0.0f, static_cast<float>(render::Screen::width()),
-                                                      static_cast<float>(render::Screen::height())};
+                                       : render::Rect{0.0f, 0.0f, static_cast<float>(engine::Screen::width()),
+                                                      static_cast<float>(engine::Screen::height())};
     if (const auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled())
         scaleFactor_ = scaler->ScaleFactorFor(pixels.size());
     if (!(std::isfinite(scaleFactor_) && scaleFactor_ > 0.0f)) scaleFactor_ = 1.0f;

@@ -9,9 +9,9 @@
 #include "platform/core/Clamp01.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GuiPass.h"
+#include "platform/core/Screen.h"
 #include "platform/input/Keyboard.h"
 #include "platform/input/Mouse.h"
-#include "platform/render/Screen.h"
 #include "platform/ui/GUIDrawList.h"
 #include "platform/ui/GUIEvent.h"
 #include "platform/ui/GUILayoutUtility.h"
@@ -47,7 +47,9 @@ GUIEvent& Current() {
     return *s.event;
 }
 
-render::Rect ScreenArea() { return {0.0f, 0.0f, static_cast<float>(render::Screen::width()), static_cast<float>(render::Screen::height())}; }
+render::Rect ScreenArea() {
+    return {0.0f, 0.0f, static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+}
 
 render::Rect Intersect(const render::Rect& a, const render::Rect& b) {
     const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -124,7 +126,7 @@ void EraseLastCodePoint(std::string& text) {
 // The frame's GUI events from the mouse, the keys and the typed text.
 std::vector<GUIEvent> InputEvents() {
     GUIState& s = State();
-    const auto height = static_cast<float>(render::Screen::height());
+    const auto height = static_cast<float>(engine::Screen::height());
     const glm::vec2 raw = input::Mouse::position();
     const glm::vec2 mouse(raw.x, height - raw.y);
     std::vector<GUIEvent> events;

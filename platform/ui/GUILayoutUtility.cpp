@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/Debug.h"
-#include "platform/render/Screen.h"
+#include "platform/core/Screen.h"
 #include "platform/ui/GUI.h"
 #include "platform/ui/GUIEvent.h"
 
@@ -153,8 +153,9 @@ void GUILayoutUtility::EndOwner(int32_t owner, bool layoutEvent) {
     const auto it = s.roots.find(owner);
     if (it == s.roots.end()) return;
     GUISkin& skin = GUI::skin();
-    Entry::Layout(*it->second, static_cast<float>(render::Screen::width()), static_cast<float>(render::Screen::height()),
-                  skin.verticalScrollbar().fixedWidth, skin.horizontalScrollbar().fixedHeight);
+    Entry::Layout(*it->second, static_cast<float>(engine::Screen::width()),
+                  static_cast<float>(engine::Screen::height()), skin.verticalScrollbar().fixedWidth,
+                  skin.horizontalScrollbar().fixedHeight);
 }
 
 void GUILayoutUtility::Reset() { State() = LayoutState{}; }

@@ -8,9 +8,9 @@
 #include "login/LoginBehavior.h"
 #include "login/LoginConsole.h"
 #include "login/LoginMessageBox.h"
+#include "platform/core/Screen.h"
 #include "platform/input/Keyboard.h"
 #include "platform/input/Mouse.h"
-#include "platform/render/Screen.h"
 #include "platform/sdk/backend/LocalSettingsFile.h"
 #include "platform/ui/GUI.h"
 #include "platform/ui/PointerEventData.h"
@@ -186,7 +186,7 @@ class LoginConsoleRoadTest : public LoginBehaviorTest, public testsupport::Conso
 protected:
     void SetUp() override {
         LoginBehaviorTest::SetUp();
-        render::Screen::SetResolution(static_cast<int>(kWidth), static_cast<int>(kHeight));
+        engine::Screen::SetResolution(static_cast<int>(kWidth), static_cast<int>(kHeight));
         ui::GUI::Reset();
         input::Mouse::Reset();
         input::Keyboard::Reset();

@@ -22,12 +22,12 @@
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/PlayerPrefs.h"
+#include "platform/core/Screen.h"
 #include "platform/core/SystemInfo.h"
 #include "platform/core/Time.h"
 #include "platform/input/Keyboard.h"
 #include "platform/input/Mouse.h"
 #include "platform/net/EndpointPolicy.h"
-#include "platform/render/Screen.h"
 #include "platform/sdk/credentials/CredentialStorage.h"
 #include "platform/sdk/credentials/MemoryCredentialStore.h"
 #include "platform/ui/GUI.h"
@@ -61,7 +61,7 @@ protected:
     void SetUp() override {
         engine::Application::Reset();
         engine::Application::SetPersistentDataPath(data.path().string());  // the local settings file's folder
-        render::Screen::SetResolution(1000, 2000);
+        engine::Screen::SetResolution(1000, 2000);
         ui::GUI::Reset();
         ui::RegisterUiTypes();
         input::Mouse::Reset();
@@ -87,7 +87,7 @@ protected:
         input::Mouse::Reset();
         input::Keyboard::Reset();
         ui::GUI::Reset();
-        render::Screen::Reset();
+        engine::Screen::Reset();
         engine::Application::Reset();
         LoginConsole::settings() = {};
         LoginConsole::ResetAttempts();

@@ -5,8 +5,8 @@
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
 #include "platform/core/SystemInfo.h"
-#include "platform/render/Screen.h"
 #include "platform/ui/GUI.h"
 #include "platform/ui/GUIDrawList.h"
 #include "platform/ui/UiTypes.h"
@@ -19,7 +19,7 @@ class RuntimeProfileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Application::Reset();
-        render::Screen::Reset();
+        engine::Screen::Reset();
         ui::GUI::Reset();
         ui::RegisterUiTypes();
         engine::ProfilerCounters::Reset();
@@ -29,7 +29,7 @@ protected:
         engine::Application::Reset();
         engine::ProfilerCounters::Reset();
         ui::GUI::Reset();
-        render::Screen::Reset();
+        engine::Screen::Reset();
     }
     // Closes `frames` frames in which the main thread took `nanoseconds`.
     static void MainThreadFrames(int frames, std::int64_t nanoseconds) {
@@ -81,7 +81,7 @@ TEST_F(RuntimeProfileTest, TheTextRefreshesFiveTimesASecondWithTheDeviceAndCache
 }
 
 TEST_F(RuntimeProfileTest, TheBoxSitsUpperRightAndGrowsWithTheTextUsingTheSkinsOwnStyle) {
-    render::Screen::SetResolution(1920, 1080);
+    engine::Screen::SetResolution(1920, 1080);
     std::string text;
     for (int i = 0; i < 15; ++i) text += " line\n";
     profile->statsText = text;

@@ -13,7 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/Routine.h"
-#include "platform/render/Screen.h"
+#include "platform/core/Screen.h"
 #include "platform/sdk/admin/PlayFabAdminAPI.h"
 #include "platform/sdk/backend/PlayFabSettings.h"
 #include "platform/ui/GUI.h"
@@ -59,7 +59,7 @@ class TaskRuntimeFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Application::Reset();
-        render::Screen::Reset();
+        engine::Screen::Reset();
         ui::GUI::Reset();
         ui::RegisterUiTypes();
         engine::Application::SetPersistentDataPath((folder / "private").string());
@@ -77,7 +77,7 @@ protected:
         engine::PlayerPrefs::Close();
         playfab::PlayFabSettings::Reset();
         ui::GUI::Reset();
-        render::Screen::Reset();
+        engine::Screen::Reset();
     }
 
     static void Frame(float seconds = 1.0f) { engine::Application::RunFrame(seconds); }

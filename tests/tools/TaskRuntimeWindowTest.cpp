@@ -33,7 +33,8 @@ protected:
     static void Click(GUIDrawKind kind, const std::string& text) { ClickOn(Drawn(kind, text)); }
     // A click in the middle of a control (the fixed widths let neighbours overlap at its edges).
     static void ClickOn(const ui::GUIDrawCommand& c) {
-        input::Mouse::SetPosition({c.rect.x + c.rect.width / 2, static_cast<float>(render::Screen::height()) - (c.rect.y + c.rect.height / 2)});
+        input::Mouse::SetPosition({c.rect.x + c.rect.width / 2,
+                                   static_cast<float>(engine::Screen::height()) - (c.rect.y + c.rect.height / 2)});
         input::Mouse::PressButton(0);
         Frame();
         input::Mouse::ReleaseButton(0);
@@ -63,7 +64,7 @@ TEST_F(TaskRuntimeWindowTest, TheDataSetChoiceGivesWayToALabelWhileATaskRuns) {
     EXPECT_FALSE(Shown(GUIDrawKind::ToolbarButton, "美版內部"));
     EXPECT_FALSE(Shown(GUIDrawKind::Label, "資料讀取中"));
     EXPECT_TRUE(Shown(GUIDrawKind::ToolbarButton, "執行狀況"));
-    EXPECT_EQ(Drawn(GUIDrawKind::ToolbarButton, "執行狀況").fontSize, render::Screen::height() / 50);
+    EXPECT_EQ(Drawn(GUIDrawKind::ToolbarButton, "執行狀況").fontSize, engine::Screen::height() / 50);
     runtime->runningTaskCoroutineCount = 0;
 }
 

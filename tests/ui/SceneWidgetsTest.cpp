@@ -5,10 +5,10 @@
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectTemplate.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
 #include "platform/effects/PlayableGraph.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Screen.h"
 #include "platform/statemachine/StateMachine.h"
 #include "platform/tween/TweenAnimation.h"
 #include "ui/MyFPS.h"
@@ -99,7 +99,7 @@ public:
 };
 
 TEST_F(SceneWidgetsTest, ARectangleSwitchesItsTargetsByStrictOverlapWithTheMainCamera) {
-    render::Screen::SetResolution(1000, 1000);
+    engine::Screen::SetResolution(1000, 1000);
     auto* cam = engine::GameObject::Create("Camera");
     cam->SetTag("MainCamera");
     cam->AddComponent<render::Camera>();  // orthographic, half height 5: the view is -5..5

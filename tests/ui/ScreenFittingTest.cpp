@@ -3,8 +3,8 @@
 #include "foundation/UIShellHooks.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
-#include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
@@ -57,33 +57,33 @@ TEST_F(ScreenFittingTest, TheFitRateGoesFromTallPhonesToTablets) {
         float rate;
     } cases[] = {{1080, 1920, 0.0f}, {1536, 2048, 1.0f}, {1200, 1920, 1.0f / 3.0f}, {1920, 1080, 1.0f}, {720, 1600, 0.0f}};
     for (const auto& c : cases) {
-        render::Screen::SetResolution(c.width, c.height);
+        engine::Screen::SetResolution(c.width, c.height);
         EXPECT_NEAR(CanvasCoordinator::GetScreenSizeFitRate(), c.rate, 1e-5f) << c.width << "x" << c.height;
     }
     // The presentation reads the same rate through the foundation's hook once it is installed.
-    render::Screen::SetResolution(1200, 1920);
+    engine::Screen::SetResolution(1200, 1920);
     EXPECT_FLOAT_EQ(UIShellHooks::GetScreenSizeFitRate(), 0.0f);
     CanvasCoordinator::InstallFoundationScreenFitRate();
     EXPECT_NEAR(UIShellHooks::GetScreenSizeFitRate(), 1.0f / 3.0f, 1e-5f);
 }
 
 TEST_F(ScreenFittingTest, TheCoordinatorSetsItsScalersMatchWhenItWakes) {
-    render::Screen::SetResolution(1536, 2048);
+    engine::Screen::SetResolution(1536, 2048);
     auto* go = engine::GameObject::Create("Canvas");
     go->SetActive(false);
     auto* scaler = go->AddComponent<ui::CanvasScaler>();
     go->AddComponent<CanvasCoordinator>();
     go->SetActive(true);
     EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight(), 1.0f);
-    render::Screen::SetResolution(1080, 1920);  // later changes are not followed
+    engine::Screen::SetResolution(1080, 1920);  // later changes are not followed
     engine::Application::RunFrame(0.016f);
     EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight(), 1.0f);
     engine::GameObject::Create("Bare")->AddComponent<CanvasCoordinator>();  // no scaler: nothing
 }
 
 TEST_F(ScreenFittingTest, AFixedAreaCoversTheScreenOrTheSafeAreaWhateverItsParent) {
-    render::Screen::SetResolution(1080, 2340);
-    render::Screen::SetSafeArea({0, 90, 1080, 2100});
+    engine::Screen::SetResolution(1080, 2340);
+    engine::Screen::SetSafeArea({0, 90, 1080, 2100});
     ui::RectTransform* panel = Panel();
     auto* go = engine::GameObject::Create("Full", panel->transform());
     go->SetActive(false);
@@ -101,13 +101,13 @@ TEST_F(ScreenFittingTest, AFixedAreaCoversTheScreenOrTheSafeAreaWhateverItsParen
     // A new parent applies it again.
     auto* other = engine::GameObject::Create("Other", panel->transform()->parent())->AddComponent<ui::RectTransform>();
     other->SetSizeDelta({10, 10});
-    render::Screen::SetSafeArea({0, 0, 1080, 2000});
+    engine::Screen::SetSafeArea({0, 0, 1080, 2000});
     full->transform()->SetParent(other->transform(), false);
     ExpectArea(Covered(*full), {0, 0, 1080, 2000});
 }
 
 TEST_F(ScreenFittingTest, OutsidePlayModeAFixedAreaLeavesTheRectangleAlone) {
-    render::Screen::SetResolution(1080, 2340);
+    engine::Screen::SetResolution(1080, 2340);
     engine::Application::SetIsPlaying(false);
     ui::RectTransform* panel = Panel();
     auto* go = panel->gameObject();

@@ -6,8 +6,8 @@
 #include "platform/core/FieldCodec.h"
 #include "platform/core/FloatToInt.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
-#include "platform/render/Screen.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
 
@@ -56,8 +56,8 @@ std::shared_ptr<render::RenderTexture> AutoAssignRenderTexture::autoCreateTextur
     } else if (auto& pool = renderTexturePool(); !pool.empty()) {
         _autoCreateTexture = pool.back();
         pool.pop_back();
-    } else if (render::Screen::width() != 0 && render::Screen::height() != 0) {
-        _autoCreateTexture = NewTexture(render::Screen::width(), render::Screen::height());
+    } else if (engine::Screen::width() != 0 && engine::Screen::height() != 0) {
+        _autoCreateTexture = NewTexture(engine::Screen::width(), engine::Screen::height());
     }
     return _autoCreateTexture;
 }

@@ -24,9 +24,9 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Screen.h"
 #include "platform/input/PinchCamera.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Screen.h"
 #include "platform/statemachine/Variable.h"
 #include "platform/input/Touch.h"
 #include "foundation/IPlayerConfig.h"
@@ -311,7 +311,7 @@ TEST_F(InitializeTest, AutoFramingFitsTheCharactersUnlessAFingerIsDown) {
     world->StartBattle();
     camera->transform()->SetPosition({5.0f, 20.0f, 3.0f});
     for (const auto& [width, zoom] : {std::pair{2000, 5.0f}, std::pair{1500, 5.0f * (2.0f / 1.5f)}}) {
-        render::Screen::SetResolution(width, 1000);
+        engine::Screen::SetResolution(width, 1000);
         engine::Application::RunFrame(0.1f);
         ASSERT_TRUE(world->IsInBattle());
         EXPECT_NEAR(world->pinchCamera->Zoom(), zoom, 1e-4f) << width;
@@ -319,7 +319,7 @@ TEST_F(InitializeTest, AutoFramingFitsTheCharactersUnlessAFingerIsDown) {
     EXPECT_NEAR(camera->transform()->position().x, 0.0f, 1e-4f);
     EXPECT_NEAR(camera->transform()->position().z, 0.0f, 1e-4f);
 
-    render::Screen::SetResolution(2000, 1000);
+    engine::Screen::SetResolution(2000, 1000);
     input::Touch::FingerDown(0, {100.0f, 100.0f});
     engine::Application::RunFrame(0.1f);
     EXPECT_NEAR(world->pinchCamera->Zoom(), 5.0f * (2.0f / 1.5f), 1e-4f) << "left alone while a finger is down";
@@ -329,7 +329,7 @@ TEST_F(InitializeTest, AutoFramingFitsTheCharactersUnlessAFingerIsDown) {
     engine::Application::RunFrame(1.0f);
     EXPECT_NEAR(world->pinchCamera->Zoom(), 5.0f, 1e-4f);
     input::Touch::Reset();
-    render::Screen::Reset();
+    engine::Screen::Reset();
 }
 
 }  // namespace

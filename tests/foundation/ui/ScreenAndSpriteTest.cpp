@@ -11,8 +11,8 @@
 #include "platform/core/Errors.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
@@ -27,13 +27,13 @@ class ScreenAndSpriteTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Application::Reset();
-        render::Screen::Reset();
+        engine::Screen::Reset();
         ui::RegisterUiTypes();
         RegisterFoundationTypes();
     }
     void TearDown() override {
         engine::Application::Reset();
-        render::Screen::Reset();
+        engine::Screen::Reset();
     }
 };
 
@@ -51,7 +51,7 @@ TEST_F(ScreenAndSpriteTest, PortraitScreensMatchHeightBelowRatioOneAndAHalf) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-        render::Screen::SetResolution(c.width, c.height);
+        engine::Screen::SetResolution(c.width, c.height);
         auto* canvas = engine::GameObject::Create("Canvas");
         auto* scaler = canvas->AddComponent<ui::CanvasScaler>();
         scaler->SetMatchWidthOrHeight(0.5f);

@@ -2,6 +2,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
 #include "platform/input/CameraPlane.h"
 #include "platform/input/ConstrainToOrthographic.h"
@@ -9,7 +10,6 @@
 #include "platform/input/PinchCamera.h"
 #include "platform/input/Touch.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Screen.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ namespace {
 class TouchCameraTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        render::Screen::SetResolution(1000, 500);
+        engine::Screen::SetResolution(1000, 500);
         object = engine::GameObject::Create("Camera");
         object->transform()->SetPosition({0.0f, 20.0f, 0.0f});
         object->transform()->SetEulerAngles({90.0f, 0.0f, 0.0f});
@@ -27,7 +27,7 @@ protected:
     void TearDown() override {
         input::Touch::Reset();
         engine::Application::Reset();
-        render::Screen::Reset();
+        engine::Screen::Reset();
     }
     engine::GameObject* object = nullptr;
     render::Camera* camera = nullptr;

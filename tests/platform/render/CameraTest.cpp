@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <type_traits>
 
 #include <glm/geometric.hpp>
 
@@ -9,17 +10,18 @@
 #include "platform/core/Errors.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectTemplate.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/PipelineCameraData.h"
 #include "platform/render/RenderTypes.h"
-#include "platform/render/Screen.h"
 #include "support/VectorExpect.h"
 
 namespace {
 
+using engine::Screen;
 using render::Camera;
-using render::Screen;
 
 using testsupport::ExpectNear;
 
@@ -128,18 +130,11 @@ TEST_F(CameraTest, CamerasLoadFromTemplatesAndBadTextureSizesNameTheField) {
     }
 }
 
-TEST(ScreenTest, ResolutionAndSafeAreaAreSettingsClippedToTheScreen) {
-    render::Screen::Reset();
-    EXPECT_EQ(Screen::width(), 1080);
-    EXPECT_EQ(Screen::height(), 1920);
-    Screen::SetResolution(1080, 2340);
-    EXPECT_EQ(Screen::safeArea(), (render::Rect{0, 0, 1080, 2340}));
-    Screen::SetSafeArea({-10, 100, 2000, 2100});
-    EXPECT_EQ(Screen::safeArea(), (render::Rect{0, 100, 1080, 2100}));
-    Screen::SetResolution(0, -5);
-    EXPECT_EQ(Screen::width(), 1);
-    EXPECT_EQ(Screen::height(), 1);
-    Screen::Reset();
+TEST_F(CameraTest, TheRenderRectIsTheEngineRectRegisteredOnce) {
+    static_assert(std::is_same_v<render::Rect, engine::Rect>);
+    const engine::TypeInfo* rect = engine::TypeRegistry::BuiltIn().Find<render::Rect>();
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(engine::TypeRegistry::BuiltIn().Find("engine.Rect"), rect);
 }
 
 }  // namespace

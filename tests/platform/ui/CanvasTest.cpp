@@ -48,7 +48,7 @@ TEST_F(CanvasTest, ScalerMatchesWidthOrHeightInLogSpace) {
 }
 
 TEST_F(CanvasTest, OverlayCanvasCoversTheScreenAndScreenPointsMapIntoItsRectangles) {
-    render::Screen::SetResolution(1080, 2160);
+    engine::Screen::SetResolution(1080, 2160);
     ui::Canvas* canvas = MakeCanvas();
     auto* scaler = canvas->gameObject()->AddComponent<ui::CanvasScaler>();
     scaler->SetUiScaleMode(ui::CanvasScaler::ScaleMode::ScaleWithScreenSize);
@@ -66,7 +66,7 @@ TEST_F(CanvasTest, OverlayCanvasCoversTheScreenAndScreenPointsMapIntoItsRectangl
     ExpectNear(local, {100, 50});
     ExpectNear(ui::RectTransformUtility::WorldToScreenPoint(nullptr, panel->transform()->position()), {740, 1180});
     // A new screen size is followed on the next layout, and the panel keeps its place.
-    render::Screen::SetResolution(1080, 1080);
+    engine::Screen::SetResolution(1080, 1080);
     canvas->UpdateLayout();
     EXPECT_FLOAT_EQ(canvas->scaleFactor(), 2.0f);  // matched by width
     EXPECT_EQ(rect->rect().size(), glm::vec2(540, 540));

@@ -5,9 +5,9 @@
 
 #include "UiTestSupport.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Screen.h"
 #include "platform/input/Keyboard.h"
 #include "platform/input/Mouse.h"
-#include "platform/render/Screen.h"
 #include "platform/ui/GUI.h"
 #include "platform/ui/GUIDrawList.h"
 #include "platform/ui/GUIEvent.h"
@@ -50,7 +50,9 @@ protected:
     }
     static void Frame() { engine::Application::RunFrame(0.02f); }
     // Puts the pointer at GUI coordinates (origin top left).
-    static void PointAt(float x, float y) { input::Mouse::SetPosition({x, static_cast<float>(render::Screen::height()) - y}); }
+    static void PointAt(float x, float y) {
+        input::Mouse::SetPosition({x, static_cast<float>(engine::Screen::height()) - y});
+    }
     static void ClickAt(float x, float y) {
         PointAt(x, y);
         input::Mouse::PressButton(0);
@@ -264,7 +266,7 @@ TEST_F(GuiTest, LayoutScrollViewScrollsItsContentByTheWheelWithinRange) {
 }
 
 TEST_F(GuiTest, ScrollViewShowsBarsOnlyWhenTheViewDoesNotFitAndMapsClicksIntoIt) {
-    render::Screen::SetResolution(1920, 1080);
+    engine::Screen::SetResolution(1920, 1080);
     float innerHeight = 21 * 18;
     glm::vec2 scroll(0.0f);
     int clicks = 0;

@@ -8,7 +8,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/Screen.h"
+#include "platform/core/Screen.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiTypes.h"
 #include "support/VectorExpect.h"
@@ -22,12 +22,12 @@ class UiTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Application::Reset();
-        render::Screen::Reset();
+        engine::Screen::Reset();
         ui::RegisterUiTypes();
     }
     void TearDown() override {
         engine::Application::Reset();
-        render::Screen::Reset();
+        engine::Screen::Reset();
     }
     // A new object with a rectangle under `parent` (a root when null).
     static ui::RectTransform* MakeRect(const char* name, engine::Transform* parent = nullptr) {

@@ -20,9 +20,9 @@
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/Prefabs.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/render/Screen.h"
 #include "support/VectorExpect.h"
 
 namespace effecttest {
@@ -44,7 +44,7 @@ protected:
     void SetUp() override {
         engine::Application::Reset();
         engine::MainThreadQueue::SetMainThread();
-        render::Screen::Reset();
+        engine::Screen::Reset();
         RegisterBattleViewTypes();
         engine::Time::SetRealtimeClock([this] { return realNow; });
     }

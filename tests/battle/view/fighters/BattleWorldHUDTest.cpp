@@ -6,7 +6,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectTemplate.h"
-#include "platform/render/Screen.h"
+#include "platform/core/Screen.h"
 
 namespace Project::BattleModule {
 namespace {
@@ -37,7 +37,7 @@ class BattleWorldHUDTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Application::Reset();
-        render::Screen::Reset();
+        engine::Screen::Reset();
         RegisterBattleViewTypes();
         scene = engine::ObjectTemplate::FromJson(kHudScene);
         hud = scene->Instantiate()->GetComponent<BattleWorldHUD>();

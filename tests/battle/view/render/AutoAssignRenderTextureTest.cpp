@@ -3,8 +3,8 @@
 #include "battle/view/render/AutoAssignRenderTexture.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
-#include "platform/render/Screen.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
 
@@ -16,7 +16,7 @@ protected:
     void SetUp() override { AutoAssignRenderTexture::renderTexturePool().clear(); }
     void TearDown() override {
         AutoAssignRenderTexture::renderTexturePool().clear();
-        render::Screen::Reset();
+        engine::Screen::Reset();
         engine::Application::Reset();
     }
 
@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(AutoAssignRenderTextureTest, SharedTexturesReturnToThePoolAndAreReusedAtAnyScreenSize) {
-    render::Screen::SetResolution(540, 960);
+    engine::Screen::SetResolution(540, 960);
     auto* first = Make(AutoAssignRenderTexture::Source::Shared);
     first->gameObject()->SetActive(true);
     engine::Application::RunFrame(0.016f);  // Start finds the camera
@@ -51,7 +51,7 @@ TEST_F(AutoAssignRenderTextureTest, SharedTexturesReturnToThePoolAndAreReusedAtA
     EXPECT_FALSE(first->setToRawImage->renderTexture());
     EXPECT_EQ(AutoAssignRenderTexture::renderTexturePool().size(), 1u);
 
-    render::Screen::SetResolution(1080, 1920);
+    engine::Screen::SetResolution(1080, 1920);
     auto* second = Make(AutoAssignRenderTexture::Source::Shared);
     second->gameObject()->SetActive(true);
     EXPECT_EQ(second->setToRawImage->renderTexture(), texture);  // the same object, still 540 x 960
@@ -90,7 +90,7 @@ TEST_F(AutoAssignRenderTextureTest, CustomTexturesFollowTheirSizeAndAreNotPooled
 }
 
 TEST_F(AutoAssignRenderTextureTest, ASharedImageUnderACanvasScalerIsSizedToTheReferenceResolution) {
-    render::Screen::SetResolution(540, 960);
+    engine::Screen::SetResolution(540, 960);
     auto* canvas = engine::GameObject::Create("Canvas");
     auto* scaler = canvas->AddComponent<ui::CanvasScaler>();
     scaler->SetReferenceResolution({1080, 1920});
