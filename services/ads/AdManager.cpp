@@ -59,19 +59,19 @@ void AdManager::Initialize(std::vector<std::string> adUnitIds, PaidCallback onPa
         };
     };
     tokens_ = {
-        Rewarded::OnAdLoadedEvent().Add(bind(&AdManager::OnAdLoaded)),
-        Rewarded::OnAdLoadFailedEvent().Add(bind(&AdManager::OnAdLoadFailed)),
-        Rewarded::OnAdDisplayedEvent().Add([self](const std::string&, const maxsdk::AdInfo&) {
+        Rewarded::OnAdLoadedEvent().AddListener(bind(&AdManager::OnAdLoaded)),
+        Rewarded::OnAdLoadFailedEvent().AddListener(bind(&AdManager::OnAdLoadFailed)),
+        Rewarded::OnAdDisplayedEvent().AddListener([self](const std::string&, const maxsdk::AdInfo&) {
             if (AdManager* manager = self.get()) manager->timerStart_ = WallClock::UtcNow();
         }),
-        Rewarded::OnAdClickedEvent().Add([](const std::string&, const maxsdk::AdInfo&) {}),
-        Rewarded::OnAdRevenuePaidEvent().Add([self](const std::string& adUnitId, const maxsdk::AdInfo& adInfo) {
+        Rewarded::OnAdClickedEvent().AddListener([](const std::string&, const maxsdk::AdInfo&) {}),
+        Rewarded::OnAdRevenuePaidEvent().AddListener([self](const std::string& adUnitId, const maxsdk::AdInfo& adInfo) {
             AdManager* manager = self.get();
             if (manager && manager->onPaid_) manager->onPaid_(manager->placement_, adUnitId, adInfo);
         }),
-        Rewarded::OnAdHiddenEvent().Add(bind(&AdManager::OnAdHidden)),
-        Rewarded::OnAdDisplayFailedEvent().Add(bind(&AdManager::OnAdDisplayFailed)),
-        Rewarded::OnAdReceivedRewardEvent().Add(bind(&AdManager::OnAdReceivedReward)),
+        Rewarded::OnAdHiddenEvent().AddListener(bind(&AdManager::OnAdHidden)),
+        Rewarded::OnAdDisplayFailedEvent().AddListener(bind(&AdManager::OnAdDisplayFailed)),
+        Rewarded::OnAdReceivedRewardEvent().AddListener(bind(&AdManager::OnAdReceivedReward)),
     };
     isInitialized_ = true;
     LoadRewardedAd();
@@ -109,14 +109,14 @@ void AdManager::Update() {
 void AdManager::OnDestroyed() {
     const auto& events = tokens_;
     if (events.size() == 8) {
-        Rewarded::OnAdLoadedEvent().Remove(events[0]);
-        Rewarded::OnAdLoadFailedEvent().Remove(events[1]);
-        Rewarded::OnAdDisplayedEvent().Remove(events[2]);
-        Rewarded::OnAdClickedEvent().Remove(events[3]);
-        Rewarded::OnAdRevenuePaidEvent().Remove(events[4]);
-        Rewarded::OnAdHiddenEvent().Remove(events[5]);
-        Rewarded::OnAdDisplayFailedEvent().Remove(events[6]);
-        Rewarded::OnAdReceivedRewardEvent().Remove(events[7]);
+        Rewarded::OnAdLoadedEvent().RemoveListener(events[0]);
+        Rewarded::OnAdLoadFailedEvent().RemoveListener(events[1]);
+        Rewarded::OnAdDisplayedEvent().RemoveListener(events[2]);
+        Rewarded::OnAdClickedEvent().RemoveListener(events[3]);
+        Rewarded::OnAdRevenuePaidEvent().RemoveListener(events[4]);
+        Rewarded::OnAdHiddenEvent().RemoveListener(events[5]);
+        Rewarded::OnAdDisplayFailedEvent().RemoveListener(events[6]);
+        Rewarded::OnAdReceivedRewardEvent().RemoveListener(events[7]);
     }
     tokens_.clear();
     reloadsDue_.clear();

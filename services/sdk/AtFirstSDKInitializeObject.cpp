@@ -53,7 +53,7 @@ void AtFirstSDKInitializeObject::Start() {
 }
 
 void AtFirstSDKInitializeObject::OnDestroyed() {
-    if (adStartedToken_) maxsdk::MaxSdkCallbacks::OnSdkInitializedEvent().Remove(adStartedToken_);
+    if (adStartedToken_) maxsdk::MaxSdkCallbacks::OnSdkInitializedEvent().RemoveListener(adStartedToken_);
     Singleton::OnDestroyed();
 }
 
@@ -140,7 +140,7 @@ void AtFirstSDKInitializeObject::ReportWhenCrashReportingReady(std::exception_pt
 
 void AtFirstSDKInitializeObject::InitMAXSingularFBWithATT() {
     engine::Ref<AtFirstSDKInitializeObject> self(this);
-    adStartedToken_ = maxsdk::MaxSdkCallbacks::OnSdkInitializedEvent().Add([self](const maxsdk::SdkConfiguration&) {
+    adStartedToken_ = maxsdk::MaxSdkCallbacks::OnSdkInitializedEvent().AddListener([self](const maxsdk::SdkConfiguration&) {
         auto* component = self.get();
         if (!component) return;
         // Whatever the configuration says.

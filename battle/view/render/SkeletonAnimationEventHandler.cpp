@@ -23,7 +23,7 @@ void SkeletonAnimationEventHandler::InitializeAnimationEvents() {
     anim::SkeletonAnimation* skeleton = skeletonAnimation.get();
     if (!skeleton || subscribedTo_) return;
     subscribedTo_ = skeleton;
-    startToken_ = skeleton->state().Start.Add([this](anim::TrackEntry& entry) { OnAnimationStart(entry); });
+    startToken_ = skeleton->state().Start.AddListener([this](anim::TrackEntry& entry) { OnAnimationStart(entry); });
 }
 
 void SkeletonAnimationEventHandler::OnAnimationStart(anim::TrackEntry& entry) {
@@ -39,7 +39,7 @@ engine::Routine SkeletonAnimationEventHandler::InvokeAfterDelay(EngineEventWithD
 
 void SkeletonAnimationEventHandler::OnDestroy() {
     // The listener points at this handler: it must not outlive it.
-    if (anim::SkeletonAnimation* skeleton = subscribedTo_.get()) skeleton->state().Start.Remove(startToken_);
+    if (anim::SkeletonAnimation* skeleton = subscribedTo_.get()) skeleton->state().Start.RemoveListener(startToken_);
     subscribedTo_ = nullptr;
 }
 
