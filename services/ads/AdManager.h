@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/Singleton.h"
+#include "platform/core/Event.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/sdk/ads/MaxSdk.h"
 #include "services/WallClock.h"
@@ -69,7 +70,7 @@ private:
     int retryAttempt_ = 0;
     WallClock::TimePoint timerStart_ = WallClock::UtcNow();
     std::vector<double> reloadsDue_;
-    std::vector<int> tokens_;
+    std::vector<engine::Subscription> subscriptions_;
 };
 
 }  // namespace Project
