@@ -38,9 +38,7 @@ void TaskRuntime::ExecuteSchedule::Reflect(engine::TypeBuilder<ExecuteSchedule>&
 
 void TaskRuntime::Reflect(engine::TypeBuilder<TaskRuntime>& b) { b.Name(std::string(kTypeFullName)); }
 
-TaskRuntime::~TaskRuntime() {
-    if (quitHooked_) engine::Application::RemoveWantsToQuit(quitToken_);
-}
+TaskRuntime::~TaskRuntime() = default;
 
 void TaskRuntime::Start() {
     if (!settings) settings = TaskRuntimeSettings::Load();
@@ -63,8 +61,7 @@ void TaskRuntime::Start() {
     entityTokenExpiration = Now();
     quitFlag = 0;
     engine::Ref<TaskRuntime> self(this);
-    quitToken_ = engine::Application::AddWantsToQuit([self] { return !self || self->WantsToQuit(); });
-    quitHooked_ = true;
+    quitRequested_ = engine::Application::SubscribeWantsToQuit([self] { return !self || self->WantsToQuit(); });
 }
 
 void TaskRuntime::ApplyPendingDeletion() {

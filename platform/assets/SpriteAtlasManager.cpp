@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "platform/core/Event.h"
-
 namespace assets {
 namespace {
 
@@ -17,6 +15,10 @@ engine::Event<const std::string&, const SpriteAtlasManager::AtlasCallback&>& Atl
 int SpriteAtlasManager::AddAtlasRequested(AtlasRequested handler) { return AtlasRequestedEvent().AddListener(std::move(handler)); }
 
 void SpriteAtlasManager::RemoveAtlasRequested(int token) { AtlasRequestedEvent().RemoveListener(token); }
+
+engine::Subscription SpriteAtlasManager::SubscribeAtlasRequested(AtlasRequested handler) {
+    return AtlasRequestedEvent().Subscribe(std::move(handler));
+}
 
 bool SpriteAtlasManager::RequestAtlas(const std::string& tag, const AtlasCallback& callback) {
     const bool handled = !AtlasRequestedEvent().empty();

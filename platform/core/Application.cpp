@@ -83,6 +83,32 @@ std::filesystem::path DefaultDataPath() {
     return temp / "battlegame";
 }
 
+// A quit-request handler as a listener: it clears the flag to refuse, once refused, later
+// handlers are not asked.
+std::function<void(bool&)> QuitListener(std::function<bool()> handler) {
+    return [handler = std::move(handler)](bool& allowed) {
+        if (allowed && handler && !handler()) allowed = false;
+    };
+}
+
+// A log hook as a listener: a failing receiver must not break the log.
+std::function<void(const std::string&, const std::string&, LogMessageType)> LogListener(Application::LogMessageHandler handler) {
+    return [handler = std::move(handler)](const std::string& message, const std::string& stackTrace, LogMessageType type) {
+        if (!handler) return;
+        try {
+            handler(message, stackTrace, type);
+        } catch (...) {
+        }
+    };
+}
+
+LogHookState& HookedLogHooks() {
+    auto& hooks = LogHooks();
+    std::lock_guard lock(hooks.mutex);
+    if (hooks.sinkToken == 0) hooks.sinkToken = Debug::AddSink(DeliverLogMessage);
+    return hooks;
+}
+
 }  // namespace
 
 void Application::RunFrame(float dt) {
@@ -125,29 +151,20 @@ void Application::Quit() {
     Lifecycle::SendQuit();
 }
 
-int Application::AddWantsToQuit(std::function<bool()> handler) {
-    return State().wantsToQuit.AddListener([handler = std::move(handler)](bool& allowed) {
-        if (allowed && handler && !handler()) allowed = false;
-    });
+int Application::AddWantsToQuit(std::function<bool()> handler) { return State().wantsToQuit.AddListener(QuitListener(std::move(handler))); }
+
+Subscription Application::SubscribeWantsToQuit(std::function<bool()> handler) {
+    return State().wantsToQuit.Subscribe(QuitListener(std::move(handler)));
 }
 
 void Application::RemoveWantsToQuit(int token) { State().wantsToQuit.RemoveListener(token); }
 
 int Application::AddLogMessageReceived(LogMessageHandler handler) {
-    auto& hooks = LogHooks();
-    {
-        std::lock_guard lock(hooks.mutex);
-        if (hooks.sinkToken == 0) hooks.sinkToken = Debug::AddSink(DeliverLogMessage);
-    }
-    return hooks.received.AddListener([handler = std::move(handler)](const std::string& message, const std::string& stackTrace,
-                                                                     LogMessageType type) {
-        if (!handler) return;
-        try {
-            handler(message, stackTrace, type);
-        } catch (...) {
-            // a failing receiver must not break the log
-        }
-    });
+    return HookedLogHooks().received.AddListener(LogListener(std::move(handler)));
+}
+
+Subscription Application::SubscribeLogMessageReceived(LogMessageHandler handler) {
+    return HookedLogHooks().received.Subscribe(LogListener(std::move(handler)));
 }
 
 void Application::RemoveLogMessageReceived(int token) { LogHooks().received.RemoveListener(token); }

@@ -135,15 +135,25 @@ Scene* SceneManager::persistentScene() {
     return State().persistent.get();
 }
 
-int SceneManager::AddSceneLoaded(SceneLoaded callback) {
-    // A failing callback is logged and the others still run.
-    return State().sceneLoaded.AddListener([callback = std::move(callback)](Scene* scene, LoadSceneMode mode) {
+namespace {
+
+// A failing callback is logged and the others still run.
+SceneManager::SceneLoaded LoggingFailures(SceneManager::SceneLoaded callback) {
+    return [callback = std::move(callback)](Scene* scene, LoadSceneMode mode) {
         try {
             callback(scene, mode);
         } catch (const std::exception& e) {
             Debug::LogError(std::string("Exception in a scene-loaded callback: ") + e.what());
         }
-    });
+    };
+}
+
+}  // namespace
+
+int SceneManager::AddSceneLoaded(SceneLoaded callback) { return State().sceneLoaded.AddListener(LoggingFailures(std::move(callback))); }
+
+Subscription SceneManager::SubscribeSceneLoaded(SceneLoaded callback) {
+    return State().sceneLoaded.Subscribe(LoggingFailures(std::move(callback)));
 }
 
 void SceneManager::RemoveSceneLoaded(int token) { State().sceneLoaded.RemoveListener(token); }

@@ -74,6 +74,25 @@ TEST_F(ApplicationTest, RefusedQuitAsksNoLaterHandler) {
     Application::RemoveWantsToQuit(second);
 }
 
+TEST_F(ApplicationTest, SubscribedHooksLeaveWithTheirSubscriptions) {
+    int logged = 0;
+    {
+        Subscription quitRefused = Application::SubscribeWantsToQuit([] { return false; });
+        Subscription logSeen = Application::SubscribeLogMessageReceived([&](const std::string&, const std::string&, LogMessageType) { ++logged; });
+        Application::Quit();
+        EXPECT_FALSE(Application::isQuitting());
+        Debug::Log("seen");
+    }
+    Debug::Log("not seen");
+    EXPECT_EQ(logged, 1);
+    Application::Quit();
+    EXPECT_TRUE(Application::isQuitting());
+
+    Subscription outlived = Application::SubscribeWantsToQuit([] { return false; });
+    Application::Reset();  // the hooks go with the state; the subscription then does nothing
+    EXPECT_FALSE(outlived.active());
+}
+
 TEST_F(ApplicationTest, LogHookSeesMainThreadLinesOnly) {
     std::vector<std::pair<std::string, LogMessageType>> seen;
     const int token = Application::AddLogMessageReceived([&](const std::string& message, const std::string& stack, LogMessageType type) {

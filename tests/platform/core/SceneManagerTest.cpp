@@ -73,6 +73,16 @@ TEST_F(SceneManagerTest, LoadedCallbackRemovedDuringTheLoadIsNotCalledAndAFailin
     SceneManager::RemoveSceneLoaded(first);
 }
 
+TEST_F(SceneManagerTest, SubscribedLoadedCallbackLeavesWithItsSubscription) {
+    std::vector<std::string> loaded;
+    {
+        Subscription sub = SceneManager::SubscribeSceneLoaded([&](Scene* s, LoadSceneMode) { loaded.push_back(s->name()); });
+        SceneManager::LoadSceneFromJson("level", kLevel);
+    }
+    SceneManager::LoadSceneFromJson("after", R"({"objects": []})", LoadSceneMode::Additive);
+    EXPECT_EQ(loaded, (std::vector<std::string>{"level"}));
+}
+
 TEST_F(SceneManagerTest, BadDocumentUnloadsNothing) {
     Ref<GameObject> survivor(GameObject::Create("s"));
     EXPECT_THROW(SceneManager::LoadSceneFromJson("bad", R"({"objects": [{"name": 1}]})"), FormatError);
