@@ -9,6 +9,7 @@
 
 #include "login/LoginFlowData.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeBuilder.h"
@@ -198,7 +199,7 @@ private:
     std::shared_ptr<ILogin> login_;
     engine::Ref<engine::GameObject> currentBackground_;
     bool lookupRunning_ = false;
-    std::vector<int> buttonTokens_;
+    std::vector<engine::Subscription> buttonClicks_;
     std::vector<Rerun> reruns_;
     // The Android notification-permission request, polled once a frame while pending.
     std::unique_ptr<notifications::PermissionRequest> permission_;

@@ -157,7 +157,7 @@ void LoginBehavior::RegisterButton() {
                                                                          {btnFacebook.get(), &LoginBehavior::FacebookLogin},
                                                                          {btnGuest.get(), &LoginBehavior::GuestForceLogin}};
     for (const auto& [button, handler] : handlers)
-        buttonTokens_.push_back(button ? button->onClick().AddListener([this, handler = handler] { (this->*handler)(); }) : 0);
+        if (button) buttonClicks_.push_back(button->onClick().Subscribe([this, handler = handler] { (this->*handler)(); }));
     engine::GameObject* root = box_->messageBoxRoot.get();
     const bool wasActive = root && root->activeSelf();
     if (root) root->SetActive(true);
@@ -166,10 +166,7 @@ void LoginBehavior::RegisterButton() {
 }
 
 void LoginBehavior::UnregisterButton() {
-    ui::Button* buttons[] = {btnApple.get(), btnGoogle.get(), btnFacebook.get(), btnGuest.get()};
-    for (std::size_t i = 0; i < buttonTokens_.size() && i < std::size(buttons); ++i)
-        if (buttons[i]) buttons[i]->onClick().RemoveListener(buttonTokens_[i]);
-    buttonTokens_.clear();
+    buttonClicks_.clear();
     box_->UnregisterButtons();
 }
 

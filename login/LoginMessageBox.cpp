@@ -84,14 +84,13 @@ bool LoginMessageBox::isShown() const { return messageBoxRoot && messageBoxRoot-
 
 void LoginMessageBox::RegisterButtons() {
     UnregisterButtons();
-    if (btnConfirm) confirmToken_ = btnConfirm->onClick().AddListener([this] { onMessageBoxConfirmed(); });
-    if (btnCancel) cancelToken_ = btnCancel->onClick().AddListener([this] { onMessageBoxCanceled(); });
+    if (btnConfirm) confirmClicked_ = btnConfirm->onClick().Subscribe([this] { onMessageBoxConfirmed(); });
+    if (btnCancel) cancelClicked_ = btnCancel->onClick().Subscribe([this] { onMessageBoxCanceled(); });
 }
 
 void LoginMessageBox::UnregisterButtons() {
-    if (btnConfirm) btnConfirm->onClick().RemoveListener(confirmToken_);
-    if (btnCancel) btnCancel->onClick().RemoveListener(cancelToken_);
-    confirmToken_ = cancelToken_ = 0;
+    confirmClicked_.Reset();
+    cancelClicked_.Reset();
 }
 
 }  // namespace Project

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "login/LoginBehavior.h"
+#include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Button.h"
@@ -59,8 +60,8 @@ public:
 private:
     static void Close(engine::GameObject* root, Action& action);
 
-    int confirmToken_ = 0;
-    int cancelToken_ = 0;
+    engine::Subscription confirmClicked_;
+    engine::Subscription cancelClicked_;
 };
 
 }  // namespace Project

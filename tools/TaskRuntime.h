@@ -14,6 +14,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
 #include "platform/core/OrderedMap.h"
 #include "platform/core/Routine.h"
 #include "platform/core/TypeBuilder.h"
@@ -200,8 +201,7 @@ private:
     [[nodiscard]] std::string NextRunText(const ExecuteSchedule& schedule) const;
 
     int32_t server_ = -1;
-    int quitToken_ = 0;
-    bool quitHooked_ = false;
+    engine::Subscription quitRequested_;
     std::string signedInTitle_;
     LocalTime loadRetryAt_{};
     std::map<ExecuteSchedule*, bool> invalidReported_;

@@ -11,8 +11,7 @@ void MorvantToggle::Awake() {
     if (toggleType == EToggleType::Tweener) tweenPlayer_ = GetComponent<Project::TweenPlayer>();
     ui::Toggle* toggle = targetToggle_.get();
     if (!toggle) return;
-    toggle->onValueChanged().RemoveListener(listenerToken_);
-    listenerToken_ = toggle->onValueChanged().AddListener([self = engine::Ref<MorvantToggle>(this)](bool isOn) {
+    valueChanged_ = toggle->onValueChanged().Subscribe([self = engine::Ref<MorvantToggle>(this)](bool isOn) {
         if (self) self->OnValueChanged(isOn);
     });
     if (ui::ToggleGroup* group = toggle->group()) group->RegisterToggle(toggle);

@@ -49,7 +49,7 @@ private:
     engine::Ref<Project::TweenPlayer> tweenPlayer_;
     int32_t handlerId_ = 0;
     bool isTweenOn_ = false;
-    int listenerToken_ = 0;
+    engine::Subscription valueChanged_;
 };
 
 }  // namespace Project

@@ -89,25 +89,24 @@ void ScrollRectFixed::SetViewport(ui::RectTransform* value) {
 
 void ScrollRectFixed::ListenToBar(ui::Scrollbar* bar, int axis) {
     if (!bar) return;
-    barTokens_[axis] = bar->onValueChanged().AddListener([self = engine::Ref<ScrollRectFixed>(this), axis](float value) {
+    barSubscriptions_[axis] = bar->onValueChanged().Subscribe([self = engine::Ref<ScrollRectFixed>(this), axis](float value) {
         if (self) self->SetNormalizedPosition(value, axis);
     });
 }
 
-void ScrollRectFixed::StopListeningToBar(ui::Scrollbar* bar, int axis) {
-    if (bar) bar->onValueChanged().RemoveListener(barTokens_[axis]);
-    barTokens_[axis] = 0;
+void ScrollRectFixed::StopListeningToBar(int axis) {
+    barSubscriptions_[axis].Reset();
 }
 
 void ScrollRectFixed::SetHorizontalScrollbar(ui::Scrollbar* bar) {
-    StopListeningToBar(m_HorizontalScrollbar.get(), 0);
+    StopListeningToBar(0);
     m_HorizontalScrollbar = bar;
     ListenToBar(bar, 0);
     SetDirtyCaching();
 }
 
 void ScrollRectFixed::SetVerticalScrollbar(ui::Scrollbar* bar) {
-    StopListeningToBar(m_VerticalScrollbar.get(), 1);
+    StopListeningToBar(1);
     m_VerticalScrollbar = bar;
     ListenToBar(bar, 1);
     SetDirtyCaching();
@@ -485,8 +484,8 @@ void ScrollRectFixed::OnEnable() {
 
 void ScrollRectFixed::OnDisable() {
     ui::CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(this);
-    StopListeningToBar(m_HorizontalScrollbar.get(), 0);
-    StopListeningToBar(m_VerticalScrollbar.get(), 1);
+    StopListeningToBar(0);
+    StopListeningToBar(1);
     m_Dragging = false;
     m_Scrolling = false;
     m_HasRebuiltLayout = false;

@@ -172,7 +172,7 @@ private:
     void RecomputeBoxes();
     [[nodiscard]] float NormalizedPosition(int axis);
     void ListenToBar(ui::Scrollbar* bar, int axis);
-    void StopListeningToBar(ui::Scrollbar* bar, int axis);
+    void StopListeningToBar(int axis);
 
     engine::Ref<ui::RectTransform> m_Content;
     bool m_Horizontal = true;
@@ -212,7 +212,7 @@ private:
     engine::Ref<ui::RectTransform> m_VerticalScrollbarRect;
     ui::DrivenRectTransformTracker m_Tracker;
     std::array<glm::vec3, 4> m_Corners{};
-    int barTokens_[2] = {0, 0};
+    engine::Subscription barSubscriptions_[2];
 };
 
 }  // namespace Project

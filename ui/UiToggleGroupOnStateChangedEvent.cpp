@@ -18,17 +18,14 @@ void UiToggleGroupOnStateChangedEvent::OnEnter() {
     if (!toggleGroup_) toggleGroup_ = found;
     StopListening();
     for (ui::Toggle* toggle : toggleGroup_->GetToggles()) {
-        const int token = toggle->onValueChanged().AddListener([this](bool isOn) {
+        toggleList_.push_back(toggle->onValueChanged().Subscribe([this](bool isOn) {
             fsm::EventData::Shared().BoolData = isOn;
             if (isOn) eventTarget.Send(*this, sendEvent.name);
-        });
-        toggleList_.push_back({toggle, token});
+        }));
     }
 }
 
 void UiToggleGroupOnStateChangedEvent::StopListening() {
-    for (const Listening& l : toggleList_)
-        if (l.toggle) l.toggle->onValueChanged().RemoveListener(l.token);
     toggleList_.clear();
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/statemachine/Action.h"
 #include "platform/statemachine/ActionFields.h"
@@ -33,14 +34,10 @@ public:
     static void Reflect(engine::TypeBuilder<UiToggleGroupOnStateChangedEvent>& b);
 
 private:
-    struct Listening {
-        engine::Ref<ui::Toggle> toggle;
-        int token = 0;
-    };
     void StopListening();
 
     engine::Ref<MorvantToggleGroup> toggleGroup_;
-    std::vector<Listening> toggleList_;
+    std::vector<engine::Subscription> toggleList_;
 };
 
 }  // namespace Project

@@ -131,170 +131,186 @@ FighterMonitor* DealDamageSystem::MonitorOf(int fighter) const {
 }
 
 void DealDamageSystem::Visit(int request, DealDamage& hit) {
-    const int attacker = hit.attacker;
-    const int hitter = hit.hitter;
-    if (!BattleHelper::IsEntityFighterAndAlive(world, attacker) || !BattleHelper::IsEntityFighterAndAlive(world, hitter)) {
+    if (!BattleHelper::IsEntityFighterAndAlive(world, hit.attacker) || !BattleHelper::IsEntityFighterAndAlive(world, hit.hitter)) {
         InterveneRecords::MarkResolved(*removeIntervenePool, request, sharedData->updateSeparateCount);
         return;
     }
+    HitOutcome outcome = ResolveHit(request, hit);
+    ModifyDamage(request, hit, outcome);
+    if (!outcome.IsVoid()) ApplyToHP(hit, outcome);
+    ReportHit(request, hit, outcome);
+}
 
-    const bool isAttack = addonAttackPool->Has(request);
-    const bool isSkill = !isAttack && addonSkillPool->Has(request);
-    const bool attackerIsHero = tagHeroPool->Has(attacker);
-    const bool hitterIsHero = tagHeroPool->Has(hitter);
+DealDamageSystem::HitOutcome DealDamageSystem::ResolveHit(int request, DealDamage& hit) {
+    HitOutcome outcome;
+    outcome.attacker = hit.attacker;
+    outcome.hitter = hit.hitter;
+    outcome.isAttack = addonAttackPool->Has(request);
+    outcome.isSkill = !outcome.isAttack && addonSkillPool->Has(request);
+    outcome.attackerIsHero = tagHeroPool->Has(outcome.attacker);
+    outcome.hitterIsHero = tagHeroPool->Has(outcome.hitter);
 
-    bool dodged = false;
-    bool immune = false;
-    if (!hit.ignoreDodge && IsDodge(isAttack, hitter)) {
-        dodged = true;
+    if (!hit.ignoreDodge && IsDodge(outcome.isAttack, outcome.hitter)) {
+        outcome.dodged = true;
         hit.dodgeResult = true;
     }
-    if (!dodged && !hit.ignoreImmune && IsImmune(isAttack, hitter)) {
-        immune = true;
+    if (!outcome.dodged && !hit.ignoreImmune && IsImmune(outcome.isAttack, outcome.hitter)) {
+        outcome.immune = true;
         hit.immuneResult = true;
     }
 
     static const std::vector<float> kNoEnrage;
-    float P = 1.0f;
     const std::vector<float>* enrageTable = &kNoEnrage;
-    if (fighterPropertyPool->Has(attacker)) {
-        const Party party = fighterPropertyPool->Get(attacker).party;
+    if (fighterPropertyPool->Has(outcome.attacker)) {
+        const Party party = fighterPropertyPool->Get(outcome.attacker).party;
         if (party == Party::Player) {
-            P = sharedData->playerAdvantageMultiplier;
+            outcome.advantage = sharedData->playerAdvantageMultiplier;
             enrageTable = &sharedData->playerEnrageMultipliers;
         } else if (party == Party::Enemy) {
-            P = sharedData->enemyAdvantageMultiplier;
+            outcome.advantage = sharedData->enemyAdvantageMultiplier;
             enrageTable = &sharedData->enemyEnrageMultipliers;
         }
     }
-    const float E = EnrageFactor(sharedData->timeSinceStartup, *enrageTable);
+    outcome.enrage = EnrageFactor(sharedData->timeSinceStartup, *enrageTable);
+    return outcome;
+}
 
-    float W = 0.0f;  // would-be amount of a void hit
-    float D = 0.0f, B = 0.0f, R = 0.0f, K = 0.0f;
-    float absorbed = 0.0f;
-    float lost = 0.0f;
-    const bool isVoid = dodged || immune;
-    if (isVoid) {
+void DealDamageSystem::ModifyDamage(int request, DealDamage& hit, HitOutcome& outcome) {
+    const int attacker = outcome.attacker;
+    const int hitter = outcome.hitter;
+    const float P = outcome.advantage;
+    if (outcome.IsVoid()) {
         bool isCritical = false;
-        if (isAttack) {
+        if (outcome.isAttack) {
             float ideal = 0.0f;
             CalculateAttackDamage(request, attacker, hitter, hit.attackIgnoreDefence, isCritical, ideal);
             hit.criticalResult = isCritical;
-            W = P * ideal;
-        } else if (isSkill) {
+            outcome.wouldBe = P * ideal;
+        } else if (outcome.isSkill) {
             const float base = CalculateSkillDamage(request, attacker, hitter, isCritical);
             hit.criticalResult = isCritical;
-            W = P * base;
+            outcome.wouldBe = P * base;
         }
-    } else {
+        return;
+    }
+
+    float modified = 0.0f;
+    if (outcome.isAttack || outcome.isSkill) {
         float base = 0.0f;
         float ideal = 0.0f;
         float A = 0.0f;
         float M = 0.0f;
-        float modified = 0.0f;
-        if (isAttack || isSkill) {
-            bool isCritical = false;
-            if (isAttack) {
-                base = CalculateAttackDamage(request, attacker, hitter, hit.attackIgnoreDefence, isCritical, ideal);
-                A = GetAttackAggravation(request, hitter, hit.ignoreCategoryAggravation, hit.ignoreRangeAggravation);
-                M = GetAttackMitigation(request, hitter, hit.ignoreCategoryMitigation, hit.ignoreRangeMitigation);
-            } else {
-                base = CalculateSkillDamage(request, attacker, hitter, isCritical);
-                A = GetSkillAggravation(request, hitter, hit.ignoreCategoryAggravation, hit.ignoreRangeAggravation);
-                M = GetSkillMitigation(request, hitter, hit.ignoreCategoryMitigation, hit.ignoreRangeMitigation);
-            }
-            hit.criticalResult = isCritical;
-            const float C = ParameterValue("mitigation_max");
-            const float m = BattleMath::Min({M, 1.0f + A, C});
-            modified = base * BattleMath::Max(1.0f + A - m, 0.01f);
-            if (isAttack && P * ideal != P * base) D = P * (ideal - base) * BattleMath::Max(1.0f + A, 0.01f);
-            if (m > 0.0f) B = P * base * m;
+        bool isCritical = false;
+        if (outcome.isAttack) {
+            base = CalculateAttackDamage(request, attacker, hitter, hit.attackIgnoreDefence, isCritical, ideal);
+            A = GetAttackAggravation(request, hitter, hit.ignoreCategoryAggravation, hit.ignoreRangeAggravation);
+            M = GetAttackMitigation(request, hitter, hit.ignoreCategoryMitigation, hit.ignoreRangeMitigation);
+        } else {
+            base = CalculateSkillDamage(request, attacker, hitter, isCritical);
+            A = GetSkillAggravation(request, hitter, hit.ignoreCategoryAggravation, hit.ignoreRangeAggravation);
+            M = GetSkillMitigation(request, hitter, hit.ignoreCategoryMitigation, hit.ignoreRangeMitigation);
         }
-
-        const float resisted = CheckHitterDamageResistance(modified, request, attacker, hitter);
-        if (modified != resisted) R = P * (modified - resisted);
-        const float clamped = hit.ignoreDamageClamp ? resisted : CheckHitterBuffDamageClamp(resisted, hitter);
-        if (resisted != clamped) K = P * (resisted - clamped);
-
-        const float damageResult = BattleMath::Max(clamped, 1.0f);
-        hit.damageResult = damageResult;
-        float final = damageResult * P * E;
-        if (fighterValuePool->Has(hitter)) {
-            FighterValue& value = fighterValuePool->Get(hitter);
-            if (value.currentShield > 0.0f) {
-                absorbed = BattleMath::Min(value.currentShield, final);
-                value.currentShield -= absorbed;
-                final -= absorbed;
-            }
-            if (final > 0.0f) {
-                BuffDamageThresholdGuard* guard = thresholdGuardPool->Has(hitter) ? &thresholdGuardPool->Get(hitter) : nullptr;
-                if (guard != nullptr) final = BattleMath::Min(final, guard->currentDamageBudget);
-                const float oldHP = value.currentHP;
-                float newHP = BattleMath::Max(oldHP - std::trunc(final), 0.0f);
-                if (lockHPPool->Has(hitter)) {
-                    BuffLockHP& lock = lockHPPool->Get(hitter);
-                    if (newHP <= lock.resultMinimumHP) {
-                        newHP = lock.resultMinimumHP;
-                        lock.hasTriggered = true;
-                    }
-                }
-                lost = oldHP - newHP;
-                value.currentHP = newHP;
-                if (guard != nullptr) guard->currentDamageBudget -= lost;
-                if (isAttack) {
-                    value.recAttackAcceptCount += 1;
-                    value.recAttackDamagedValue += static_cast<double>(damageResult);
-                } else if (isSkill) {
-                    value.recSkillAcceptCount += 1;
-                    value.recSkillDamagedValue += static_cast<double>(damageResult);
-                }
-                if (SharedData::Logger* logger = sharedData->logger.get()) {
-                    if (tagPlayerPartyPool->Has(attacker)) {
-                        logger->playerTotalDamage += engine::TruncateToInt<int64_t>(damageResult);
-                    } else if (tagEnemyPartyPool->Has(attacker)) {
-                        logger->enemyTotalDamage += static_cast<double>(damageResult);
-                    }
-                }
-                hit.actualAppliedDamage = lost;
-            }
-        }
+        hit.criticalResult = isCritical;
+        const float C = ParameterValue("mitigation_max");
+        const float m = BattleMath::Min({M, 1.0f + A, C});
+        modified = base * BattleMath::Max(1.0f + A - m, 0.01f);
+        if (outcome.isAttack && P * ideal != P * base) outcome.defenceReduced = P * (ideal - base) * BattleMath::Max(1.0f + A, 0.01f);
+        if (m > 0.0f) outcome.buffReduced = P * base * m;
     }
 
+    const float resisted = CheckHitterDamageResistance(modified, request, attacker, hitter);
+    if (modified != resisted) outcome.resistanceReduced = P * (modified - resisted);
+    const float clamped = hit.ignoreDamageClamp ? resisted : CheckHitterBuffDamageClamp(resisted, hitter);
+    if (resisted != clamped) outcome.clampReduced = P * (resisted - clamped);
+    hit.damageResult = BattleMath::Max(clamped, 1.0f);
+}
+
+void DealDamageSystem::ApplyToHP(DealDamage& hit, HitOutcome& outcome) {
+    const int hitter = outcome.hitter;
+    if (!fighterValuePool->Has(hitter)) return;
+    const float damageResult = hit.damageResult;
+    float final = damageResult * outcome.advantage * outcome.enrage;
+    FighterValue& value = fighterValuePool->Get(hitter);
+    if (value.currentShield > 0.0f) {
+        outcome.absorbed = BattleMath::Min(value.currentShield, final);
+        value.currentShield -= outcome.absorbed;
+        final -= outcome.absorbed;
+    }
+    if (!(final > 0.0f)) return;
+    BuffDamageThresholdGuard* guard = thresholdGuardPool->Has(hitter) ? &thresholdGuardPool->Get(hitter) : nullptr;
+    if (guard != nullptr) final = BattleMath::Min(final, guard->currentDamageBudget);
+    const float oldHP = value.currentHP;
+    float newHP = BattleMath::Max(oldHP - std::trunc(final), 0.0f);
+    if (lockHPPool->Has(hitter)) {
+        BuffLockHP& lock = lockHPPool->Get(hitter);
+        if (newHP <= lock.resultMinimumHP) {
+            newHP = lock.resultMinimumHP;
+            lock.hasTriggered = true;
+        }
+    }
+    outcome.lost = oldHP - newHP;
+    value.currentHP = newHP;
+    if (guard != nullptr) guard->currentDamageBudget -= outcome.lost;
+    if (outcome.isAttack) {
+        value.recAttackAcceptCount += 1;
+        value.recAttackDamagedValue += static_cast<double>(damageResult);
+    } else if (outcome.isSkill) {
+        value.recSkillAcceptCount += 1;
+        value.recSkillDamagedValue += static_cast<double>(damageResult);
+    }
+    if (SharedData::Logger* logger = sharedData->logger.get()) {
+        if (tagPlayerPartyPool->Has(outcome.attacker)) {
+            logger->playerTotalDamage += engine::TruncateToInt<int64_t>(damageResult);
+        } else if (tagEnemyPartyPool->Has(outcome.attacker)) {
+            logger->enemyTotalDamage += static_cast<double>(damageResult);
+        }
+    }
+    hit.actualAppliedDamage = outcome.lost;
+}
+
+void DealDamageSystem::ReportHit(int request, const DealDamage& hit, const HitOutcome& outcome) {
+    const int attacker = outcome.attacker;
+    const int hitter = outcome.hitter;
+    const bool isVoid = outcome.IsVoid();
     dealDamageRegistrations.SendEvents(hit.name, attacker);
     acceptDamageRegistrations.SendEvents(hit.name, hitter);
 
     if (sharedData->battleWorldListener && tagCharacterPool->Has(hitter)) {
         const std::string characterId = fighterPropertyPool->Has(hitter) ? fighterPropertyPool->Get(hitter).characterId : "";
         sharedData->battleWorldListener->OnCharacterDamaged(hit.callbackTag, hitter, characterId,
-                                                            isVoid ? 0.0f : hit.damageResult, absorbed, isAttack,
-                                                            hit.criticalResult, hit.dodgeResult, hit.immuneResult);
+                                                            isVoid ? 0.0f : hit.damageResult, outcome.absorbed,
+                                                            outcome.isAttack, hit.criticalResult, hit.dodgeResult,
+                                                            hit.immuneResult);
     }
 
     FighterMonitor attackerSide;
     FighterMonitor hitterSide;
-    const float nullified = isVoid ? W : D + B + R + K + absorbed;
-    if (isAttack) {
-        (hitterIsHero ? attackerSide.AppliedAttackDamageToHero : attackerSide.AppliedAttackDamageToTroop) = lost;
-        (hitterIsHero ? attackerSide.NullifiedAttackDamageToHero : attackerSide.NullifiedAttackDamageToTroop) = nullified;
-        (attackerIsHero ? hitterSide.ReceivedAttackDamageFromHero : hitterSide.ReceivedAttackDamageFromTroop) = lost;
-    } else if (isSkill) {
-        (hitterIsHero ? attackerSide.AppliedSkillDamageToHero : attackerSide.AppliedSkillDamageToTroop) = lost;
-        (hitterIsHero ? attackerSide.NullifiedSkillDamageToHero : attackerSide.NullifiedSkillDamageToTroop) = nullified;
-        (attackerIsHero ? hitterSide.ReceivedSkillDamageFromHero : hitterSide.ReceivedSkillDamageFromTroop) = lost;
+    const float lost = outcome.lost;
+    const float nullified = isVoid ? outcome.wouldBe
+                                   : outcome.defenceReduced + outcome.buffReduced + outcome.resistanceReduced +
+                                         outcome.clampReduced + outcome.absorbed;
+    if (outcome.isAttack) {
+        (outcome.hitterIsHero ? attackerSide.AppliedAttackDamageToHero : attackerSide.AppliedAttackDamageToTroop) = lost;
+        (outcome.hitterIsHero ? attackerSide.NullifiedAttackDamageToHero : attackerSide.NullifiedAttackDamageToTroop) = nullified;
+        (outcome.attackerIsHero ? hitterSide.ReceivedAttackDamageFromHero : hitterSide.ReceivedAttackDamageFromTroop) = lost;
+    } else if (outcome.isSkill) {
+        (outcome.hitterIsHero ? attackerSide.AppliedSkillDamageToHero : attackerSide.AppliedSkillDamageToTroop) = lost;
+        (outcome.hitterIsHero ? attackerSide.NullifiedSkillDamageToHero : attackerSide.NullifiedSkillDamageToTroop) = nullified;
+        (outcome.attackerIsHero ? hitterSide.ReceivedSkillDamageFromHero : hitterSide.ReceivedSkillDamageFromTroop) = lost;
     }
-    if (dodged) {
+    if (outcome.dodged) {
         hitterSide.IsDodged = true;
-        hitterSide.DodgedDamage = W;
+        hitterSide.DodgedDamage = outcome.wouldBe;
     }
-    if (immune) {
+    if (outcome.immune) {
         hitterSide.IsImmune = true;
-        hitterSide.ImmuneDamage = W;
+        hitterSide.ImmuneDamage = outcome.wouldBe;
     }
-    hitterSide.DefenceReducedDamage = D;
-    hitterSide.BuffReducedDamage = B;
-    hitterSide.ResistanceReducedDamage = R;
-    hitterSide.ClampReducedDamage = K;
-    hitterSide.ShieldAbsorbedDamage = absorbed;
+    hitterSide.DefenceReducedDamage = outcome.defenceReduced;
+    hitterSide.BuffReducedDamage = outcome.buffReduced;
+    hitterSide.ResistanceReducedDamage = outcome.resistanceReduced;
+    hitterSide.ClampReducedDamage = outcome.clampReduced;
+    hitterSide.ShieldAbsorbedDamage = outcome.absorbed;
     if (FighterMonitor* monitor = MonitorOf(StatisticsOwner(attacker))) monitor->AddValue(attackerSide);
     if (FighterMonitor* monitor = MonitorOf(StatisticsOwner(hitter))) monitor->AddValue(hitterSide);
 

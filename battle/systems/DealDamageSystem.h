@@ -47,6 +47,39 @@ private:
     void BeforeWalk() override;
     void Visit(int request, DealDamage& hit) override;
 
+    // What one hit came to, filled in by the steps of Visit in order.
+    struct HitOutcome {
+        int attacker = -1;
+        int hitter = -1;
+        bool isAttack = false;  // the request carries AddonAttack
+        bool isSkill = false;   // not an attack, and the request carries AddonSkill
+        bool attackerIsHero = false;
+        bool hitterIsHero = false;
+        bool dodged = false;
+        bool immune = false;
+        float advantage = 1.0f;  // the attacker's party factor
+        float enrage = 1.0f;     // the attacker's party enrage factor at this battle time
+        // The amounts the monitors count, each already times the party factor.
+        float wouldBe = 0.0f;  // the amount a dodged or immune hit would have dealt
+        float defenceReduced = 0.0f;
+        float buffReduced = 0.0f;
+        float resistanceReduced = 0.0f;
+        float clampReduced = 0.0f;
+        float absorbed = 0.0f;  // taken by the shield
+        float lost = 0.0f;      // HP the hitter lost
+
+        [[nodiscard]] bool IsVoid() const noexcept { return dodged || immune; }
+    };
+    // Kinds of hit and sides, dodge and immune (consuming charges), party and enrage factors.
+    HitOutcome ResolveHit(int request, DealDamage& hit);
+    // Base damage and its critical roll, then aggravation and mitigation, resistance and clamps
+    // (a void hit: only what it would have dealt). Writes the critical and damage results.
+    void ModifyDamage(int request, DealDamage& hit, HitOutcome& outcome);
+    // Shield, threshold guard and lock-HP, the hitter's HP and its records, the battle logger.
+    void ApplyToHP(DealDamage& hit, HitOutcome& outcome);
+    // Intervene events, the listener's report, both sides' monitors; marks the request resolved.
+    void ReportHit(int request, const DealDamage& hit, const HitOutcome& outcome);
+
     // Which group of an aggravation or mitigation sum an aggregate belongs to.
     enum class ModifierGroup { Category, Range, Combined };
     // One aggregate a modifier sum may count.

@@ -48,7 +48,7 @@ void AssetManager::Awake() {
     auto init = Addressables::InitializeAsync();
     init.WaitForCompletion();
     Addressables::Release(init);
-    atlasHandlerToken_ = assets::SpriteAtlasManager::AddAtlasRequested(
+    atlasRequested_ = assets::SpriteAtlasManager::SubscribeAtlasRequested(
         [self = engine::Ref<AssetManager>(this)](const std::string& tag, const assets::SpriteAtlasManager::AtlasCallback& callback) {
             if (self) self->OnAtlasRequested(tag, callback);
         });
@@ -63,8 +63,7 @@ void AssetManager::Awake() {
 }
 
 void AssetManager::OnDestroyed() {
-    assets::SpriteAtlasManager::RemoveAtlasRequested(atlasHandlerToken_);
-    atlasHandlerToken_ = 0;
+    atlasRequested_.Reset();
     engine::ObjectTemplate::SetAssetResolver(nullptr);
     ReleaseAll();
     Singleton::OnDestroyed();

@@ -131,7 +131,7 @@ private:
 
     HandleTable singleAssetHandles = MakeTable();
     HandleTable multipleAssetHandles = MakeTable();
-    int atlasHandlerToken_ = 0;
+    engine::Subscription atlasRequested_;
 
     static HandleTable MakeTable() {
         HandleTable table;

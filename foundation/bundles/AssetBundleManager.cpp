@@ -58,7 +58,7 @@ bool PastDownloadPhase() {
 
 void AssetBundleManager::Awake() {
     assets::RuntimeProperties::Set(AssetBundleUtility::RuntimePathProperty, [] { return AssetBundleUtility::RuntimePath; });
-    atlasHandlerToken_ = assets::SpriteAtlasManager::AddAtlasRequested(
+    atlasRequested_ = assets::SpriteAtlasManager::SubscribeAtlasRequested(
         [self = engine::Ref<AssetBundleManager>(this)](const std::string& tag, const AtlasCallback& callback) {
             if (self) self->RequestAtlas(tag, callback);
         });
@@ -68,8 +68,7 @@ void AssetBundleManager::Awake() {
 
 void AssetBundleManager::OnDestroyed() {
     Singleton::OnDestroyed();
-    assets::SpriteAtlasManager::RemoveAtlasRequested(atlasHandlerToken_);
-    atlasHandlerToken_ = 0;
+    atlasRequested_.Reset();
 }
 
 // ---- initialisation ----

@@ -205,7 +205,7 @@ private:
     assets::AsyncOperationHandle<assets::Addressables::LocatorPtr> initHandler;
     bool shouldTriggerCleanCache = false;
     std::vector<assets::ResourceLocation> patchResourceLoacations;
-    int atlasHandlerToken_ = 0;
+    engine::Subscription atlasRequested_;
 };
 
 }  // namespace Project

@@ -19,15 +19,14 @@ void AutoScreenMatchMode::ApplyScreenMatch(ui::CanvasScaler& scaler, int screenW
 void AutoScreenMatchMode::Awake() {
     if (auto* scaler = gameObject()->GetComponent<ui::CanvasScaler>())
         ApplyScreenMatch(*scaler, engine::Screen::width(), engine::Screen::height());
-    sceneLoadedToken_ = engine::SceneManager::AddSceneLoaded(
+    sceneLoaded_ = engine::SceneManager::SubscribeSceneLoaded(
         [self = engine::Ref<AutoScreenMatchMode>(this)](engine::Scene*, engine::LoadSceneMode) {
             if (auto* mode = self.get()) mode->OnSceneLoaded();
         });
 }
 
 void AutoScreenMatchMode::OnDestroy() {
-    engine::SceneManager::RemoveSceneLoaded(sceneLoadedToken_);
-    sceneLoadedToken_ = 0;
+    sceneLoaded_.Reset();
 }
 
 void AutoScreenMatchMode::OnSceneLoaded() {

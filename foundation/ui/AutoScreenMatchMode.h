@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
 #include "platform/core/TypeBuilder.h"
 
 namespace ui {
@@ -28,7 +29,7 @@ public:
 private:
     void OnSceneLoaded();
 
-    int sceneLoadedToken_ = 0;
+    engine::Subscription sceneLoaded_;
 };
 
 }  // namespace Morvant::Tools

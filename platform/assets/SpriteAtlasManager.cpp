@@ -1,43 +1,33 @@
 #include "platform/assets/SpriteAtlasManager.h"
 
 #include <utility>
-#include <vector>
 
 namespace assets {
 namespace {
 
-struct Handlers {
-    int nextToken = 1;
-    std::vector<std::pair<int, SpriteAtlasManager::AtlasRequested>> list;
-};
-
-Handlers& Registered() {
-    static Handlers handlers;
-    return handlers;
+engine::Event<const std::string&, const SpriteAtlasManager::AtlasCallback&>& AtlasRequestedEvent() {
+    static engine::Event<const std::string&, const SpriteAtlasManager::AtlasCallback&> event;
+    return event;
 }
 
 }  // namespace
 
-int SpriteAtlasManager::AddAtlasRequested(AtlasRequested handler) {
-    auto& handlers = Registered();
-    const int token = handlers.nextToken++;
-    handlers.list.emplace_back(token, std::move(handler));
-    return token;
-}
+int SpriteAtlasManager::AddAtlasRequested(AtlasRequested handler) { return AtlasRequestedEvent().AddListener(std::move(handler)); }
 
-void SpriteAtlasManager::RemoveAtlasRequested(int token) {
-    std::erase_if(Registered().list, [token](const auto& entry) { return entry.first == token; });
+void SpriteAtlasManager::RemoveAtlasRequested(int token) { AtlasRequestedEvent().RemoveListener(token); }
+
+engine::Subscription SpriteAtlasManager::SubscribeAtlasRequested(AtlasRequested handler) {
+    return AtlasRequestedEvent().Subscribe(std::move(handler));
 }
 
 bool SpriteAtlasManager::RequestAtlas(const std::string& tag, const AtlasCallback& callback) {
-    const auto snapshot = Registered().list;  // a handler may unregister itself
-    for (const auto& [token, handler] : snapshot)
-        if (handler) handler(tag, callback);
-    return !snapshot.empty();
+    const bool handled = !AtlasRequestedEvent().empty();
+    AtlasRequestedEvent().Invoke(tag, callback);
+    return handled;
 }
 
-int SpriteAtlasManager::handlerCount() { return static_cast<int>(Registered().list.size()); }
+int SpriteAtlasManager::handlerCount() { return static_cast<int>(AtlasRequestedEvent().listenerCount()); }
 
-void SpriteAtlasManager::Reset() { Registered().list.clear(); }
+void SpriteAtlasManager::Reset() { AtlasRequestedEvent().RemoveAllListeners(); }
 
 }  // namespace assets

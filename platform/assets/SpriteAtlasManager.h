@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/assets/SpriteAtlas.h"
+#include "platform/core/Event.h"
 
 namespace assets {
 
@@ -20,6 +21,8 @@ public:
     // Returns a token for RemoveAtlasRequested.
     static int AddAtlasRequested(AtlasRequested handler);
     static void RemoveAtlasRequested(int token);
+    // The same handler, removed when the answered subscription goes.
+    [[nodiscard]] static engine::Subscription SubscribeAtlasRequested(AtlasRequested handler);
     // Raises the request; false when no handler is registered.
     static bool RequestAtlas(const std::string& tag, const AtlasCallback& callback);
     [[nodiscard]] static int handlerCount();

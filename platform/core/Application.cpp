@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <mutex>
 #include <system_error>
 
 #include "platform/core/Debug.h"
 #include "platform/core/EndOfFrame.h"
+#include "platform/core/Event.h"
 #include "platform/core/GuiPass.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Lifecycle.h"
@@ -36,8 +36,8 @@ struct AppState {
     std::string productName = "BattleGame";
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     std::vector<std::string> openedUrls;
-    std::map<int, std::function<bool()>> wantsToQuit;
-    int nextToken = 1;
+    // Each listener clears the flag to refuse; once refused, later ones are not asked.
+    Event<bool&> wantsToQuit;
 };
 
 // Settings are read by workers too (the telemetry and log paths), so they share one lock.
@@ -52,9 +52,8 @@ AppState& State() {
 }
 
 struct LogHookState {
-    std::mutex mutex;
-    std::map<int, Application::LogMessageHandler> handlers;
-    int nextToken = 1;
+    std::mutex mutex;  // guards sinkToken
+    Event<const std::string&, const std::string&, LogMessageType> received;
     int sinkToken = 0;
 };
 
@@ -67,23 +66,11 @@ thread_local bool insideLogHandler = false;
 
 void DeliverLogMessage(LogType type, const std::string& text) {
     if (insideLogHandler || !MainThreadQueue::IsMainThread()) return;
-    std::vector<Application::LogMessageHandler> handlers;
-    {
-        auto& hooks = LogHooks();
-        std::lock_guard lock(hooks.mutex);
-        for (const auto& [token, handler] : hooks.handlers) handlers.push_back(handler);
-    }
     const LogMessageType kind = type == LogType::Error     ? LogMessageType::Error
                                 : type == LogType::Warning ? LogMessageType::Warning
                                                            : LogMessageType::Log;
     insideLogHandler = true;
-    for (const auto& handler : handlers) {
-        try {
-            handler(text, std::string(), kind);
-        } catch (...) {
-            // a failing receiver must not break the log
-        }
-    }
+    LogHooks().received.Invoke(text, std::string(), kind);
     insideLogHandler = false;
 }
 
@@ -94,6 +81,32 @@ std::filesystem::path DefaultDataPath() {
     auto temp = std::filesystem::temp_directory_path(ec);
     if (ec) temp = "/tmp";
     return temp / "battlegame";
+}
+
+// A quit-request handler as a listener: it clears the flag to refuse, once refused, later
+// handlers are not asked.
+std::function<void(bool&)> QuitListener(std::function<bool()> handler) {
+    return [handler = std::move(handler)](bool& allowed) {
+        if (allowed && handler && !handler()) allowed = false;
+    };
+}
+
+// A log hook as a listener: a failing receiver must not break the log.
+std::function<void(const std::string&, const std::string&, LogMessageType)> LogListener(Application::LogMessageHandler handler) {
+    return [handler = std::move(handler)](const std::string& message, const std::string& stackTrace, LogMessageType type) {
+        if (!handler) return;
+        try {
+            handler(message, stackTrace, type);
+        } catch (...) {
+        }
+    };
+}
+
+LogHookState& HookedLogHooks() {
+    auto& hooks = LogHooks();
+    std::lock_guard lock(hooks.mutex);
+    if (hooks.sinkToken == 0) hooks.sinkToken = Debug::AddSink(DeliverLogMessage);
+    return hooks;
 }
 
 }  // namespace
@@ -123,14 +136,13 @@ void Application::SendPause(bool paused) { Lifecycle::SendPause(paused); }
 void Application::SendFocus(bool hasFocus) { Lifecycle::SendFocus(hasFocus); }
 
 void Application::Quit() {
-    std::vector<std::function<bool()>> handlers;
     {
         std::lock_guard lock(StateMutex());
         if (State().quitting) return;
-        for (const auto& [token, handler] : State().wantsToQuit) handlers.push_back(handler);
     }
-    for (const auto& handler : handlers)
-        if (handler && !handler()) return;
+    bool allowed = true;
+    State().wantsToQuit.Invoke(allowed);
+    if (!allowed) return;
     {
         std::lock_guard lock(StateMutex());
         if (State().quitting) return;
@@ -139,32 +151,23 @@ void Application::Quit() {
     Lifecycle::SendQuit();
 }
 
-int Application::AddWantsToQuit(std::function<bool()> handler) {
-    std::lock_guard lock(StateMutex());
-    const int token = State().nextToken++;
-    State().wantsToQuit.emplace(token, std::move(handler));
-    return token;
+int Application::AddWantsToQuit(std::function<bool()> handler) { return State().wantsToQuit.AddListener(QuitListener(std::move(handler))); }
+
+Subscription Application::SubscribeWantsToQuit(std::function<bool()> handler) {
+    return State().wantsToQuit.Subscribe(QuitListener(std::move(handler)));
 }
 
-void Application::RemoveWantsToQuit(int token) {
-    std::lock_guard lock(StateMutex());
-    State().wantsToQuit.erase(token);
-}
+void Application::RemoveWantsToQuit(int token) { State().wantsToQuit.RemoveListener(token); }
 
 int Application::AddLogMessageReceived(LogMessageHandler handler) {
-    auto& hooks = LogHooks();
-    std::lock_guard lock(hooks.mutex);
-    if (hooks.sinkToken == 0) hooks.sinkToken = Debug::AddSink(DeliverLogMessage);
-    const int token = hooks.nextToken++;
-    hooks.handlers.emplace(token, std::move(handler));
-    return token;
+    return HookedLogHooks().received.AddListener(LogListener(std::move(handler)));
 }
 
-void Application::RemoveLogMessageReceived(int token) {
-    auto& hooks = LogHooks();
-    std::lock_guard lock(hooks.mutex);
-    hooks.handlers.erase(token);
+Subscription Application::SubscribeLogMessageReceived(LogMessageHandler handler) {
+    return HookedLogHooks().received.Subscribe(LogListener(std::move(handler)));
 }
+
+void Application::RemoveLogMessageReceived(int token) { LogHooks().received.RemoveListener(token); }
 
 bool Application::isQuitting() {
     std::lock_guard lock(StateMutex());

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Event.h"
+
 namespace engine {
 
 enum class RuntimePlatform {
@@ -41,12 +43,15 @@ public:
     // A quit-request handler answers false to refuse the quit. Returns a token for removal.
     static int AddWantsToQuit(std::function<bool()> handler);
     static void RemoveWantsToQuit(int token);
+    // The same handler, removed when the answered subscription goes.
+    [[nodiscard]] static Subscription SubscribeWantsToQuit(std::function<bool()> handler);
 
     // Messages of the engine log written on the main thread, as (message, stack trace, type);
     // the stack trace is empty. Lines written by other threads, or by a handler, are not passed.
     using LogMessageHandler = std::function<void(const std::string& message, const std::string& stackTrace, LogMessageType type)>;
     static int AddLogMessageReceived(LogMessageHandler handler);
     static void RemoveLogMessageReceived(int token);
+    [[nodiscard]] static Subscription SubscribeLogMessageReceived(LogMessageHandler handler);
 
     [[nodiscard]] static RuntimePlatform platform();
     static void SetPlatform(RuntimePlatform platform);

@@ -1,7 +1,5 @@
 #include "platform/core/SceneEvent.h"
 
-#include <algorithm>
-
 #include "platform/core/Debug.h"
 #include "platform/core/MethodLookup.h"
 #include "platform/core/TypeRegistry.h"
@@ -14,18 +12,8 @@ void SceneEventCall::Reflect(TypeBuilder<SceneEventCall>& b) {
     b.Field("method", &SceneEventCall::method);
 }
 
-int SceneEvent::AddListener(std::function<void()> listener) {
-    listeners_.push_back({++lastToken_, std::move(listener)});
-    return lastToken_;
-}
-
-void SceneEvent::RemoveListener(int token) {
-    std::erase_if(listeners_, [token](const Listener& l) { return l.token == token; });
-}
-
 void SceneEvent::Invoke() const {
     const auto calls = calls_;
-    const auto listeners = listeners_;
     for (const SceneEventCall& call : calls) {
         Component* target = call.target.get();
         if (!target) continue;
@@ -37,8 +25,7 @@ void SceneEvent::Invoke() const {
         }
         method->invoke(self, {});
     }
-    for (const Listener& l : listeners)
-        if (l.call) l.call();
+    listeners_.Invoke();
 }
 
 void SceneEvent::Reflect(TypeBuilder<SceneEvent>& b) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeBuilder.h"
 
@@ -22,29 +23,25 @@ struct SceneEventCall {
 // A scene event ("engine.SceneEvent"): the calls wired in the scene (field calls), then the
 // listeners added at run time, invoked in that order. A call whose target is destroyed is
 // skipped; one whose target's type lacks the method is skipped with a warning. Listeners
-// added or removed during Invoke take effect from the next one.
+// follow engine::Event's rule for changes during Invoke, counted from the end of the wired calls.
 class SceneEvent {
 public:
     void AddCall(Component* target, std::string method) { calls_.push_back({Ref<Component>(target), std::move(method)}); }
     [[nodiscard]] const std::vector<SceneEventCall>& calls() const noexcept { return calls_; }
 
     // A token for RemoveListener.
-    int AddListener(std::function<void()> listener);
-    void RemoveListener(int token);
-    [[nodiscard]] std::size_t listenerCount() const noexcept { return listeners_.size(); }
+    int AddListener(std::function<void()> listener) { return listeners_.AddListener(std::move(listener)); }
+    bool RemoveListener(int token) { return listeners_.RemoveListener(token); }
+    [[nodiscard]] Subscription Subscribe(std::function<void()> listener) { return listeners_.Subscribe(std::move(listener)); }
+    [[nodiscard]] std::size_t listenerCount() const { return listeners_.listenerCount(); }
 
     void Invoke() const;
 
     static void Reflect(TypeBuilder<SceneEvent>& b);
 
 private:
-    struct Listener {
-        int token;
-        std::function<void()> call;
-    };
     std::vector<SceneEventCall> calls_;
-    std::vector<Listener> listeners_;
-    int lastToken_ = 0;
+    Event<> listeners_;
 };
 
 }  // namespace engine

@@ -7,10 +7,10 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Lifecycle.h"
 #include "platform/core/ObjectDocument.h"
-#include "platform/core/OrderedMap.h"
 #include "platform/core/Scene.h"
 
 namespace engine {
@@ -21,8 +21,7 @@ struct SceneState {
     std::unique_ptr<Scene> persistent;
     Scene* active = nullptr;
     int nextHandle = 1;
-    OrderedMap<int, SceneManager::SceneLoaded> loadedCallbacks;
-    int nextToken = 1;
+    Event<Scene*, LoadSceneMode> sceneLoaded;
     std::unordered_map<std::string, std::string> documents;
 };
 
@@ -92,15 +91,7 @@ Scene* SceneManager::LoadSceneFromJson(std::string name, std::string_view json, 
         for (Scene* o : old) UnloadScene(o);
     }
     document.Build(nullptr, scene, false);
-    std::vector<SceneLoaded> callbacks;
-    for (const auto& [token, callback] : s.loadedCallbacks) callbacks.push_back(callback);
-    for (const auto& callback : callbacks) {
-        try {
-            callback(scene, mode);
-        } catch (const std::exception& e) {
-            Debug::LogError(std::string("Exception in a scene-loaded callback: ") + e.what());
-        }
-    }
+    s.sceneLoaded.Invoke(scene, mode);
     return scene;
 }
 
@@ -144,14 +135,28 @@ Scene* SceneManager::persistentScene() {
     return State().persistent.get();
 }
 
-int SceneManager::AddSceneLoaded(SceneLoaded callback) {
-    auto& s = State();
-    const int token = s.nextToken++;
-    s.loadedCallbacks.set(token, std::move(callback));
-    return token;
+namespace {
+
+// A failing callback is logged and the others still run.
+SceneManager::SceneLoaded LoggingFailures(SceneManager::SceneLoaded callback) {
+    return [callback = std::move(callback)](Scene* scene, LoadSceneMode mode) {
+        try {
+            callback(scene, mode);
+        } catch (const std::exception& e) {
+            Debug::LogError(std::string("Exception in a scene-loaded callback: ") + e.what());
+        }
+    };
 }
 
-void SceneManager::RemoveSceneLoaded(int token) { State().loadedCallbacks.erase(token); }
+}  // namespace
+
+int SceneManager::AddSceneLoaded(SceneLoaded callback) { return State().sceneLoaded.AddListener(LoggingFailures(std::move(callback))); }
+
+Subscription SceneManager::SubscribeSceneLoaded(SceneLoaded callback) {
+    return State().sceneLoaded.Subscribe(LoggingFailures(std::move(callback)));
+}
+
+void SceneManager::RemoveSceneLoaded(int token) { State().sceneLoaded.RemoveListener(token); }
 
 namespace {
 
@@ -181,7 +186,7 @@ void Lifecycle::ResetScenes() {
     s.loaded.clear();
     s.persistent.reset();
     s.active = nullptr;
-    s.loadedCallbacks.clear();
+    s.sceneLoaded.RemoveAllListeners();
     s.documents.clear();
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Event.h"
+
 namespace engine {
 
 class Scene;
@@ -49,6 +51,8 @@ public:
     // Subscribes to scene loads; returns a token for RemoveSceneLoaded.
     static int AddSceneLoaded(SceneLoaded callback);
     static void RemoveSceneLoaded(int token);
+    // The same callback, removed when the answered subscription goes.
+    [[nodiscard]] static Subscription SubscribeSceneLoaded(SceneLoaded callback);
 };
 
 }  // namespace engine

@@ -81,9 +81,9 @@ public:
     [[nodiscard]] engine::Object* GetReferenceValue(const std::string& name, bool& valid) const;
     void ClearReferenceValue(const std::string& name);
 
-    int AddStopped(Stopped listener) { return stopped_.Add(std::move(listener)); }
-    bool RemoveStopped(int token) { return stopped_.Remove(token); }
-    [[nodiscard]] std::size_t stoppedListenerCount() const noexcept { return stopped_.size(); }
+    int AddStopped(Stopped listener) { return stopped_.AddListener(std::move(listener)); }
+    bool RemoveStopped(int token) { return stopped_.RemoveListener(token); }
+    [[nodiscard]] std::size_t stoppedListenerCount() const { return stopped_.listenerCount(); }
 
     void OnEnable() override;
     void OnDisable() override;

@@ -13,13 +13,11 @@ namespace ui {
 IScrollView* RecyclingScroller::scrollView() const { return gameObject()->GetComponent<IScrollView>(); }
 
 void RecyclingScroller::OnEnable() {
-    if (IScrollView* view = scrollView())
-        listenerToken_ = view->scrollValueChanged().AddListener([this](glm::vec2) { Refresh(); });
+    if (IScrollView* view = scrollView()) scrolled_ = view->scrollValueChanged().Subscribe([this](glm::vec2) { Refresh(); });
 }
 
 void RecyclingScroller::OnDisable() {
-    if (IScrollView* view = scrollView()) view->scrollValueChanged().RemoveListener(listenerToken_);
-    listenerToken_ = 0;
+    scrolled_.Reset();
 }
 
 float RecyclingScroller::viewSize() const {

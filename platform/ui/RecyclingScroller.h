@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/ui/ScrollerCellView.h"
@@ -67,7 +68,7 @@ private:
     std::vector<float> offsets_;  // start of each row, then the total length
     std::vector<engine::Ref<ScrollerCellView>> active_;
     std::vector<engine::Ref<ScrollerCellView>> recycled_;
-    int listenerToken_ = 0;
+    engine::Subscription scrolled_;
     bool refreshing_ = false;
 };
 

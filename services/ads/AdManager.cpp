@@ -58,21 +58,20 @@ void AdManager::Initialize(std::vector<std::string> adUnitIds, PaidCallback onPa
             if (AdManager* manager = self.get()) (manager->*method)(args...);
         };
     };
-    tokens_ = {
-        Rewarded::OnAdLoadedEvent().Add(bind(&AdManager::OnAdLoaded)),
-        Rewarded::OnAdLoadFailedEvent().Add(bind(&AdManager::OnAdLoadFailed)),
-        Rewarded::OnAdDisplayedEvent().Add([self](const std::string&, const maxsdk::AdInfo&) {
-            if (AdManager* manager = self.get()) manager->timerStart_ = engine::WallClock::UtcNow();
-        }),
-        Rewarded::OnAdClickedEvent().Add([](const std::string&, const maxsdk::AdInfo&) {}),
-        Rewarded::OnAdRevenuePaidEvent().Add([self](const std::string& adUnitId, const maxsdk::AdInfo& adInfo) {
-            AdManager* manager = self.get();
-            if (manager && manager->onPaid_) manager->onPaid_(manager->placement_, adUnitId, adInfo);
-        }),
-        Rewarded::OnAdHiddenEvent().Add(bind(&AdManager::OnAdHidden)),
-        Rewarded::OnAdDisplayFailedEvent().Add(bind(&AdManager::OnAdDisplayFailed)),
-        Rewarded::OnAdReceivedRewardEvent().Add(bind(&AdManager::OnAdReceivedReward)),
-    };
+    subscriptions_.clear();
+    subscriptions_.push_back(Rewarded::OnAdLoadedEvent().Subscribe(bind(&AdManager::OnAdLoaded)));
+    subscriptions_.push_back(Rewarded::OnAdLoadFailedEvent().Subscribe(bind(&AdManager::OnAdLoadFailed)));
+    subscriptions_.push_back(Rewarded::OnAdDisplayedEvent().Subscribe([self](const std::string&, const maxsdk::AdInfo&) {
+        if (AdManager* manager = self.get()) manager->timerStart_ = engine::WallClock::UtcNow();
+    }));
+    subscriptions_.push_back(Rewarded::OnAdClickedEvent().Subscribe([](const std::string&, const maxsdk::AdInfo&) {}));
+    subscriptions_.push_back(Rewarded::OnAdRevenuePaidEvent().Subscribe([self](const std::string& adUnitId, const maxsdk::AdInfo& adInfo) {
+        AdManager* manager = self.get();
+        if (manager && manager->onPaid_) manager->onPaid_(manager->placement_, adUnitId, adInfo);
+    }));
+    subscriptions_.push_back(Rewarded::OnAdHiddenEvent().Subscribe(bind(&AdManager::OnAdHidden)));
+    subscriptions_.push_back(Rewarded::OnAdDisplayFailedEvent().Subscribe(bind(&AdManager::OnAdDisplayFailed)));
+    subscriptions_.push_back(Rewarded::OnAdReceivedRewardEvent().Subscribe(bind(&AdManager::OnAdReceivedReward)));
     isInitialized_ = true;
     LoadRewardedAd();
 }
@@ -107,18 +106,7 @@ void AdManager::Update() {
 }
 
 void AdManager::OnDestroyed() {
-    const auto& events = tokens_;
-    if (events.size() == 8) {
-        Rewarded::OnAdLoadedEvent().Remove(events[0]);
-        Rewarded::OnAdLoadFailedEvent().Remove(events[1]);
-        Rewarded::OnAdDisplayedEvent().Remove(events[2]);
-        Rewarded::OnAdClickedEvent().Remove(events[3]);
-        Rewarded::OnAdRevenuePaidEvent().Remove(events[4]);
-        Rewarded::OnAdHiddenEvent().Remove(events[5]);
-        Rewarded::OnAdDisplayFailedEvent().Remove(events[6]);
-        Rewarded::OnAdReceivedRewardEvent().Remove(events[7]);
-    }
-    tokens_.clear();
+    subscriptions_.clear();
     reloadsDue_.clear();
     Singleton::OnDestroyed();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/Singleton.h"
+#include "platform/core/Event.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/core/WallClock.h"
 #include "platform/sdk/ads/MaxSdk.h"
@@ -69,7 +70,7 @@ private:
     int retryAttempt_ = 0;
     engine::WallClock::TimePoint timerStart_ = engine::WallClock::UtcNow();
     std::vector<double> reloadsDue_;
-    std::vector<int> tokens_;
+    std::vector<engine::Subscription> subscriptions_;
 };
 
 }  // namespace Project

@@ -21,15 +21,14 @@ void ApplicationLifeCycle::Awake() {
 
 void ApplicationLifeCycle::OnEnable() {
     engine::Ref<ApplicationLifeCycle> self(this);
-    logToken_ = engine::Application::AddLogMessageReceived(
+    logReceived_ = engine::Application::SubscribeLogMessageReceived(
         [self](const std::string& message, const std::string& stackTrace, engine::LogMessageType type) {
             if (auto* component = self.get()) component->HandleLog(message, stackTrace, type);
         });
 }
 
 void ApplicationLifeCycle::OnDisable() {
-    if (logToken_) engine::Application::RemoveLogMessageReceived(logToken_);
-    logToken_ = 0;
+    logReceived_.Reset();
 }
 
 void ApplicationLifeCycle::OnApplicationFocus(bool hasFocus) {

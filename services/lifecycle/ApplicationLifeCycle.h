@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "foundation/Singleton.h"
+#include "platform/core/Event.h"
 #include "platform/core/TypeBuilder.h"
 #include "services/lifecycle/IApplicationLifeCycle.h"
 
@@ -43,7 +44,7 @@ protected:
 
 private:
     std::shared_ptr<IApplicationLifeCycle> receiver_;
-    int logToken_ = 0;
+    engine::Subscription logReceived_;
 };
 
 }  // namespace Project

@@ -53,7 +53,7 @@ void AtFirstSDKInitializeObject::Start() {
 }
 
 void AtFirstSDKInitializeObject::OnDestroyed() {
-    if (adStartedToken_) maxsdk::MaxSdkCallbacks::OnSdkInitializedEvent().Remove(adStartedToken_);
+    adStarted_.Reset();
     Singleton::OnDestroyed();
 }
 
@@ -140,7 +140,7 @@ void AtFirstSDKInitializeObject::ReportWhenCrashReportingReady(std::exception_pt
 
 void AtFirstSDKInitializeObject::InitMAXSingularFBWithATT() {
     engine::Ref<AtFirstSDKInitializeObject> self(this);
-    adStartedToken_ = maxsdk::MaxSdkCallbacks::OnSdkInitializedEvent().Add([self](const maxsdk::SdkConfiguration&) {
+    adStarted_ = maxsdk::MaxSdkCallbacks::OnSdkInitializedEvent().Subscribe([self](const maxsdk::SdkConfiguration&) {
         auto* component = self.get();
         if (!component) return;
         // Whatever the configuration says.

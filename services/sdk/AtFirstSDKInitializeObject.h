@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "foundation/Singleton.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Task.h"
 #include "platform/core/TypeBuilder.h"
@@ -61,5 +62,5 @@ private:
     Project::StartUpTask facebookStarted_;
     Project::StartUpTask firebaseStarted_;
     engine::Ref<engine::GameObject> publisherObject_;
-    int adStartedToken_ = 0;
+    engine::Subscription adStarted_;
 };

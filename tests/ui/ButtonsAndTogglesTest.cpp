@@ -160,6 +160,29 @@ TEST_F(ButtonsAndTogglesTest, ATweenToggleStartsCompletedAndForcedStatesShowOnce
     EXPECT_TRUE(shown->isTweenOn());
 }
 
+TEST_F(ButtonsAndTogglesTest, AShownToggleListensToItsOwnToggleOnlyAndLeavesItWhenDestroyed) {
+    auto* first = engine::GameObject::Create("First")->AddComponent<ui::Toggle>();
+    auto* second = engine::GameObject::Create("Second")->AddComponent<ui::Toggle>();
+    int heard = 0;
+    second->onValueChanged().AddListener([&](bool) { ++heard; });
+    engine::GameObject* go = engine::GameObject::Create("Shown");
+    go->SetActive(false);
+    auto* shown = go->AddComponent<MorvantToggle>();
+    shown->SetTargetToggle(first);
+    go->SetActive(true);
+    EXPECT_EQ(first->onValueChanged().listenerCount(), 1u);
+
+    shown->SetTargetToggle(second);
+    shown->Awake();  // woken again on another toggle: leaves the first, keeps the second's listeners
+    EXPECT_EQ(first->onValueChanged().listenerCount(), 0u);
+    EXPECT_EQ(second->onValueChanged().listenerCount(), 2u);
+    second->SetIsOn(!second->isOn());
+    EXPECT_EQ(heard, 1);
+
+    engine::Object::DestroyImmediate(go);
+    EXPECT_EQ(second->onValueChanged().listenerCount(), 1u);
+}
+
 TEST_F(ButtonsAndTogglesTest, TheGroupActionSendsOnlyForTheToggleSwitchedOn) {
     auto tmpl = engine::ObjectTemplate::FromJson(R"({"name": "Tabs", "children": [
         {"name": "A", "components": [{"type": "ui.Toggle", "fields": {"m_IsOn": true}}]},

@@ -402,11 +402,7 @@ const std::vector<std::string>* CharacterModel::getCurrentPlaySequence(int32_t m
 }
 
 void CharacterModel::UnsubscribeComplete() {
-    if (completeToken_ != 0) {
-        if (anim::SkeletonAnimation* skeleton = completeSubscribed_.get()) skeleton->state().Complete.Remove(completeToken_);
-    }
-    completeToken_ = 0;
-    completeSubscribed_ = nullptr;
+    completed_.Reset();
 }
 
 void CharacterModel::PlaySkeletal(const std::string& name, bool loop) {
@@ -430,8 +426,7 @@ void CharacterModel::playAnimationSequence(const std::vector<std::string>* seque
         anim::SkeletonAnimation* skeleton = skeletonAnimation.get();
         if (!skeleton) return;
         PlaySkeletal((*sequence)[static_cast<std::size_t>(sequenceIndex_)], false);
-        completeToken_ = skeleton->state().Complete.Add([this](anim::TrackEntry&) { onAnimationComplete(); });
-        completeSubscribed_ = skeleton;
+        completed_ = skeleton->state().Complete.Subscribe([this](anim::TrackEntry&) { onAnimationComplete(); });
     }
 }
 

@@ -18,6 +18,7 @@
 #include "platform/animation/SkeletonAnimation.h"
 #include "platform/animation/SpriteRenderer.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
@@ -166,8 +167,7 @@ private:
     float speed_ = 1.0f;
     int32_t sequenceIndex_ = 0;
     std::string skeletonCurrentSkin_;
-    int completeToken_ = 0;
-    engine::Ref<anim::SkeletonAnimation> completeSubscribed_;
+    engine::Subscription completed_;
     // Durations of the motions' default skeletal animations, looked up once per skeleton data
     // (the data never changes; a new one clears them).
     mutable std::shared_ptr<const anim::SkeletonData> durationData_;

@@ -21,9 +21,8 @@ void AnimationEventMapping::Reflect(engine::TypeBuilder<AnimationEventMapping>& 
 void SkeletonAnimationEventHandler::InitializeAnimationEvents() {
     for (const AnimationEventMapping& mapping : animationEventMappings) animationEvents.set(mapping.animationName, mapping.engineEvent);
     anim::SkeletonAnimation* skeleton = skeletonAnimation.get();
-    if (!skeleton || subscribedTo_) return;
-    subscribedTo_ = skeleton;
-    startToken_ = skeleton->state().Start.Add([this](anim::TrackEntry& entry) { OnAnimationStart(entry); });
+    if (!skeleton || started_.active()) return;
+    started_ = skeleton->state().Start.Subscribe([this](anim::TrackEntry& entry) { OnAnimationStart(entry); });
 }
 
 void SkeletonAnimationEventHandler::OnAnimationStart(anim::TrackEntry& entry) {
@@ -39,8 +38,7 @@ engine::Routine SkeletonAnimationEventHandler::InvokeAfterDelay(EngineEventWithD
 
 void SkeletonAnimationEventHandler::OnDestroy() {
     // The listener points at this handler: it must not outlive it.
-    if (anim::SkeletonAnimation* skeleton = subscribedTo_.get()) skeleton->state().Start.Remove(startToken_);
-    subscribedTo_ = nullptr;
+    started_.Reset();
 }
 
 void SkeletonAnimationEventHandler::Reflect(engine::TypeBuilder<SkeletonAnimationEventHandler>& b) {

@@ -55,8 +55,7 @@ public:
 private:
     engine::Routine InvokeAfterDelay(EngineEventWithDelay event);
 
-    engine::Ref<anim::SkeletonAnimation> subscribedTo_;
-    int startToken_ = 0;
+    engine::Subscription started_;
 };
 
 }  // namespace Project

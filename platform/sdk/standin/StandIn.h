@@ -2,12 +2,12 @@
 
 #include <cstddef>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Event.h"
 #include "platform/core/Value.h"
 
 // What every in-process stand-in of an outside SDK shares: how tests script its answers, the
@@ -49,28 +49,8 @@ private:
     std::vector<Call> calls_;
 };
 
-// A multicast callback: handlers added and removed by token, called in the order added.
+// A multicast callback of a stand-in.
 template <class... Args>
-class Event {
-public:
-    using Handler = std::function<void(Args...)>;
-    int Add(Handler handler) {
-        const int token = next_++;
-        handlers_.emplace(token, std::move(handler));
-        return token;
-    }
-    void Remove(int token) { handlers_.erase(token); }
-    [[nodiscard]] std::size_t Count() const noexcept { return handlers_.size(); }
-    void Invoke(Args... args) const {
-        const auto handlers = handlers_;  // a handler may remove itself
-        for (const auto& [token, handler] : handlers)
-            if (handler) handler(args...);
-    }
-    void Clear() { handlers_.clear(); }
-
-private:
-    std::map<int, Handler> handlers_;
-    int next_ = 1;
-};
+using Event = engine::Event<Args...>;
 
 }  // namespace standin

@@ -26,10 +26,10 @@ struct StateJournal : ::testing::Test {
     std::vector<std::string> log;
 
     void SetUp() override {
-        state.Start.Add([this](TrackEntry& e) { log.push_back("start:" + e.animationName()); });
-        state.Complete.Add([this](TrackEntry& e) { log.push_back("complete:" + e.animationName()); });
-        state.End.Add([this](TrackEntry& e) { log.push_back("end:" + e.animationName()); });
-        state.Event.Add([this](TrackEntry& e, const anim::SkeletonEvent& ev) { log.push_back("event:" + e.animationName() + ":" + ev.name); });
+        state.Start.AddListener([this](TrackEntry& e) { log.push_back("start:" + e.animationName()); });
+        state.Complete.AddListener([this](TrackEntry& e) { log.push_back("complete:" + e.animationName()); });
+        state.End.AddListener([this](TrackEntry& e) { log.push_back("end:" + e.animationName()); });
+        state.Event.AddListener([this](TrackEntry& e, const anim::SkeletonEvent& ev) { log.push_back("event:" + e.animationName() + ":" + ev.name); });
     }
     std::vector<std::string> Take() { return std::exchange(log, {}); }
 };
@@ -117,7 +117,7 @@ TEST_F(StateJournal, ListenerStartingTheNextAnimationOnCompleteChainsASequence) 
     // The character model plays multi-animation motions this way: A, then B, from a complete.
     const std::vector<std::string> sequence = {"attack", "idle"};
     std::size_t index = 0;
-    int token = state.Complete.Add([&](TrackEntry&) {
+    int token = state.Complete.AddListener([&](TrackEntry&) {
         if (++index < sequence.size()) state.SetAnimation(0, sequence[index], false);
     });
     state.SetAnimation(0, sequence[0], false);
@@ -126,8 +126,8 @@ TEST_F(StateJournal, ListenerStartingTheNextAnimationOnCompleteChainsASequence) 
     state.Update(0.6f);
     EXPECT_EQ(Take(), (Log{"start:attack", "event:attack:begin", "event:attack:hit", "complete:attack", "end:attack",
                            "start:idle", "event:idle:step", "event:idle:edge", "complete:idle"}));
-    EXPECT_TRUE(state.Complete.Remove(token));
-    EXPECT_FALSE(state.Complete.Remove(token));
+    EXPECT_TRUE(state.Complete.RemoveListener(token));
+    EXPECT_FALSE(state.Complete.RemoveListener(token));
 }
 
 TEST_F(StateJournal, QueuedAnimationTakesOverAtTheEndWithTheOvershoot) {
@@ -153,7 +153,7 @@ TEST_F(StateJournal, ZeroLengthAnimationsComplete) {
 
 TEST_F(StateJournal, EntryListenersRunBeforeStateListeners) {
     auto entry = state.SetAnimation(0, "attack", false);
-    entry->Event.Add([this](TrackEntry&, const anim::SkeletonEvent& ev) { log.push_back("entry:" + ev.name); });
+    entry->Event.AddListener([this](TrackEntry&, const anim::SkeletonEvent& ev) { log.push_back("entry:" + ev.name); });
     state.Update(0.1f);
     EXPECT_EQ(Take(), (Log{"start:attack", "entry:begin", "event:attack:begin"}));
 }
@@ -184,10 +184,10 @@ TEST(AnimationStateListeners, ClearingAndReplayingTheTrackStopsTheOldWalk) {
             state.ClearTrack(0);
             state.SetAnimation(0, "idle", true);
         };
-        state.Start.Add([&](TrackEntry& e) { note("start", e); });
-        state.Complete.Add([&](TrackEntry& e) { note("complete", e); });
-        state.End.Add([&](TrackEntry& e) { note("end", e); });
-        state.Event.Add([&](TrackEntry& e, const anim::SkeletonEvent& ev) {
+        state.Start.AddListener([&](TrackEntry& e) { note("start", e); });
+        state.Complete.AddListener([&](TrackEntry& e) { note("complete", e); });
+        state.End.AddListener([&](TrackEntry& e) { note("end", e); });
+        state.Event.AddListener([&](TrackEntry& e, const anim::SkeletonEvent& ev) {
             log.push_back("event:" + e.animationName() + ":" + ev.name);
             if (hook == "event" && !replayed) {
                 replayed = true;

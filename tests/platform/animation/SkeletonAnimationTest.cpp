@@ -33,7 +33,7 @@ TEST_F(SkeletonAnimationTest, TemplateBuildsASkeletonThatAdvancesWithFrameTimeAn
     EXPECT_TRUE(sa->skeleton().isAtSetupPose());
 
     int ticks = 0;
-    sa->state().Event.Add([&](anim::TrackEntry&, const anim::SkeletonEvent&) { ++ticks; });
+    sa->state().Event.AddListener([&](anim::TrackEntry&, const anim::SkeletonEvent&) { ++ticks; });
     sa->state().SetTimeScale(0.5f);  // the component's and the state's scales multiply
     engine::Application::RunFrame(0.25f);
     EXPECT_DOUBLE_EQ(sa->state().GetCurrent(0)->trackTime(), 0.25);
@@ -70,7 +70,7 @@ TEST_F(SkeletonAnimationTest, BadNamesInTheTemplateAreLoggedAndBadDataFailsTheLo
 TEST_F(SkeletonAnimationTest, NewDataEndsTracksButKeepsListeners) {
     auto* sa = engine::ObjectTemplate::FromJson(kTemplate)->Instantiate()->GetComponent<SkeletonAnimation>();
     std::vector<std::string> ended;
-    sa->state().End.Add([&](anim::TrackEntry& e) { ended.push_back(e.animationName()); });
+    sa->state().End.AddListener([&](anim::TrackEntry& e) { ended.push_back(e.animationName()); });
     sa->SetSkeletonData(anim::SkeletonData::FromJson(R"({"animations": {"idle": {"duration": 2}}})"));
     EXPECT_EQ(ended, (std::vector<std::string>{"idle"}));
     EXPECT_EQ(sa->state().GetCurrent(0)->animationName(), "idle");  // animationName restarts on the new data

@@ -39,6 +39,60 @@ TEST_F(ApplicationTest, QuitRequestHandlerCanRefuseUntilItAllows) {
     Application::RemoveWantsToQuit(token);
 }
 
+TEST_F(ApplicationTest, QuitHandlerRemovedByAnEarlierOneIsNotAsked) {
+    std::vector<std::string> asked;
+    int second = 0;
+    const int first = Application::AddWantsToQuit([&] {
+        asked.push_back("first");
+        Application::RemoveWantsToQuit(second);
+        return true;
+    });
+    second = Application::AddWantsToQuit([&] {
+        asked.push_back("second");
+        return false;
+    });
+    Application::Quit();
+    EXPECT_EQ(asked, (std::vector<std::string>{"first"}));
+    EXPECT_TRUE(Application::isQuitting());
+    Application::RemoveWantsToQuit(first);
+}
+
+TEST_F(ApplicationTest, RefusedQuitAsksNoLaterHandler) {
+    std::vector<std::string> asked;
+    const int first = Application::AddWantsToQuit([&] {
+        asked.push_back("first");
+        return false;
+    });
+    const int second = Application::AddWantsToQuit([&] {
+        asked.push_back("second");
+        return true;
+    });
+    Application::Quit();
+    EXPECT_EQ(asked, (std::vector<std::string>{"first"}));
+    EXPECT_FALSE(Application::isQuitting());
+    Application::RemoveWantsToQuit(first);
+    Application::RemoveWantsToQuit(second);
+}
+
+TEST_F(ApplicationTest, SubscribedHooksLeaveWithTheirSubscriptions) {
+    int logged = 0;
+    {
+        Subscription quitRefused = Application::SubscribeWantsToQuit([] { return false; });
+        Subscription logSeen = Application::SubscribeLogMessageReceived([&](const std::string&, const std::string&, LogMessageType) { ++logged; });
+        Application::Quit();
+        EXPECT_FALSE(Application::isQuitting());
+        Debug::Log("seen");
+    }
+    Debug::Log("not seen");
+    EXPECT_EQ(logged, 1);
+    Application::Quit();
+    EXPECT_TRUE(Application::isQuitting());
+
+    Subscription outlived = Application::SubscribeWantsToQuit([] { return false; });
+    Application::Reset();  // the hooks go with the state; the subscription then does nothing
+    EXPECT_FALSE(outlived.active());
+}
+
 TEST_F(ApplicationTest, LogHookSeesMainThreadLinesOnly) {
     std::vector<std::pair<std::string, LogMessageType>> seen;
     const int token = Application::AddLogMessageReceived([&](const std::string& message, const std::string& stack, LogMessageType type) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "CoreTestSupport.h"
 #include "SceneTestComponents.h"
 #include "platform/core/Errors.h"
@@ -52,6 +56,31 @@ TEST_F(SceneManagerTest, SingleLoadReplacesScenesButKeepsPersistentObjects) {
     SceneManager::CreateScene("silent");
     SceneManager::LoadSceneFromJson("after", R"({"objects": []})", LoadSceneMode::Additive);
     EXPECT_EQ(loaded, (std::vector<std::string>{"level", "more"}));
+}
+
+TEST_F(SceneManagerTest, LoadedCallbackRemovedDuringTheLoadIsNotCalledAndAFailingOneIsLogged) {
+    std::vector<std::string> calls;
+    int later = 0;
+    const int first = SceneManager::AddSceneLoaded([&](Scene*, LoadSceneMode) {
+        calls.push_back("first");
+        SceneManager::RemoveSceneLoaded(later);
+        throw std::runtime_error("broken callback");
+    });
+    later = SceneManager::AddSceneLoaded([&](Scene*, LoadSceneMode) { calls.push_back("later"); });
+    SceneManager::LoadSceneFromJson("level", kLevel);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
+    EXPECT_TRUE(log.Contains(LogType::Error, "Exception in a scene-loaded callback: broken callback"));
+    SceneManager::RemoveSceneLoaded(first);
+}
+
+TEST_F(SceneManagerTest, SubscribedLoadedCallbackLeavesWithItsSubscription) {
+    std::vector<std::string> loaded;
+    {
+        Subscription sub = SceneManager::SubscribeSceneLoaded([&](Scene* s, LoadSceneMode) { loaded.push_back(s->name()); });
+        SceneManager::LoadSceneFromJson("level", kLevel);
+    }
+    SceneManager::LoadSceneFromJson("after", R"({"objects": []})", LoadSceneMode::Additive);
+    EXPECT_EQ(loaded, (std::vector<std::string>{"level"}));
 }
 
 TEST_F(SceneManagerTest, BadDocumentUnloadsNothing) {

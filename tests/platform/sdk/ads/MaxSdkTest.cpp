@@ -10,13 +10,13 @@ protected:
         StandInTest::SetUp();
         MaxSdk::Reset();
         using R = MaxSdkCallbacks::Rewarded;
-        R::OnAdLoadedEvent().Add([this](const std::string& unit, const AdInfo&) { seen.push_back("loaded " + unit); });
-        R::OnAdLoadFailedEvent().Add([this](const std::string&, const ErrorInfo& e) { seen.push_back("load failed " + e.Message); });
-        R::OnAdDisplayedEvent().Add([this](const std::string&, const AdInfo&) { seen.push_back("displayed"); });
-        R::OnAdRevenuePaidEvent().Add([this](const std::string&, const AdInfo&) { seen.push_back("paid"); });
-        R::OnAdReceivedRewardEvent().Add([this](const std::string&, const Reward& r, const AdInfo&) { seen.push_back("reward " + r.Label); });
-        R::OnAdHiddenEvent().Add([this](const std::string&, const AdInfo&) { seen.push_back("hidden"); });
-        R::OnAdDisplayFailedEvent().Add([this](const std::string&, const ErrorInfo& e, const AdInfo&) { seen.push_back("display failed " + e.Message); });
+        R::OnAdLoadedEvent().AddListener([this](const std::string& unit, const AdInfo&) { seen.push_back("loaded " + unit); });
+        R::OnAdLoadFailedEvent().AddListener([this](const std::string&, const ErrorInfo& e) { seen.push_back("load failed " + e.Message); });
+        R::OnAdDisplayedEvent().AddListener([this](const std::string&, const AdInfo&) { seen.push_back("displayed"); });
+        R::OnAdRevenuePaidEvent().AddListener([this](const std::string&, const AdInfo&) { seen.push_back("paid"); });
+        R::OnAdReceivedRewardEvent().AddListener([this](const std::string&, const Reward& r, const AdInfo&) { seen.push_back("reward " + r.Label); });
+        R::OnAdHiddenEvent().AddListener([this](const std::string&, const AdInfo&) { seen.push_back("hidden"); });
+        R::OnAdDisplayFailedEvent().AddListener([this](const std::string&, const ErrorInfo& e, const AdInfo&) { seen.push_back("display failed " + e.Message); });
     }
     void TearDown() override {
         MaxSdk::Reset();
@@ -29,15 +29,15 @@ TEST_F(MaxSdkTest, StartedNoticeCarriesTheConfiguration) {
     MaxSdk::script().configuration.CountryCode = "TW";
     MaxSdk::script().initialize.delaySeconds = 0.3;
     std::string country;
-    const int token = MaxSdkCallbacks::OnSdkInitializedEvent().Add([&](const SdkConfiguration& c) { country = c.CountryCode; });
+    const int token = MaxSdkCallbacks::OnSdkInitializedEvent().AddListener([&](const SdkConfiguration& c) { country = c.CountryCode; });
     MaxSdk::InitializeSdk();
     RunFor(0.2);
     EXPECT_TRUE(country.empty());
     ASSERT_TRUE(Pump([&] { return !country.empty(); }));
     EXPECT_EQ(country, "TW");
     EXPECT_TRUE(MaxSdk::IsInitialized());
-    MaxSdkCallbacks::OnSdkInitializedEvent().Remove(token);
-    EXPECT_EQ(MaxSdkCallbacks::OnSdkInitializedEvent().Count(), 0u);
+    MaxSdkCallbacks::OnSdkInitializedEvent().RemoveListener(token);
+    EXPECT_EQ(MaxSdkCallbacks::OnSdkInitializedEvent().listenerCount(), 0u);
 }
 
 TEST_F(MaxSdkTest, LoadReadyAndShowFollowTheScript) {
