@@ -313,7 +313,10 @@ bool HostSession::FlushAtQuit() {
     if (!road_) return true;
     Road& road = *road_;
     AnalyticsManager* analytics = AnalyticsManager::Instance();
-    const bool flushed = RunFramesUntil([&] { return analytics->GetEventBufferCount() == 0; });
+    // The buffer empties as its packages are sent; they are on the backend once their requests end.
+    auto& web = net::WebRequestDriver::Instance();
+    const bool flushed = RunFramesUntil([&] { return analytics->GetEventBufferCount() == 0; }) &&
+                         RunFramesUntil([&] { return web.ActiveCount() == 0; });
     const auto client = std::dynamic_pointer_cast<TelemetryClient>(ApplicationInsightsOptions::Default().TelemetryClient);
     const bool drained = RunFramesUntil([&] { return !client || (!client->sending() && client->queued() == 0); });
     if (!flushed || !drained) {
