@@ -11,7 +11,7 @@
 
 #include "apps/BattlePicture.h"
 #include "apps/HostSession.h"
-#include "battle/core/BattleHelper.h"
+#include "battle/systems/BattleHelper.h"
 #include "battle/tasks/BattleTaskTypes.h"
 #include "battle/view/fighters/FighterView.h"
 #include "battle/view/model/CharacterPlayer.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "battle/core/BattleComponents.h"
-#include "battle/core/BattleHelper.h"
 #include "battle/core/ContainerPools.h"
 #include "battle/core/SharedData.h"
 #include "battle/core/SharedFilters.h"
+#include "battle/systems/BattleHelper.h"
 #include "battle/view/fighters/FighterView.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"

@@ -108,6 +108,16 @@ struct LocalBackendServer::State {
         return nullptr;
     }
 
+    // The player a request's session ticket belongs to; BackendError 401 for none.
+    std::string PlayerOf(const httplib::Request& req) {
+        const std::string ticket = req.get_header_value(std::string(wire::kSessionTicketHeader));
+        std::lock_guard lock(mutex);
+        const auto it = sessionTickets.find(ticket);
+        if (ticket.empty() || it == sessionTickets.end())
+            throw BackendError{401, PlayFabErrorCode::NotAuthenticated, "The session ticket is missing or not valid"};
+        return it->second;
+    }
+
     // Waits up to `milliseconds`; returns early when the server stops.
     void Sleep(int milliseconds) {
         std::unique_lock lock(mutex);
@@ -144,6 +154,17 @@ void ReplyError(httplib::Response& res, const BackendError& error) {
                {"error", std::string(playfab::ErrorCodeName(error.code))},
                {"errorCode", static_cast<int>(error.code)},
                {"errorMessage", error.message}});
+}
+
+// Runs a handler that answers with the envelope; BackendError becomes the error envelope.
+httplib::Server::Handler Guarded(std::function<void(const httplib::Request&, httplib::Response&)> handler) {
+    return [handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
+        try {
+            handler(req, res);
+        } catch (const BackendError& error) {
+            ReplyError(res, error);
+        }
+    };
 }
 
 Json ParseBody(const httplib::Request& req) {
@@ -333,13 +354,29 @@ void LocalBackendServer::Stop() {
 }
 
 bool LocalBackendServer::Start() {
-    State& s = *state_;
-    auto& server = s.server;
+    auto& server = state_->server;
     if (!server.is_valid()) return false;  // a key or certificate TLS cannot use
     server.set_payload_max_length(8 * 1024 * 1024);
+    RecordRequestsAndPlayFaults();
+    AddSignInRoutes();
+    AddAnalyticsAndTelemetryRoutes();
+    AddFunctionHost();
+    AddEnvironmentLookup();
+    AddContentRoutes();
+    AddOperatorNoticeRoutes();
 
-    // Every request is kept (its body once routing has read it), then a fault of its path (the
-    // longest matching prefix) is played; a faulted request's body is not read.
+    port_ = server.bind_to_any_port("127.0.0.1");
+    if (port_ <= 0 || !server.ApplyListenBacklog()) return false;
+    thread_ = std::thread([&server] { server.listen_after_bind(); });
+    for (int i = 0; i < 5000 && !server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return server.is_running();
+}
+
+// Every request is kept (its body once routing has read it), then a fault of its path (the
+// longest matching prefix) is played; a faulted request's body is not read.
+void LocalBackendServer::RecordRequestsAndPlayFaults() {
+    State& s = *state_;
+    auto& server = s.server;
     server.set_keep_alive_max_count(1);
     static thread_local std::size_t receivedIndex = 0;
     server.set_post_routing_handler([&s](const httplib::Request& req, httplib::Response&) {
@@ -390,27 +427,12 @@ bool LocalBackendServer::Start() {
         }
         return httplib::Server::HandlerResponse::Unhandled;  // a delay alone
     });
+}
 
-    // Runs a handler that answers with the envelope; BackendError becomes the error envelope.
-    auto guarded = [](std::function<void(const httplib::Request&, httplib::Response&)> handler) {
-        return [handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
-            try {
-                handler(req, res);
-            } catch (const BackendError& error) {
-                ReplyError(res, error);
-            }
-        };
-    };
-
-    auto playerOf = [&s](const httplib::Request& req) {
-        const std::string ticket = req.get_header_value(std::string(wire::kSessionTicketHeader));
-        std::lock_guard lock(s.mutex);
-        const auto it = s.sessionTickets.find(ticket);
-        if (ticket.empty() || it == s.sessionTickets.end())
-            throw BackendError{401, PlayFabErrorCode::NotAuthenticated, "The session ticket is missing or not valid"};
-        return it->second;
-    };
-
+// Sign-in by custom id and platform account, linking, and the administrative sign-in.
+void LocalBackendServer::AddSignInRoutes() {
+    State& s = *state_;
+    auto& server = s.server;
     auto checkTitle = [this](const std::string& titleId) {
         if (titleId != settings_.titleId) throw BackendError{400, PlayFabErrorCode::InvalidTitleId, "Unknown title"};
     };
@@ -441,22 +463,22 @@ bool LocalBackendServer::Start() {
                       {"EntityToken", entityToken},
                       {"TokenExpiration", "2099-01-01T00:00:00Z"}}}};
     };
-    server.Post(std::string(wire::kLoginWithCustomID), guarded([login](const httplib::Request& req, httplib::Response& res) {
+    server.Post(std::string(wire::kLoginWithCustomID), Guarded([login](const httplib::Request& req, httplib::Response& res) {
         const Json body = ParseBody(req);
         ReplyData(res, login(body, &Account::customId, Text(body, "CustomId")));
     }));
-    server.Post(std::string(wire::kLoginWithGoogleAccount), guarded([login](const httplib::Request& req, httplib::Response& res) {
+    server.Post(std::string(wire::kLoginWithGoogleAccount), Guarded([login](const httplib::Request& req, httplib::Response& res) {
         const Json body = ParseBody(req);
         ReplyData(res, login(body, &Account::google, AccountOf(Text(body, "ServerAuthCode"))));
     }));
-    server.Post(std::string(wire::kLoginWithFacebook), guarded([login](const httplib::Request& req, httplib::Response& res) {
+    server.Post(std::string(wire::kLoginWithFacebook), Guarded([login](const httplib::Request& req, httplib::Response& res) {
         const Json body = ParseBody(req);
         ReplyData(res, login(body, &Account::facebook, AccountOf(Text(body, "AccessToken"))));
     }));
 
     // Linking: a platform account of another player needs the force flag, which moves it.
-    auto link = [&s, playerOf](const httplib::Request& req, std::string Account::*field, const char* credentialName) {
-        const std::string player = playerOf(req);
+    auto link = [&s](const httplib::Request& req, std::string Account::*field, const char* credentialName) {
+        const std::string player = s.PlayerOf(req);
         const Json body = ParseBody(req);
         const std::string account = AccountOf(Text(body, credentialName));
         if (account.empty()) throw BackendError{400, PlayFabErrorCode::InvalidParams, "The credential is missing"};
@@ -471,28 +493,15 @@ bool LocalBackendServer::Start() {
         if (self) self->*field = account;
         return Json::object();
     };
-    server.Post(std::string(wire::kLinkGoogleAccount), guarded([link](const httplib::Request& req, httplib::Response& res) {
+    server.Post(std::string(wire::kLinkGoogleAccount), Guarded([link](const httplib::Request& req, httplib::Response& res) {
         ReplyData(res, link(req, &Account::google, "ServerAuthCode"));
     }));
-    server.Post(std::string(wire::kLinkFacebookAccount), guarded([link](const httplib::Request& req, httplib::Response& res) {
+    server.Post(std::string(wire::kLinkFacebookAccount), Guarded([link](const httplib::Request& req, httplib::Response& res) {
         ReplyData(res, link(req, &Account::facebook, "AccessToken"));
     }));
 
-    server.Post(std::string(wire::kWritePlayerEvent), guarded([&s, playerOf](const httplib::Request& req, httplib::Response& res) {
-        const std::string player = playerOf(req);
-        const Json body = ParseBody(req);
-        const std::string name = Text(body, "EventName");
-        if (name.empty()) throw BackendError{400, PlayFabErrorCode::InvalidParams, "EventName is required"};
-        std::string id;
-        {
-            std::lock_guard lock(s.mutex);
-            s.events.push_back(PlayerEvent{player, name, body.value("Body", Json::object())});
-            id = s.Token("V");
-        }
-        ReplyData(res, Json{{"EventId", id}});
-    }));
-
-    server.Post(std::string(wire::kGetEntityToken), guarded([this, &s](const httplib::Request& req, httplib::Response& res) {
+    // The administrative sign-in: the title's secret key is answered with a title entity token.
+    server.Post(std::string(wire::kGetEntityToken), Guarded([this, &s](const httplib::Request& req, httplib::Response& res) {
         if (req.get_header_value(std::string(wire::kSecretKeyHeader)) != settings_.adminSecretKey)
             throw BackendError{401, PlayFabErrorCode::InvalidSecretKey, "The secret key is not valid"};
         if (req.get_header_value(std::string(wire::kTitleIdHeader)) != settings_.titleId)
@@ -507,8 +516,35 @@ bool LocalBackendServer::Start() {
                             {"EntityToken", token},
                             {"TokenExpiration", "2099-01-01T00:00:00Z"}});
     }));
+}
 
-    // The function host: the key route takes the environment's function key as "code".
+// The players' events and the telemetry ingestion.
+void LocalBackendServer::AddAnalyticsAndTelemetryRoutes() {
+    State& s = *state_;
+    auto& server = s.server;
+    server.Post(std::string(wire::kWritePlayerEvent), Guarded([&s](const httplib::Request& req, httplib::Response& res) {
+        const std::string player = s.PlayerOf(req);
+        const Json body = ParseBody(req);
+        const std::string name = Text(body, "EventName");
+        if (name.empty()) throw BackendError{400, PlayFabErrorCode::InvalidParams, "EventName is required"};
+        std::string id;
+        {
+            std::lock_guard lock(s.mutex);
+            s.events.push_back(PlayerEvent{player, name, body.value("Body", Json::object())});
+            id = s.Token("V");
+        }
+        ReplyData(res, Json{{"EventId", id}});
+    }));
+
+    server.Post("/v2/track", [](const httplib::Request&, httplib::Response& res) {
+        Reply(res, 200, Json{{"itemsReceived", 1}, {"itemsAccepted", 1}, {"errors", Json::array()}});
+    });
+}
+
+// The function host: the key route takes the environment's function key as "code".
+void LocalBackendServer::AddFunctionHost() {
+    State& s = *state_;
+    auto& server = s.server;
     auto execute = [this, &s](const httplib::Request& req, httplib::Response& res, bool local) {
         if (!local && req.get_param_value("code") != settings_.functionKey)
             throw BackendError{401, PlayFabErrorCode::NotAuthorized, "The function key is not valid"};
@@ -543,18 +579,25 @@ bool LocalBackendServer::Start() {
         }
         ReplyData(res, data);
     };
-    server.Post(std::string(wire::kExecuteFunctionPath), guarded([execute](const httplib::Request& req, httplib::Response& res) { execute(req, res, false); }));
-    server.Post(std::string(wire::kLocalExecuteFunctionPath), guarded([execute](const httplib::Request& req, httplib::Response& res) { execute(req, res, true); }));
+    server.Post(std::string(wire::kExecuteFunctionPath), Guarded([execute](const httplib::Request& req, httplib::Response& res) { execute(req, res, false); }));
+    server.Post(std::string(wire::kLocalExecuteFunctionPath), Guarded([execute](const httplib::Request& req, httplib::Response& res) { execute(req, res, true); }));
+}
 
-    server.Post(std::string(wire::kGetEnvironmentPath), guarded([this](const httplib::Request& req, httplib::Response& res) {
+// The environment service: the environment key is answered with the title and the function host.
+void LocalBackendServer::AddEnvironmentLookup() {
+    auto& server = state_->server;
+    server.Post(std::string(wire::kGetEnvironmentPath), Guarded([this](const httplib::Request& req, httplib::Response& res) {
         if (req.get_header_value(std::string(wire::kFunctionsKeyHeader)) != settings_.environmentKey)
             throw BackendError{401, PlayFabErrorCode::NotAuthorized, "The environment key is not valid"};
         const Json body = ParseBody(req);
         if (Text(body, "environment").empty()) throw BackendError{400, PlayFabErrorCode::InvalidParams, "environment is required"};
         Reply(res, 200, Json{{"playFabTitle", settings_.titleId}, {"functionUrl", baseUrl()}, {"functionKey", settings_.functionKey}});
     }));
+}
 
-    // Content bases: the same folder under every base; files inside it only.
+// Content bases: the same folder under every base; files inside it only.
+void LocalBackendServer::AddContentRoutes() {
+    auto& server = state_->server;
     server.Get(R"(/cdn/(\d+)/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
         const std::string relative = req.matches[2].str();
         const std::optional<std::filesystem::path> file = ContentFile(settings_, req.matches[1].str(), relative);
@@ -567,11 +610,11 @@ bool LocalBackendServer::Start() {
         }
         res.set_content(std::string(std::istreambuf_iterator<char>(in), {}), relative.ends_with(".json") ? "application/json" : "application/octet-stream");
     });
+}
 
-    server.Post("/v2/track", [](const httplib::Request&, httplib::Response& res) {
-        Reply(res, 200, Json{{"itemsReceived", 1}, {"itemsAccepted", 1}, {"errors", Json::array()}});
-    });
-
+// The operator's notices: the webhook and the notify service.
+void LocalBackendServer::AddOperatorNoticeRoutes() {
+    auto& server = state_->server;
     server.Post(R"(/api/webhooks/([^/]+)/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
         if (req.matches[1].str() != settings_.webhookId || req.matches[2].str() != settings_.webhookToken) {
             res.status = 401;
@@ -587,12 +630,6 @@ bool LocalBackendServer::Start() {
         }
         Reply(res, 200, Json{{"status", 200}, {"message", "ok"}});
     });
-
-    port_ = server.bind_to_any_port("127.0.0.1");
-    if (port_ <= 0 || !server.ApplyListenBacklog()) return false;
-    thread_ = std::thread([&server] { server.listen_after_bind(); });
-    for (int i = 0; i < 5000 && !server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return server.is_running();
 }
 
 }  // namespace Project::LocalBackend

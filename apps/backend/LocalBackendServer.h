@@ -139,6 +139,16 @@ public:
     struct State;
 
 private:
+    // What Start sets up before it binds, in its order: the record of every request and the
+    // faults, then the routes by group.
+    void RecordRequestsAndPlayFaults();
+    void AddSignInRoutes();
+    void AddAnalyticsAndTelemetryRoutes();
+    void AddFunctionHost();
+    void AddEnvironmentLookup();
+    void AddContentRoutes();
+    void AddOperatorNoticeRoutes();
+
     Settings settings_;
     std::unique_ptr<State> state_;
     std::thread thread_;

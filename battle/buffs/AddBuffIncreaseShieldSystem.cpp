@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "battle/buffs/BuffRules.h"
-#include "battle/core/BattleHelper.h"
 #include "battle/core/SharedData.h"
+#include "battle/systems/BattleHelper.h"
 #include "platform/ecs/FilterBuilder.h"
 #include "platform/ecs/World.h"
 

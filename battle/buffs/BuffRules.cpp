@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "battle/core/BattleHelper.h"
 #include "battle/core/SharedData.h"
+#include "battle/systems/BattleHelper.h"
 #include "platform/ecs/World.h"
 
 namespace Project::BattleModule {

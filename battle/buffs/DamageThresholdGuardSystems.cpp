@@ -1,8 +1,8 @@
 #include "battle/buffs/DamageThresholdGuardSystems.h"
 
 #include "battle/buffs/BuffRules.h"
-#include "battle/core/BattleHelper.h"
 #include "battle/core/ecsExtension.h"
+#include "battle/systems/BattleHelper.h"
 
 namespace Project::BattleModule {
 

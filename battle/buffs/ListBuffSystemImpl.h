@@ -4,9 +4,9 @@
 
 #include "battle/buffs/BuffRules.h"
 #include "battle/buffs/ListBuffSystem.h"
-#include "battle/core/BattleHelper.h"
 #include "battle/core/SharedData.h"
 #include "battle/core/ecsExtension.h"
+#include "battle/systems/BattleHelper.h"
 
 namespace Project::BattleModule {
 

@@ -6,8 +6,8 @@
 
 #include "battle/buffs/BuffRules.h"
 #include "battle/buffs/ValueBuffSystem.h"
-#include "battle/core/BattleHelper.h"
 #include "battle/core/SharedData.h"
+#include "battle/systems/BattleHelper.h"
 
 namespace Project::BattleModule {
 

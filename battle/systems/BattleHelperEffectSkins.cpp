@@ -3,8 +3,8 @@
 #include <string>
 
 #include "battle/core/BattleComponents.h"
-#include "battle/core/BattleHelper.h"
 #include "battle/core/SharedData.h"
+#include "battle/systems/BattleHelper.h"
 #include "battle/view/effects/EffectModule.h"
 #include "battle/view/fighters/FighterView.h"
 #include "battle/view/model/SkinReference.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "battle/core/BattleComponents.h"
-#include "battle/core/BattleHelper.h"
 #include "battle/core/BattleMath.h"
 #include "battle/core/SharedData.h"
+#include "battle/systems/BattleHelper.h"
 #include "battle/view/fighters/FighterView.h"
 #include "battle/view/fighters/FighterViewPool.h"
 #include "battle/view/fighters/IBattleWorld.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "battle/core/BattleHelper.h"
 #include "battle/core/BattleMath.h"
 #include "battle/core/SharedData.h"
+#include "battle/systems/BattleHelper.h"
 #include "battle/systems/InterveneRecords.h"
 #include "platform/core/FloatToInt.h"
 #include "platform/ecs/World.h"

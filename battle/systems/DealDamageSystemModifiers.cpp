@@ -1,9 +1,9 @@
 // The rule operations of one hit: dodge, immune charges, attack and skill base damage with the
 // critical roll, aggravation and mitigation sums, resistance and the damage clamp.
 
-#include "battle/core/BattleHelper.h"
 #include "battle/core/BattleMath.h"
 #include "battle/core/SharedData.h"
+#include "battle/systems/BattleHelper.h"
 #include "battle/systems/DealDamageSystem.h"
 #include "foundation/sheets/ExcelSheet.h"
 #include "platform/core/Random.h"

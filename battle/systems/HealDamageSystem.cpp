@@ -1,8 +1,8 @@
 #include "battle/systems/HealDamageSystem.h"
 
-#include "battle/core/BattleHelper.h"
 #include "battle/core/BattleMath.h"
 #include "battle/core/SharedData.h"
+#include "battle/systems/BattleHelper.h"
 #include "battle/systems/InterveneRecords.h"
 #include "platform/ecs/World.h"
 

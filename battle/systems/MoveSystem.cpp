@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "battle/core/BattleHelper.h"
 #include "battle/core/SharedData.h"
+#include "battle/systems/BattleHelper.h"
 #include "battle/view/fighters/FighterView.h"
 #include "platform/core/Transform.h"
 

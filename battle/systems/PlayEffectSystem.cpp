@@ -3,8 +3,8 @@
 #include <string>
 #include <type_traits>
 
-#include "battle/core/BattleHelper.h"
 #include "battle/core/SharedData.h"
+#include "battle/systems/BattleHelper.h"
 #include "battle/view/effects/EffectManager.h"
 #include "battle/view/effects/EffectModule.h"
 #include "battle/view/fighters/FighterView.h"

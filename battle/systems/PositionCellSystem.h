@@ -1,7 +1,7 @@
 #pragma once
 
-#include "battle/core/BattleHelper.h"
 #include "battle/core/FighterComponents.h"
+#include "battle/systems/BattleHelper.h"
 #include "battle/systems/FilterSystem.h"
 
 namespace Project::BattleModule {

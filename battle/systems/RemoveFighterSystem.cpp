@@ -1,7 +1,7 @@
 #include "battle/systems/RemoveFighterSystem.h"
 
-#include "battle/core/BattleHelper.h"
 #include "battle/core/SharedData.h"
+#include "battle/systems/BattleHelper.h"
 #include "battle/systems/LoopEffects.h"
 #include "battle/view/fighters/FighterView.h"
 #include "battle/view/fighters/FighterViewPool.h"

@@ -1,7 +1,7 @@
 #include "battle/systems/SendTreeEventSystem.h"
 
-#include "battle/core/BattleHelper.h"
 #include "battle/core/SharedData.h"
+#include "battle/systems/BattleHelper.h"
 #include "battle/view/fighters/FighterView.h"
 
 namespace Project::BattleModule {

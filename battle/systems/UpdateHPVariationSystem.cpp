@@ -1,6 +1,6 @@
 #include "battle/systems/UpdateHPVariationSystem.h"
 
-#include "battle/core/BattleHelper.h"
+#include "battle/systems/BattleHelper.h"
 #include "battle/systems/CacheHPVariationSystem.h"
 
 namespace Project::BattleModule {

@@ -1,6 +1,6 @@
 #include "battle/systems/WriteBuffDataStorageSystem.h"
 
-#include "battle/core/BattleHelper.h"
+#include "battle/systems/BattleHelper.h"
 
 namespace Project::BattleModule {
 

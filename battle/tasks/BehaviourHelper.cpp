@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/core/BattleHelper.h"
 #include "battle/core/BattleTags.h"
 #include "battle/core/BuffEnums.h"
 #include "battle/core/SharedData.h"
+#include "battle/systems/BattleHelper.h"
 #include "battle/view/effects/EffectModule.h"
 #include "battle/view/fighters/FighterView.h"
 #include "foundation/IPlayerConfig.h"

@@ -5,10 +5,10 @@
 #include <stdexcept>
 
 #include "battle/core/BattleComponents.h"
-#include "battle/core/BattleHelper.h"
 #include "battle/core/IBattleWorldListener.h"
 #include "battle/core/SharedData.h"
 #include "battle/core/SharedFilters.h"
+#include "battle/systems/BattleHelper.h"
 #include "battle/view/effects/EffectManager.h"
 #include "battle/view/fighters/FighterView.h"
 #include "battle/world/BattleSystemList.h"

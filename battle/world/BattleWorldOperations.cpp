@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "battle/core/BattleComponents.h"
-#include "battle/core/BattleHelper.h"
 #include "battle/core/IBattleWorldListener.h"
+#include "battle/systems/BattleHelper.h"
 #include "foundation/IPlayerConfig.h"
 #include "battle/core/SharedData.h"
 #include "battle/view/fighters/FighterView.h"

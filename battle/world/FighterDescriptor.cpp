@@ -4,10 +4,10 @@
 #include <charconv>
 
 #include "battle/core/BattleComponents.h"
-#include "battle/core/BattleHelper.h"
 #include "battle/core/IBattleWorldListener.h"
 #include "battle/core/QualityNames.h"
 #include "battle/core/SharedData.h"
+#include "battle/systems/BattleHelper.h"
 #include "battle/view/fighters/Category.h"
 #include "battle/view/fighters/FighterView.h"
 #include "battle/view/fighters/FighterViewPool.h"

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "battle/core/BattleHelper.h"
 #include "battle/core/BattleTags.h"
 #include "battle/core/ContainerPools.h"
+#include "battle/systems/BattleHelper.h"
 #include "battle/tasks/creation/FighterPlacement.h"
 #include "battle/view/fighters/FighterView.h"
 #include "battle/world/BattleWorld.h"

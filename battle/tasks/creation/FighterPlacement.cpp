@@ -1,8 +1,8 @@
 #include "battle/tasks/creation/FighterPlacement.h"
 
-#include "battle/core/BattleHelper.h"
 #include "battle/core/FighterComponents.h"
 #include "battle/core/SharedData.h"
+#include "battle/systems/BattleHelper.h"
 #include "battle/view/fighters/FighterView.h"
 #include "platform/core/Transform.h"
 

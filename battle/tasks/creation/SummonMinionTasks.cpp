@@ -1,7 +1,7 @@
 #include "battle/tasks/creation/SummonMinionTasks.h"
 
-#include "battle/core/BattleHelper.h"
 #include "battle/core/ContainerPools.h"
+#include "battle/systems/BattleHelper.h"
 #include "battle/tasks/creation/CharacterCreationTasks.h"
 #include "battle/view/fighters/FighterView.h"
 #include "battle/world/BattleWorld.h"

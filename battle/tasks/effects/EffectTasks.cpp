@@ -1,6 +1,6 @@
 #include "battle/tasks/effects/EffectTasks.h"
 
-#include "battle/core/BattleHelper.h"
+#include "battle/systems/BattleHelper.h"
 #include "foundation/IPlayerConfig.h"
 #include "battle/tasks/BehaviourHelper.h"
 #include "battle/view/effects/EffectModule.h"

@@ -1,9 +1,9 @@
 #include "battle/tasks/heal/HealTasks.h"
 
-#include "battle/core/BattleHelper.h"
 #include "battle/core/BattleMath.h"
 #include "battle/core/FighterComponents.h"
 #include "battle/core/RequestComponents.h"
+#include "battle/systems/BattleHelper.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace Project::BattleModule::BehaviourTasks {

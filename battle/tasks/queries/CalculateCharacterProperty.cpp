@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "battle/core/BattleHelper.h"
 #include "battle/core/FighterComponents.h"
 #include "battle/core/IBattleWorldListener.h"
 #include "battle/core/QualityNames.h"
+#include "battle/systems/BattleHelper.h"
 #include "foundation/sheets/ExcelSheet.h"
 #include "foundation/sheets/ExcelSheetRow.h"
 

@@ -4,8 +4,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "battle/core/BattleHelper.h"
 #include "battle/core/SharedData.h"
+#include "battle/systems/BattleHelper.h"
 #include "battle/tasks/BehaviourHelper.h"
 #include "battle/view/effects/EffectModule.h"
 #include "battle/view/fighters/FighterView.h"

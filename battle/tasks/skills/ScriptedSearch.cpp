@@ -1,6 +1,6 @@
 #include "battle/tasks/skills/ScriptedSearch.h"
 
-#include "battle/core/BattleHelper.h"
+#include "battle/systems/BattleHelper.h"
 #include "battle/tasks/BehaviourHelper.h"
 
 namespace Project::BattleModule::BehaviourTasks {

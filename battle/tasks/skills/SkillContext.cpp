@@ -1,7 +1,7 @@
 #include "battle/tasks/skills/SkillContext.h"
 
-#include "battle/core/BattleHelper.h"
 #include "battle/core/SharedData.h"
+#include "battle/systems/BattleHelper.h"
 #include "battle/tasks/BehaviourHelper.h"
 #include "battle/tasks/actions/TracingTasks.h"
 #include "battle/view/effects/EffectModule.h"

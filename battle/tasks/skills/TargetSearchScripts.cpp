@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "battle/core/BattleHelper.h"
 #include "battle/core/SharedData.h"
+#include "battle/systems/BattleHelper.h"
 #include "battle/tasks/BehaviourHelper.h"
 #include "battle/view/effects/EffectModule.h"
 #include "platform/core/Transform.h"

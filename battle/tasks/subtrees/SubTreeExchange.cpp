@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/core/BattleHelper.h"
+#include "battle/systems/BattleHelper.h"
 #include "platform/behavior/SharedVariables.h"
 
 namespace Project::BattleModule::BehaviourTasks {

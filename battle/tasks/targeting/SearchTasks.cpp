@@ -1,6 +1,6 @@
 #include "battle/tasks/targeting/SearchTasks.h"
 
-#include "battle/core/BattleHelper.h"
+#include "battle/systems/BattleHelper.h"
 #include "battle/tasks/BehaviourHelper.h"
 #include "platform/core/Transform.h"
 

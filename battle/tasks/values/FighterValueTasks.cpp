@@ -4,10 +4,10 @@
 #include <array>
 #include <variant>
 
-#include "battle/core/BattleHelper.h"
 #include "battle/core/BattleTags.h"
 #include "battle/core/FighterComponents.h"
 #include "battle/core/SheetSkillKey.h"
+#include "battle/systems/BattleHelper.h"
 #include "battle/view/fighters/FighterView.h"
 #include "foundation/sheets/ExcelSheetRow.h"
 #include "platform/core/Clamp01.h"

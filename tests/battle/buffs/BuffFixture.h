@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "battle/world/BattleSystemList.h"
-#include "battle/core/BattleHelper.h"
 #include "battle/core/BattleTags.h"
 #include "battle/core/BuffComponents.h"
 #include "battle/core/ContainerPools.h"
@@ -17,6 +16,7 @@
 #include "battle/core/SharedData.h"
 #include "battle/core/SharedDataFixture.h"
 #include "battle/core/SpecialBuffComponents.h"
+#include "battle/systems/BattleHelper.h"
 #include "battle/systems/BuffDurationSystem.h"
 #include "battle/systems/CacheHPVariationSystem.h"
 #include "battle/systems/UpdateHPVariationSystem.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/core/BattleHelper.h"
+#include "battle/core/ContainerPools.h"
 #include "battle/core/SharedData.h"
 #include "battle/core/SharedFilters.h"
 #include "foundation/sheets/ExcelSheet.h"
@@ -30,19 +30,15 @@ inline std::string ReadSampleFile(const std::string& relativePath) {
     return testsupport::ReadFile(testsupport::SourcePath("content/sample/" + relativePath));
 }
 
-// A battle world with the context's pools filled; the move-speed bounds are unread.
-class BattleContextTest : public ::testing::Test {
+// A battle world with the context's pools filled.
+class SharedContextTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetAllContainerPoolsForTests();
         FillSharedPools(shared, world);
-        BattleHelper::moveSpeedMin = -1.0f;
-        BattleHelper::moveSpeedMax = -1.0f;
     }
     void TearDown() override {
         world.DelAllEntities();
-        BattleHelper::moveSpeedMin = -1.0f;
-        BattleHelper::moveSpeedMax = -1.0f;
         ResetAllContainerPoolsForTests();
     }
 

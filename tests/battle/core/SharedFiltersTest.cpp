@@ -5,12 +5,12 @@
 #include <set>
 #include <typeindex>
 
-#include "PositionCellFixture.h"
+#include "CellGridFixture.h"
 
 namespace Project::BattleModule {
 namespace {
 
-using battletest::PositionCellTest;
+using battletest::CellGridTest;
 
 std::set<std::type_index> Types(const std::vector<ecs::PoolBase*>& pools) {
     std::set<std::type_index> out;
@@ -18,7 +18,7 @@ std::set<std::type_index> Types(const std::vector<ecs::PoolBase*>& pools) {
     return out;
 }
 
-TEST_F(PositionCellTest, BuildsEveryFilterWithItsSets) {
+TEST_F(CellGridTest, BuildsEveryFilterWithItsSets) {
     for (ecs::Filter* f : {shared.playerCharactersFilter, shared.playerHeroFilter, shared.enemyCharactersFilter,
                            shared.enemyHeroFilter, shared.allCharactersFilter, shared.editCellFilter,
                            shared.deathPlayerTroopFilter, shared.deathEnemyCharacterFilter})
@@ -49,7 +49,7 @@ TEST_F(PositionCellTest, BuildsEveryFilterWithItsSets) {
     EXPECT_EQ(&same, shared.allCharactersFilter);
 }
 
-TEST_F(PositionCellTest, BattleWorldHeroFilterDiffersFromTheShared) {
+TEST_F(CellGridTest, BattleWorldHeroFilterDiffersFromTheShared) {
     ecs::Filter& own = SharedFilters::PlayerHeroFilter(world);
     EXPECT_NE(&own, shared.playerHeroFilter);
     const int hero = PlaceInCell(3, {.hero = true});
@@ -63,7 +63,7 @@ TEST_F(PositionCellTest, BattleWorldHeroFilterDiffersFromTheShared) {
     EXPECT_FALSE(shared.playerHeroFilter->Contains(notCharacter));
 }
 
-TEST_F(PositionCellTest, PhantomsAndSpacelessFighters) {
+TEST_F(CellGridTest, PhantomsAndSpacelessFighters) {
     const int phantom = PlaceInCell(5);
     shared.TagPhantomPool->Add(phantom);
     EXPECT_TRUE(shared.allCharactersFilter->Contains(phantom));
@@ -76,7 +76,7 @@ TEST_F(PositionCellTest, PhantomsAndSpacelessFighters) {
         EXPECT_FALSE((*array)[5]->Contains(spaceless));
 }
 
-TEST_F(PositionCellTest, FetchesThe132PoolsInSetUpOrder) {
+TEST_F(CellGridTest, FetchesThe132PoolsInSetUpOrder) {
     ecs::World fresh;
     SharedData context;
     SharedFilters::FetchPools(context, fresh);

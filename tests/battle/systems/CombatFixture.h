@@ -8,13 +8,13 @@
 #include <gtest/gtest.h>
 
 #include "battle/core/BattleComponents.h"
-#include "battle/core/BattleHelper.h"
 #include "battle/core/ContainerPools.h"
 #include "battle/core/IBattleWorldListener.h"
 #include "battle/core/SharedData.h"
 #include "battle/core/SharedDataFixture.h"
 #include "battle/core/SharedFilters.h"
 #include "battle/systems/AttackIntervalSystem.h"
+#include "battle/systems/BattleHelper.h"
 #include "battle/systems/BattleStatisticsSystem.h"
 #include "battle/systems/BuffDurationSystem.h"
 #include "battle/systems/CacheHPVariationSystem.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "battle/core/BattleHelper.h"
 #include "battle/core/ContainerPools.h"
+#include "battle/systems/BattleHelper.h"
 #include "battle/tasks/BattleTaskTypes.h"
 #include "battle/tasks/projectiles/ProjectileTasks.h"
 #include "battle/view/fighters/FighterTestSupport.h"

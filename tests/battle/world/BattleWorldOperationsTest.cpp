@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FighterFactoryFixture.h"
-#include "battle/core/BattleHelper.h"
+#include "battle/systems/BattleHelper.h"
 #include "platform/core/Transform.h"
 
 namespace Project::BattleModule {

@@ -1,4 +1,4 @@
-#include "battle/core/BattleHelper.h"
+#include "battle/systems/BattleHelper.h"
 
 #include "battle/core/SpecialBuffComponents.h"
 #include "platform/ecs/World.h"

@@ -2,6 +2,7 @@
 
 #include "SharedDataFixture.h"
 #include "battle/core/BattleComponents.h"
+#include "battle/core/PositionCellTags.h"
 #include "battle/core/SharedFilters.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
@@ -18,22 +19,21 @@ struct Kind {
     bool affect = true;
 };
 
-// A context with the shared filters built, and fighters standing on scene transforms.
-class PositionCellTest : public BattleContextTest {
+// A context with the shared filters built, and fighters standing on scene transforms in the cells
+// of the grid.
+class CellGridTest : public SharedContextTest {
 protected:
     void SetUp() override {
-        BattleContextTest::SetUp();
+        SharedContextTest::SetUp();
         SharedFilters::Build(shared, world);
-        BattleHelper::ClearPositionCellCache();
     }
     void TearDown() override {
-        BattleHelper::ClearPositionCellCache();
-        BattleContextTest::TearDown();
+        SharedContextTest::TearDown();
         engine::Application::Reset();
     }
 
-    // A fighter of the kind at (x, 0, z), its cell tag set from its position.
-    int Place(float x, float z, Kind kind = {}) {
+    // A fighter of the kind at (x, 0, z), in no cell yet.
+    int Stand(float x, float z, Kind kind = {}) {
         const int e = world.NewEntity();
         auto& ft = shared.FighterTransformPool->Add(e);
         ft.transform = engine::GameObject::Create("Fighter")->transform();
@@ -46,8 +46,12 @@ protected:
         else shared.TagTroopPool->Add(e);
         if (kind.combat) shared.TagSpaceCombatPool->Add(e);
         if (kind.affect) shared.TagSpaceAffectPool->Add(e);
-        BattleHelper::CheckPositionCell(shared, e);
         return e;
+    }
+    // Gives a fighter standing in the centre of the cell that cell's tag and index.
+    virtual void EnterCell(int e, int cell) {
+        VisitPositionCell(cell, [&]<class Tag>() { world.GetPool<Tag>().Add(e); });
+        shared.FighterTransformPool->Get(e).cellIndex = cell;
     }
     // The centre of a cell.
     static glm::vec2 Centre(int cell) {
@@ -55,7 +59,9 @@ protected:
     }
     int PlaceInCell(int cell, Kind kind = {}) {
         const glm::vec2 c = Centre(cell);
-        return Place(c.x, c.y, kind);
+        const int e = Stand(c.x, c.y, kind);
+        EnterCell(e, cell);
+        return e;
     }
     int CellOf(int e) { return shared.FighterTransformPool->Get(e).cellIndex; }
 };

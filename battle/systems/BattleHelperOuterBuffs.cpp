@@ -1,8 +1,8 @@
 #include <limits>
 #include <string_view>
 
-#include "battle/core/BattleHelper.h"
 #include "battle/core/SharedData.h"
+#include "battle/systems/BattleHelper.h"
 #include "foundation/sheets/ExcelSheet.h"
 #include "platform/core/FloatToInt.h"
 #include "platform/ecs/World.h"

@@ -4,7 +4,7 @@
 #include <span>
 #include <stdexcept>
 
-#include "battle/core/BattleHelper.h"
+#include "battle/systems/BattleHelper.h"
 #include "foundation/sheets/ExcelSheetManager.h"
 #include "foundation/sheets/ExcelSheetRow.h"
 

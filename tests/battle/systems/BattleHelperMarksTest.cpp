@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "battle/core/BattleHelper.h"
 #include "battle/core/FighterComponents.h"
 #include "battle/core/SheetSkillKey.h"
 #include "battle/core/SpecialBuffComponents.h"
+#include "battle/systems/BattleHelper.h"
 #include "platform/ecs/World.h"
 
 namespace Project::BattleModule {

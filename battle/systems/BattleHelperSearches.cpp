@@ -1,9 +1,9 @@
 #include <cmath>
 
 #include "battle/core/BattleComponents.h"
-#include "battle/core/BattleHelper.h"
 #include "battle/core/BattleMath.h"
 #include "battle/core/SharedData.h"
+#include "battle/systems/BattleHelper.h"
 #include "platform/core/Transform.h"
 #include "platform/ecs/World.h"
 

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "battle/core/BattleHelper.h"
 #include "battle/core/SharedData.h"
+#include "battle/systems/BattleHelper.h"
 #include "platform/behavior/BehaviorTree.h"
 #include "platform/behavior/SharedVariables.h"
 #include "platform/core/Clamp01.h"

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "SharedDataFixture.h"
-#include "battle/core/BattleHelper.h"
+#include "BattleContextFixture.h"
+#include "battle/systems/BattleHelper.h"
 
 namespace Project::BattleModule {
 namespace {

@@ -2,7 +2,7 @@
 #include <tuple>
 
 #include "battle/core/BattleComponents.h"
-#include "battle/core/BattleHelper.h"
+#include "battle/systems/BattleHelper.h"
 #include "platform/core/FloatToInt.h"
 #include "battle/core/SharedData.h"
 #include "platform/core/Random.h"

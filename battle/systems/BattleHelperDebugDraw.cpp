@@ -4,7 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "battle/core/BattleHelper.h"
+#include "battle/systems/BattleHelper.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Material.h"

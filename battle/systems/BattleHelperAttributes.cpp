@@ -1,4 +1,4 @@
-#include "battle/core/BattleHelper.h"
+#include "battle/systems/BattleHelper.h"
 
 #include <cmath>
 #include <optional>

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "SharedDataFixture.h"
-#include "battle/core/BattleHelper.h"
+#include "BattleContextFixture.h"
+#include "battle/systems/BattleHelper.h"
 #include "platform/ecs/EcsError.h"
 
 namespace Project::BattleModule {

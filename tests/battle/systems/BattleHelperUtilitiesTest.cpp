@@ -3,7 +3,7 @@
 #include <glm/gtc/matrix_access.hpp>
 
 #include "PositionCellFixture.h"
-#include "battle/core/BattleHelper.h"
+#include "battle/systems/BattleHelper.h"
 #include "foundation/sheets/ExcelSheetManager.h"
 #include "platform/behavior/BehaviorTree.h"
 #include "platform/behavior/SharedVariables.h"
