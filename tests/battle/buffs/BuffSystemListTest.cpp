@@ -72,7 +72,8 @@ TEST(BuffSystemListTest, EverySystemStandsAtItsPlaceAsATypeOfItsOwn) {
         EXPECT_EQ(entries[i].name, kExpected[i].second);
         std::unique_ptr<ecs::ISystem> system = BuffSystemList::Make(entries[i].runPosition);
         ASSERT_NE(system, nullptr);
-        types.insert(typeid(*system).name());
+        const ecs::ISystem& made = *system;
+        types.insert(typeid(made).name());
     }
     EXPECT_EQ(types.size(), kExpected.size());
 }
