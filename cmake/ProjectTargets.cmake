@@ -6,11 +6,16 @@ set(BG_WARNINGS -Wall -Wextra -Werror
   "$<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-Wno-maybe-uninitialized>"
   "$<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-Wno-restrict>")
 
-# bg_library(NAME SOURCES ... DEPS ...): a library target named after its folder.
+# bg_library(NAME [STATIC] SOURCES ... DEPS ...): a library target named after its folder; shared
+# when BG_SHARED_LIBS is on, unless STATIC is given.
 function(bg_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "STATIC" "" "SOURCES;DEPS" ${ARGN})
   if(ARG_SOURCES)
-    add_library(${name} STATIC ${ARG_SOURCES})
+    if(BG_SHARED_LIBS AND NOT ARG_STATIC)
+      add_library(${name} SHARED ${ARG_SOURCES})
+    else()
+      add_library(${name} STATIC ${ARG_SOURCES})
+    endif()
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_compile_options(${name} PRIVATE ${BG_WARNINGS})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
