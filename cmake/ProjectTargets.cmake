@@ -26,6 +26,14 @@ function(bg_library name)
   endif()
 endfunction()
 
+# Seconds a test may take; sanitized code runs several times slower (the host's whole-battle
+# tests take close to two minutes under AddressSanitizer on a loaded machine).
+if(BG_SANITIZE OR BG_SANITIZE_THREAD)
+  set(BG_TEST_TIMEOUT 360)
+else()
+  set(BG_TEST_TIMEOUT 120)
+endif()
+
 # bg_test(NAME SOURCES ... DEPS ...): one GoogleTest program registered with CTest.
 function(bg_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
@@ -44,7 +52,7 @@ function(bg_test name)
     BG_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_TYPES
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    PROPERTIES TIMEOUT 120)
+    PROPERTIES TIMEOUT ${BG_TEST_TIMEOUT})
 endfunction()
 
 # bg_bench(NAME SOURCES ... DEPS ...): one Google Benchmark program.
