@@ -6,11 +6,16 @@ set(BG_WARNINGS -Wall -Wextra -Werror
   "$<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-Wno-maybe-uninitialized>"
   "$<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-Wno-restrict>")
 
-# bg_library(NAME SOURCES ... DEPS ...): a library target named after its folder.
+# bg_library(NAME [STATIC] SOURCES ... DEPS ...): a library target named after its folder; shared
+# when BG_SHARED_LIBS is on, unless STATIC is given.
 function(bg_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "STATIC" "" "SOURCES;DEPS" ${ARGN})
   if(ARG_SOURCES)
-    add_library(${name} STATIC ${ARG_SOURCES})
+    if(BG_SHARED_LIBS AND NOT ARG_STATIC)
+      add_library(${name} SHARED ${ARG_SOURCES})
+    else()
+      add_library(${name} STATIC ${ARG_SOURCES})
+    endif()
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_compile_options(${name} PRIVATE ${BG_WARNINGS})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
@@ -20,6 +25,14 @@ function(bg_library name)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
 endfunction()
+
+# Seconds a test may take; sanitized code runs several times slower (the host's whole-battle
+# tests take close to two minutes under AddressSanitizer on a loaded machine).
+if(BG_SANITIZE OR BG_SANITIZE_THREAD)
+  set(BG_TEST_TIMEOUT 360)
+else()
+  set(BG_TEST_TIMEOUT 120)
+endif()
 
 # bg_test(NAME SOURCES ... DEPS ...): one GoogleTest program registered with CTest.
 function(bg_test name)
@@ -39,7 +52,7 @@ function(bg_test name)
     BG_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_TYPES
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    PROPERTIES TIMEOUT 120)
+    PROPERTIES TIMEOUT ${BG_TEST_TIMEOUT})
 endfunction()
 
 # bg_bench(NAME SOURCES ... DEPS ...): one Google Benchmark program.

@@ -438,7 +438,7 @@ void LocalBackendServer::AddSignInRoutes() {
     };
 
     // Sign-in by one credential kind: find the account, or create it when asked.
-    auto login = [this, &s, checkTitle](const Json& body, std::string Account::*field, const std::string& credential) {
+    auto login = [&s, checkTitle](const Json& body, std::string Account::*field, const std::string& credential) {
         checkTitle(Text(body, "TitleId"));
         if (credential.empty()) throw BackendError{400, PlayFabErrorCode::InvalidParams, "The credential is missing"};
         std::lock_guard lock(s.mutex);

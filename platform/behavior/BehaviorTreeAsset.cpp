@@ -376,11 +376,12 @@ private:
         if (v.IsAbsent() && type.kind == Kind::Object) return v;
         if (IsTaskType(registry_, *info)) {
             auto task = MakeTask(v, path, false);
-            const engine::TypeInfo* made = FindType(registry_, std::type_index(typeid(*task)));
+            const Task& object = *task;
+            const std::type_index dynamic(typeid(object));
+            const engine::TypeInfo* made = FindType(registry_, dynamic);
             if (!made || !(registry_ ? *registry_ : engine::TypeRegistry::BuiltIn()).IsSubclassOf(*made, info->fullName))
                 Fail(Where("task '" + path + "' (" + (made ? made->fullName : std::string("?")) + ")"),
                      "is not a " + info->fullName + ", as the field needs");
-            const std::type_index dynamic(typeid(*task));
             void* most = dynamic_cast<void*>(task.get());
             engine::ObjectRef ref;
             ref.ptr = std::shared_ptr<void>(task, most);

@@ -53,7 +53,6 @@ public:
 private:
     void CreateTween();
     TweenHandle tween_;
-    glm::vec3 startValue_{0.0f};
 };
 
 }  // namespace tween

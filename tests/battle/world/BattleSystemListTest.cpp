@@ -95,8 +95,9 @@ TEST(BattleSystemListTest, EveryRowNamesTheTypeItMakesAndEveryTypeIsItsOwn) {
         EXPECT_EQ(entries[i].name, kRunOrder[i]);
         std::unique_ptr<ecs::ISystem> system = entries[i].make({});
         ASSERT_NE(system, nullptr);
-        EXPECT_EQ(ShortName(*system), kRunOrder[i]);
-        types.insert(typeid(*system).name());
+        const ecs::ISystem& made = *system;
+        EXPECT_EQ(ShortName(made), kRunOrder[i]);
+        types.insert(typeid(made).name());
         if (entries[i].family == BattleSystemList::Family::Buff) ++buffs;
     }
     EXPECT_EQ(types.size(), kRunOrder.size());

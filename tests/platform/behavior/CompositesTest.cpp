@@ -62,6 +62,7 @@ namespace {
 // hooks, and must still call every hook of a type derived from them.
 class NotingSequence : public bt::Sequence {
 public:
+    using bt::Sequence::OnChildExecuted;
     void OnAwake() override { bttest::Journal().push_back("S.Awake"); }
     void OnStart() override {
         bt::Sequence::OnStart();
