@@ -1,6 +1,8 @@
 #include "tools/ToolTypes.h"
 
 #include "platform/core/TypeRegistry.h"
+#include "platform/sdk/backend/BackendModels.h"
+#include "platform/ui/UiTypes.h"
 #include "tools/AssetIdRenameHelper.h"
 #include "tools/RuntimeProfile.h"
 #include "tools/ScreenShotMovie.h"
@@ -9,6 +11,8 @@
 namespace Tools {
 
 void RegisterToolTypes() {
+    ui::RegisterUiTypes();  // the tools draw their panels with the UI layer
+    playfab::RegisterModelTypes();  // the backend calls read and write the SDK's models
     auto& registry = engine::TypeRegistry::BuiltIn();
     registry.Register<ScreenShotMovie>();
     registry.Register<AssetIdRenameHelper>();

@@ -17,7 +17,6 @@
 #include "platform/sdk/admin/PlayFabAdminAPI.h"
 #include "platform/sdk/backend/PlayFabSettings.h"
 #include "platform/ui/GUI.h"
-#include "platform/ui/UiTypes.h"
 #include "support/AppFrames.h"
 #include "support/TempFolder.h"
 #include "tools/TaskRuntime.h"
@@ -61,7 +60,6 @@ protected:
         engine::Application::Reset();
         engine::Screen::Reset();
         ui::GUI::Reset();
-        ui::RegisterUiTypes();
         engine::Application::SetPersistentDataPath((folder / "private").string());
         engine::Application::SetDataPath((folder / "app" / "Data").string());
         engine::PlayerPrefs::Open(":memory:");

@@ -1,0 +1,7 @@
+#include "apps/ProgramTypes.h"
+#include "support/TypesEnvironment.h"
+
+// This test program's types, registered once before its first test.
+namespace {
+[[maybe_unused]] ::testing::Environment* const kTypes = testsupport::InstallTypesEnvironment(&Project::RegisterProgramTypes);
+}  // namespace

@@ -1,0 +1,11 @@
+#include "battle/core/OuterBuffDefinition.h"
+#include "foundation/FoundationTypes.h"
+#include "support/TypesEnvironment.h"
+
+// This test program's types, registered once before its first test.
+namespace {
+[[maybe_unused]] ::testing::Environment* const kTypes = testsupport::InstallTypesEnvironment([] {
+    Project::RegisterFoundationTypes();
+    Project::BattleModule::OuterBuffDefinition::RegisterTypes();
+});
+}  // namespace

@@ -1,0 +1,11 @@
+#include "battle/view/BattleViewTypes.h"
+#include "platform/behavior/BehaviorTreeAsset.h"
+#include "support/TypesEnvironment.h"
+
+// This test program's types, registered once before its first test.
+namespace {
+[[maybe_unused]] ::testing::Environment* const kTypes = testsupport::InstallTypesEnvironment([] {
+    bt::RegisterBuiltInTypes();
+    Project::BattleModule::RegisterBattleViewTypes();
+});
+}  // namespace

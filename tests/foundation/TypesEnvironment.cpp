@@ -1,0 +1,11 @@
+#include "foundation/FoundationTypes.h"
+#include "platform/ui/UiTypes.h"
+#include "support/TypesEnvironment.h"
+
+// This test program's types, registered once before its first test.
+namespace {
+[[maybe_unused]] ::testing::Environment* const kTypes = testsupport::InstallTypesEnvironment([] {
+    ui::RegisterUiTypes();
+    Project::RegisterFoundationTypes();
+});
+}  // namespace

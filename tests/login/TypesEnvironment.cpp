@@ -1,0 +1,13 @@
+#include "login/LoginTypes.h"
+#include "services/ServiceTypes.h"
+#include "ui/UiShellTypes.h"
+#include "support/TypesEnvironment.h"
+
+// This test program's types, registered once before its first test.
+namespace {
+[[maybe_unused]] ::testing::Environment* const kTypes = testsupport::InstallTypesEnvironment([] {
+    Project::RegisterUiShellTypes();
+    Project::RegisterServiceTypes();
+    Project::RegisterLoginTypes();
+});
+}  // namespace

@@ -1,0 +1,7 @@
+#include "platform/tween/TweenTypes.h"
+#include "support/TypesEnvironment.h"
+
+// This test program's types, registered once before its first test.
+namespace {
+[[maybe_unused]] ::testing::Environment* const kTypes = testsupport::InstallTypesEnvironment(&tween::RegisterTweenTypes);
+}  // namespace
