@@ -7,6 +7,10 @@
 #include "tools/RuntimeProfile.h"
 #include "tools/ScreenShotMovie.h"
 #include "tools/TaskRuntime.h"
+#include "tools/TaskScheduleStore.h"
+#ifdef BG_ADMIN_API
+#include "platform/sdk/admin/PlayFabAdminAPI.h"
+#endif
 
 namespace Tools {
 
@@ -18,6 +22,10 @@ void RegisterToolTypes() {
     registry.Register<AssetIdRenameHelper>();
     registry.Register<TaskRuntime>();
     registry.Register<DebugTool::RuntimeProfile>();
+    TaskScheduleStore::RegisterRecords();
+#ifdef BG_ADMIN_API
+    playfab::RegisterAdminApi();  // the scheduler's window offers the administrative calls
+#endif
 }
 
 }  // namespace Tools

@@ -14,7 +14,6 @@
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Screen.h"
-#include "platform/sdk/admin/PlayFabAdminAPI.h"
 #include "platform/sdk/backend/PlayFabSettings.h"
 #include "platform/ui/GUI.h"
 #include "support/AppFrames.h"
@@ -52,8 +51,8 @@ inline std::shared_ptr<TaskRuntime::ExecuteSchedule> Schedule(std::string name, 
     return schedule;
 }
 
-// A scheduler on a clock of the test's own, with private and data folders of its own, and
-// the administrative interface registered.
+// A scheduler on a clock of the test's own, with private and data folders of its own (the
+// administrative interface is registered with the program's tool types).
 class TaskRuntimeFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -64,7 +63,6 @@ protected:
         engine::Application::SetDataPath((folder / "app" / "Data").string());
         engine::PlayerPrefs::Open(":memory:");
         playfab::PlayFabSettings::Reset();
-        playfab::RegisterAdminApi();
         TaskRuntime::SetLocalClock([this] { return now; });
         runtime = engine::GameObject::Create("Scheduler")->AddComponent<TaskRuntime>();
         runtime->settings = TaskRuntimeSettings{};
