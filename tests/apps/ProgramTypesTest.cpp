@@ -1,5 +1,3 @@
-#include "apps/ProgramTypes.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "apps/ProgramTypes.h"
 #include "platform/core/TypeRegistry.h"
 #include "support/Files.h"
 
@@ -25,7 +24,8 @@ std::set<std::string> NamedTypes(const fs::path& folder, const fs::path& skipped
         const std::string ext = entry.path().extension().string();
         if (ext != ".json" && ext != ".prefab" && ext != ".scene") continue;
         const std::string text = testsupport::ReadFile(entry.path());
-        for (std::sregex_iterator it(text.begin(), text.end(), kType), end; it != end; ++it) names.insert((*it)[1].str());
+        for (std::sregex_iterator it(text.begin(), text.end(), kType), end; it != end; ++it)
+            names.insert((*it)[1].str());
     }
     return names;
 }
@@ -37,7 +37,8 @@ std::set<std::string> ModuleTypes(const fs::path& folder) {
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         if (!entry.is_regular_file()) continue;
         const std::string text = testsupport::ReadFile(entry.path());
-        for (std::sregex_iterator it(text.begin(), text.end(), kName), end; it != end; ++it) names.insert((*it)[1].str());
+        for (std::sregex_iterator it(text.begin(), text.end(), kName), end; it != end; ++it)
+            names.insert((*it)[1].str());
     }
     return names;
 }

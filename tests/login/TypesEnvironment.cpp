@@ -1,7 +1,8 @@
+#include "support/TypesEnvironment.h"
+
 #include "login/LoginTypes.h"
 #include "services/ServiceTypes.h"
 #include "ui/UiShellTypes.h"
-#include "support/TypesEnvironment.h"
 
 // This test program's types, registered once before its first test.
 namespace {

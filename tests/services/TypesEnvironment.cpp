@@ -1,6 +1,7 @@
+#include "support/TypesEnvironment.h"
+
 #include "foundation/FoundationTypes.h"
 #include "services/ServiceTypes.h"
-#include "support/TypesEnvironment.h"
 
 // This test program's types, registered once before its first test.
 namespace {

@@ -1,5 +1,6 @@
-#include "platform/sdk/backend/BackendModels.h"
 #include "support/TypesEnvironment.h"
+
+#include "platform/sdk/backend/BackendModels.h"
 #ifdef BG_ADMIN_API
 #include "platform/sdk/admin/PlayFabAdminAPI.h"
 #endif

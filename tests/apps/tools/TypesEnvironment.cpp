@@ -1,5 +1,6 @@
-#include "tools/ToolTypes.h"
 #include "support/TypesEnvironment.h"
+
+#include "tools/ToolTypes.h"
 
 // This test program's types, registered once before its first test.
 namespace {

@@ -1,7 +1,8 @@
+#include "support/TypesEnvironment.h"
+
 #include "battle/core/OuterBuffDefinition.h"
 #include "battle/view/BattleViewTypes.h"
 #include "platform/behavior/BehaviorTreeAsset.h"
-#include "support/TypesEnvironment.h"
 
 // This test program's types, registered once before its first test.
 namespace {

@@ -1,6 +1,7 @@
+#include "support/TypesEnvironment.h"
+
 #include "battle/tasks/BattleTaskTypes.h"
 #include "battle/world/BattleWorldTypes.h"
-#include "support/TypesEnvironment.h"
 
 // This test program's types, registered once before its first test.
 namespace {

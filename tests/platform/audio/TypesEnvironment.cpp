@@ -1,7 +1,9 @@
-#include "platform/audio/AudioTypes.h"
 #include "support/TypesEnvironment.h"
+
+#include "platform/audio/AudioTypes.h"
 
 // This test program's types, registered once before its first test.
 namespace {
-[[maybe_unused]] ::testing::Environment* const kTypes = testsupport::InstallTypesEnvironment(&audio::RegisterAudioTypes);
+[[maybe_unused]] ::testing::Environment* const kTypes =
+    testsupport::InstallTypesEnvironment(&audio::RegisterAudioTypes);
 }  // namespace

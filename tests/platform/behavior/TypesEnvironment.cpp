@@ -1,5 +1,6 @@
-#include "platform/behavior/BehaviorTreeAsset.h"
 #include "support/TypesEnvironment.h"
+
+#include "platform/behavior/BehaviorTreeAsset.h"
 
 // This test program's types, registered once before its first test.
 namespace {

@@ -1,5 +1,6 @@
-#include "platform/effects/EffectTypes.h"
 #include "support/TypesEnvironment.h"
+
+#include "platform/effects/EffectTypes.h"
 
 // This test program's types, registered once before its first test.
 namespace {

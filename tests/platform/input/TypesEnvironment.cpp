@@ -1,7 +1,9 @@
-#include "platform/input/InputTypes.h"
 #include "support/TypesEnvironment.h"
+
+#include "platform/input/InputTypes.h"
 
 // This test program's types, registered once before its first test.
 namespace {
-[[maybe_unused]] ::testing::Environment* const kTypes = testsupport::InstallTypesEnvironment(&input::RegisterInputTypes);
+[[maybe_unused]] ::testing::Environment* const kTypes =
+    testsupport::InstallTypesEnvironment(&input::RegisterInputTypes);
 }  // namespace

@@ -1,7 +1,9 @@
-#include "platform/tween/TweenTypes.h"
 #include "support/TypesEnvironment.h"
+
+#include "platform/tween/TweenTypes.h"
 
 // This test program's types, registered once before its first test.
 namespace {
-[[maybe_unused]] ::testing::Environment* const kTypes = testsupport::InstallTypesEnvironment(&tween::RegisterTweenTypes);
+[[maybe_unused]] ::testing::Environment* const kTypes =
+    testsupport::InstallTypesEnvironment(&tween::RegisterTweenTypes);
 }  // namespace

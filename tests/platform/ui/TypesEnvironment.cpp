@@ -1,5 +1,6 @@
-#include "platform/ui/UiTypes.h"
 #include "support/TypesEnvironment.h"
+
+#include "platform/ui/UiTypes.h"
 
 // This test program's types, registered once before its first test.
 namespace {
