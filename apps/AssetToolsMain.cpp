@@ -15,6 +15,7 @@
 #include "tools/ContainedPath.h"
 #include "tools/GuidMapper.h"
 #include "tools/TextFiles.h"
+#include "tools/ToolTypes.h"
 #include "tools/YamlCacheList.h"
 
 namespace {
@@ -71,6 +72,7 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    Tools::RegisterToolTypes();  // this program's types, once, at its start
     try {
         return Run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::exception& error) {

@@ -14,11 +14,8 @@
 
 #include "apps/EffectReport.h"
 #include "apps/HostJavaSide.h"
+#include "apps/ProgramTypes.h"
 #include "apps/SheetReport.h"
-#include "battle/tasks/BattleTaskTypes.h"
-#include "battle/view/BattleViewTypes.h"
-#include "battle/world/BattleWorldTypes.h"
-#include "foundation/FoundationTypes.h"
 #include "foundation/assets/AssetManager.h"
 #include "foundation/hotfix/HotUpdateManager.h"
 #include "foundation/hotfix/HotfixHelper.h"
@@ -28,7 +25,6 @@
 #include "foundation/sheets/LoadExcelHelper.h"
 #include "login/LoginContentUpdate.h"
 #include "login/LoginHotfixEntry.h"
-#include "login/LoginTypes.h"
 #include "login/PlayFabManager.h"
 #include "platform/assets/Addressables.h"
 #include "platform/assets/ContentCatalog.h"
@@ -40,12 +36,10 @@
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/PlayerPrefs.h"
-#include "services/ServiceTypes.h"
 #include "services/telemetry/ApplicationInsights.h"
 #include "ui/AudioManager.h"
 #include "ui/CanvasCoordinator.h"
 #include "ui/LocalizationManager.h"
-#include "ui/UiShellTypes.h"
 
 namespace Project {
 
@@ -101,13 +95,7 @@ void HostSession::StartPlatform() {
     CanvasCoordinator::InstallFoundationScreenFitRate();
     LocalizationManager::InstallFoundationLookup();
     AudioManager::InstallFoundationAudio();
-    RegisterFoundationTypes();
-    BattleModule::RegisterBattleViewTypes();
-    BattleModule::RegisterBattleWorldTypes();
-    BattleModule::BehaviourTasks::RegisterBattleTaskTypes();
-    RegisterUiShellTypes();
-    RegisterServiceTypes();
-    RegisterLoginTypes();
+    RegisterProgramTypes();  // before the first scene; nothing registers types on first use
     engine::Application::SetIsEditor(false);
     // A fresh data folder every run: no stored catalogue, cache, sign-in or preference.
     std::error_code ignored;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/view/BattleViewTypes.h"
 #include "battle/view/effects/EffectManager.h"
 #include "battle/view/effects/EffectModule.h"
 #include "battle/view/effects/EffectUpdater.h"
@@ -97,4 +98,11 @@ BENCHMARK(BM_BaselineFollow)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    Project::BattleModule::RegisterBattleViewTypes();  // this program's types, once, at its start
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

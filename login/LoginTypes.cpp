@@ -7,10 +7,12 @@
 #include "login/PlayFabController.h"
 #include "login/PlayFabManager.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/sdk/backend/BackendModels.h"
 
 namespace Project {
 
 void RegisterLoginTypes() {
+    playfab::RegisterModelTypes();  // the backend calls read and write the SDK's models
     auto& registry = engine::TypeRegistry::BuiltIn();
     registry.Register<Environment>();
     registry.Register<LoginBehavior>();

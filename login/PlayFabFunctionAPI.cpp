@@ -190,7 +190,6 @@ void PlayFabFunctionAPI::ExecuteFunction(const playfab::ExecuteFunctionRequest& 
     const playfab::PlayFabAuthenticationContext context = authenticationContext ? *authenticationContext : PlayFabSettings::staticPlayer();
     if (!context.IsEntityLoggedIn())
         throw playfab::PlayFabException(playfab::PlayFabExceptionCode::NotLoggedIn, playfab::PlayFabException::kNotLoggedInMessage);
-    playfab::RegisterModelTypes();
     const auto& settings = PlayFabSettings::staticSettings();
     const auto& serializer = PlayFabSettings::serializer();
 

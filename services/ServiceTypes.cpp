@@ -1,6 +1,7 @@
 #include "services/ServiceTypes.h"
 
 #include "platform/core/TypeRegistry.h"
+#include "platform/sdk/backend/BackendModels.h"
 #include "platform/sdk/device/NativeShare.h"
 #include "services/ads/AdManager.h"
 #include "services/analytics/AnalyticsManager.h"
@@ -15,6 +16,7 @@ namespace Project {
 
 void RegisterServiceTypes() {
     nativeshare::RegisterNativeShareTypes();
+    playfab::RegisterModelTypes();  // the backend calls read and write the SDK's models
     auto& registry = engine::TypeRegistry::BuiltIn();
     registry.Register<Com::Hollowmar::DataAcqu::VQDataAnalytics>();
     registry.Register<AtFirstSDKInitializeObject>();

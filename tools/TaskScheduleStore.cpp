@@ -22,12 +22,10 @@ void TaskScheduleStore::RegisterRecords() {
 }
 
 std::string TaskScheduleStore::ToJson(const TaskRuntime::Schedules& schedules) {
-    RegisterRecords();
     return typedjson::JsonSerializer::Serialize(schedules);
 }
 
 TaskRuntime::Schedules TaskScheduleStore::FromJson(const std::string& text) {
-    RegisterRecords();
     TaskRuntime::Schedules schedules = typedjson::JsonSerializer::Deserialize<TaskRuntime::Schedules>(text);
     // A null entry in the file stands for nothing.
     std::erase(schedules, nullptr);

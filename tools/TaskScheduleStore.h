@@ -19,6 +19,7 @@ public:
     // The JSON text of schedules, and back (throws typedjson::JsonException on bad text).
     [[nodiscard]] static std::string ToJson(const TaskRuntime::Schedules& schedules);
     [[nodiscard]] static TaskRuntime::Schedules FromJson(const std::string& text);
-    // The schedule and task records in the type registry the JSON serializer reads (idempotent).
+    // The schedule and task records in the type registry the JSON serializer reads (idempotent;
+    // part of the tool types).
     static void RegisterRecords();
 };

@@ -4,6 +4,7 @@
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/effects/EffectTypes.h"
+#include "platform/sdk/backend/BackendModels.h"
 #include "platform/statemachine/StateMachineTypes.h"
 #include "platform/tween/TweenTypes.h"
 #include "platform/ui/UiTypes.h"
@@ -46,6 +47,7 @@ void RegisterUiShellTypes() {
     fx::RegisterEffectTypes();
     anim::RegisterAnimationTypes();
     fsm::RegisterStateMachineTypes();
+    playfab::RegisterModelTypes();  // the backend calls read and write the SDK's models
     auto& registry = engine::TypeRegistry::BuiltIn();
     registry.Register<Tessel::RectFixedArea>();
     registry.Register<CanvasCoordinator>();

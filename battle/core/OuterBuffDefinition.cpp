@@ -152,7 +152,6 @@ void OuterBuffDefinition::RegisterTypes() {
 }
 
 OuterBuffDefinition::DefinitionMap OuterBuffDefinition::ParseDefinitions(std::string_view json) {
-    RegisterTypes();
     bool decoded = false;
     const engine::Value tree = Morvant::Utility::JSON::JsonDecode(json, decoded);
     if (!decoded || !tree.IsTable()) throw OuterBuffDefinitionError("outer-buff definitions: the text is not a JSON object");

@@ -1,5 +1,6 @@
 #include "battle/view/BattleViewTypes.h"
 
+#include "battle/core/SharedFighter.h"
 #include "battle/view/effects/EffectManager.h"
 #include "battle/view/effects/EffectModule.h"
 #include "battle/view/effects/EffectUpdater.h"
@@ -48,6 +49,7 @@ void RegisterBattleViewTypes() {
     render::RegisterRenderTypes();
     ui::RegisterUiTypes();
     fsm::RegisterStateMachineTypes();
+    BehaviourTasks::RegisterVariableKinds();  // the fighter views' trees name the fighter variable kinds
     auto& registry = engine::TypeRegistry::BuiltIn();
     registry.Register<Category>();
     registry.Register<Category::Character>();

@@ -31,7 +31,7 @@ std::uint32_t Collect(Task& task, std::vector<Task*>& out, std::vector<std::uint
 
 }  // namespace
 
-BehaviorTree::BehaviorTree() { RegisterBuiltInTypes(); }
+BehaviorTree::BehaviorTree() = default;
 
 BehaviorTree::~BehaviorTree() {
     // Tasks may unregister their handlers while they go.

@@ -418,7 +418,6 @@ private:
 
 std::shared_ptr<const BehaviorTreeAsset> BehaviorTreeAsset::FromValue(const Value& description,
                                                                       const engine::TypeRegistry* registry) {
-    RegisterBuiltInTypes();
     std::shared_ptr<BehaviorTreeAsset> asset(new BehaviorTreeAsset());
     asset->description_ = description;
     asset->registry_ = registry;

@@ -67,8 +67,9 @@ private:
     std::size_t arenaBytes_ = 0;  // one tree's tasks, variables and table of tasks
 };
 
-// Registers the runtime's own task and component types in the built-in registry (done by
-// asset loading and by every tree; call it before registering game tasks that derive from them).
+// Registers the runtime's own task and component types in the built-in registry. A program
+// calls it once at its start (through its registration sequence), before registering game
+// tasks that derive from them; assets and trees never register types themselves.
 void RegisterBuiltInTypes();
 
 }  // namespace bt

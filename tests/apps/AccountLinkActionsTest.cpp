@@ -10,7 +10,6 @@
 #include "login/AccountLinkActions.h"
 #include "login/GoogleLogin.h"
 #include "login/GuestLogin.h"
-#include "login/LoginTypes.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/sdk/credentials/CredentialStorage.h"
@@ -21,7 +20,6 @@
 #include "services/SdkStandIns.h"
 #include "support/AppFrames.h"
 #include "ui/CommonAction.h"
-#include "ui/UiShellTypes.h"
 
 namespace {
 
@@ -34,8 +32,6 @@ class AccountLinkActionsTest : public signintest::SignInTest {
 protected:
     void SetUp() override {
         SignInTest::SetUp();
-        Project::RegisterUiShellTypes();
-        Project::RegisterLoginTypes();
     }
 
     // A machine whose first state runs `action` (a JSON action object).

@@ -34,7 +34,6 @@
 #include "platform/ui/GUIDrawList.h"
 #include "platform/ui/GUIUtility.h"
 #include "platform/sdk/backend/LocalSettingsFile.h"
-#include "platform/ui/UiTypes.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -63,7 +62,6 @@ protected:
         engine::Application::SetPersistentDataPath(data.path().string());  // the local settings file's folder
         engine::Screen::SetResolution(1000, 2000);
         ui::GUI::Reset();
-        ui::RegisterUiTypes();
         input::Mouse::Reset();
         input::Keyboard::Reset();
         engine::PlayerPrefs::Open(":memory:");

@@ -12,7 +12,6 @@
 #include "tools/ContainedPath.h"
 #include "tools/GuidMapper.h"
 #include "tools/GuidSimpleTool.h"
-#include "tools/ToolTypes.h"
 #include "tools/YamlCacheList.h"
 
 namespace {
@@ -27,7 +26,6 @@ class AssetToolsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Application::Reset();
-        Tools::RegisterToolTypes();
         testsupport::WriteFile(temp / "Top.prefab", kPrefab);  // directly inside: never searched
         testsupport::WriteFile(temp / "UI" / "Shop.prefab", kPrefab);
         testsupport::WriteFile(temp / "UI" / "Deep" / "Bag.asset", kPrefab);

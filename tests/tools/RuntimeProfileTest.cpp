@@ -9,7 +9,6 @@
 #include "platform/core/SystemInfo.h"
 #include "platform/ui/GUI.h"
 #include "platform/ui/GUIDrawList.h"
-#include "platform/ui/UiTypes.h"
 
 namespace {
 
@@ -21,7 +20,6 @@ protected:
         engine::Application::Reset();
         engine::Screen::Reset();
         ui::GUI::Reset();
-        ui::RegisterUiTypes();
         engine::ProfilerCounters::Reset();
         profile = engine::GameObject::Create("Profiler")->AddComponent<RuntimeProfile>();
     }

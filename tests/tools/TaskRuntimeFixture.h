@@ -14,10 +14,8 @@
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Screen.h"
-#include "platform/sdk/admin/PlayFabAdminAPI.h"
 #include "platform/sdk/backend/PlayFabSettings.h"
 #include "platform/ui/GUI.h"
-#include "platform/ui/UiTypes.h"
 #include "support/AppFrames.h"
 #include "support/TempFolder.h"
 #include "tools/TaskRuntime.h"
@@ -53,20 +51,18 @@ inline std::shared_ptr<TaskRuntime::ExecuteSchedule> Schedule(std::string name, 
     return schedule;
 }
 
-// A scheduler on a clock of the test's own, with private and data folders of its own, and
-// the administrative interface registered.
+// A scheduler on a clock of the test's own, with private and data folders of its own (the
+// administrative interface is registered with the program's tool types).
 class TaskRuntimeFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Application::Reset();
         engine::Screen::Reset();
         ui::GUI::Reset();
-        ui::RegisterUiTypes();
         engine::Application::SetPersistentDataPath((folder / "private").string());
         engine::Application::SetDataPath((folder / "app" / "Data").string());
         engine::PlayerPrefs::Open(":memory:");
         playfab::PlayFabSettings::Reset();
-        playfab::RegisterAdminApi();
         TaskRuntime::SetLocalClock([this] { return now; });
         runtime = engine::GameObject::Create("Scheduler")->AddComponent<TaskRuntime>();
         runtime->settings = TaskRuntimeSettings{};

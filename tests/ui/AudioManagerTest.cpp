@@ -15,7 +15,6 @@
 #include "ui/AudioImplementationBuiltIn.h"
 #include "ui/AudioManager.h"
 #include "ui/PlayAudio.h"
-#include "ui/UiShellTypes.h"
 
 namespace Project {
 namespace {
@@ -25,7 +24,6 @@ class AudioManagerTest : public uitest::UiTest {
 protected:
     void SetUp() override {
         uitest::UiTest::SetUp();
-        RegisterUiShellTypes();
         engine::PlayerPrefs::Open(":memory:");
         auto* go = engine::GameObject::Create("Audio");
         go->SetActive(false);

@@ -22,7 +22,6 @@
 #include "ui/MorvantToggle.h"
 #include "ui/MorvantToggleGroup.h"
 #include "ui/SetImageGrayRecursively.h"
-#include "ui/UiShellTypes.h"
 
 namespace Project {
 namespace {
@@ -38,7 +37,6 @@ class ButtonsAndTogglesTest : public uitest::UiTest {
 protected:
     void SetUp() override {
         uitest::UiTest::SetUp();
-        RegisterUiShellTypes();
     }
     // An inactive object with a paused move to x = 10 and a player that does not play on start.
     static engine::GameObject* Tweened(const char* name) {

@@ -10,7 +10,6 @@
 #include "platform/ui/RecyclingScroller.h"
 #include "ui/CellView.h"
 #include "ui/ScrollRectFixed.h"
-#include "ui/UiShellTypes.h"
 
 namespace Project {
 namespace {
@@ -30,7 +29,6 @@ class CellViewTest : public uitest::UiTest {
 protected:
     void SetUp() override {
         uitest::UiTest::SetUp();
-        RegisterUiShellTypes();
     }
 };
 

@@ -14,7 +14,6 @@
 #include "ui/MyFPS.h"
 #include "ui/RectInViewActiveController.h"
 #include "ui/TweenPlayer.h"
-#include "ui/UiShellTypes.h"
 #include "ui/stateMachineTimelineEvent.h"
 
 namespace Project {
@@ -24,7 +23,6 @@ class SceneWidgetsTest : public uitest::UiTest {
 protected:
     void SetUp() override {
         uitest::UiTest::SetUp();
-        RegisterUiShellTypes();
     }
     // A paused move to x = 10 on `go`.
     static tween::TweenAnimation* Move(engine::GameObject* go) {

@@ -8,11 +8,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/UiTypes.h"
 #include "ui/CanvasCoordinator.h"
 #include "ui/RectFixedArea.h"
 #include "ui/RectTransformExtensions.h"
-#include "ui/UiShellTypes.h"
 
 namespace Project {
 namespace {
@@ -21,7 +19,6 @@ class ScreenFittingTest : public uitest::UiTest {
 protected:
     void SetUp() override {
         uitest::UiTest::SetUp();
-        Project::RegisterUiShellTypes();
     }
     void TearDown() override {
         UIShellHooks::SetScreenSizeFitRate(nullptr);

@@ -10,7 +10,6 @@
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/Scrollbar.h"
 #include "ui/ScrollRectFixed.h"
-#include "ui/UiShellTypes.h"
 
 namespace Project {
 namespace {
@@ -21,7 +20,6 @@ class ScrollRectFixedTest : public uitest::UiTest {
 protected:
     void SetUp() override {
         uitest::UiTest::SetUp();
-        RegisterUiShellTypes();
         engine::Application::SetIsPlaying(true);
         view = MakeRect("View");
         view->SetSizeDelta({100, 100});

@@ -8,7 +8,6 @@
 #include "platform/core/PlayerPrefs.h"
 #include "platform/statemachine/StateMachine.h"
 #include "ui/AudioManager.h"
-#include "ui/UiShellTypes.h"
 
 namespace Project {
 namespace {
@@ -17,7 +16,6 @@ class UIAudioActionsTest : public uitest::UiTest {
 protected:
     void SetUp() override {
         uitest::UiTest::SetUp();
-        RegisterUiShellTypes();
         engine::PlayerPrefs::Open(":memory:");
     }
     void TearDown() override {

@@ -17,7 +17,6 @@
 #include "platform/statemachine/StateMachine.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/UIViewController.h"
-#include "ui/UiShellTypes.h"
 #include "ui/ViewIds.h"
 
 namespace uishelltest {
@@ -42,7 +41,6 @@ class UiShellTest : public assettest::AssetTest {
 protected:
     void SetUp() override {
         AssetTest::SetUp();
-        Project::RegisterUiShellTypes();
     }
     void TearDown() override {
         engine::Routines::Clear();

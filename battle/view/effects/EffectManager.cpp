@@ -1,6 +1,5 @@
 #include "battle/view/effects/EffectManager.h"
 
-#include "battle/view/BattleViewTypes.h"
 #include "battle/view/effects/EffectModule.h"
 #include "battle/view/effects/EffectPoolManager.h"
 #include "battle/view/effects/EffectUpdater.h"
@@ -26,9 +25,7 @@ void MoveCopies(EffectManager::EffectPoolManager& set, engine::Transform* root) 
 }  // namespace
 
 EffectManager::EffectManager()
-    : worldEffectPool_(std::make_shared<EffectPoolManager>(this)), uiEffectPool_(std::make_shared<EffectPoolManager>(this)) {
-    RegisterBattleViewTypes();  // effect templates name the presentation's and the effect layers' types
-}
+    : worldEffectPool_(std::make_shared<EffectPoolManager>(this)), uiEffectPool_(std::make_shared<EffectPoolManager>(this)) {}
 
 EffectManager::~EffectManager() = default;
 

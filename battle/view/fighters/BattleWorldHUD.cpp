@@ -4,8 +4,6 @@
 #include "platform/core/Object.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/statemachine/StateMachineTypes.h"
-#include "platform/ui/UiTypes.h"
 
 namespace Project::BattleModule {
 
@@ -87,7 +85,3 @@ void BattleWorldHUD::Reflect(engine::TypeBuilder<BattleWorldHUD>& type) {
 }
 
 }  // namespace Project::BattleModule
-// HUD scenes name the state-machine and UI types.
-namespace {
-[[maybe_unused]] const bool kHudLayersRegistered = (fsm::RegisterStateMachineTypes(), ui::RegisterUiTypes(), true);
-}  // namespace

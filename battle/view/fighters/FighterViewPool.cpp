@@ -5,8 +5,6 @@
 
 #include "battle/core/IBattleWorldListener.h"
 #include "battle/core/SharedData.h"
-#include "battle/core/SharedFighter.h"
-#include "battle/view/BattleViewTypes.h"
 #include "battle/view/fighters/FighterView.h"
 #include "battle/view/fighters/IBattleWorld.h"
 #include "battle/view/model/CharacterPlayer.h"
@@ -49,10 +47,7 @@ T* PopLive(std::vector<engine::Ref<T>>& stack) {
 
 }  // namespace
 
-FighterViewPool::FighterViewPool() {
-    BehaviourTasks::RegisterVariableKinds();
-    RegisterBattleViewTypes();
-}
+FighterViewPool::FighterViewPool() = default;
 
 FighterViewPool::~FighterViewPool() = default;
 

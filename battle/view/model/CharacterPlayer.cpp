@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <exception>
 
-#include "battle/view/BattleViewTypes.h"
 #include "foundation/assets/AssetManager.h"
 #include "foundation/text/StringFormat.h"
 #include "platform/core/AsciiText.h"
@@ -52,7 +51,6 @@ void CharacterPlayer::LoadModelAsyncWithLabel(const std::string& characterModelI
         return;
     }
     Dispose();
-    RegisterBattleViewTypes();  // the model templates name the presentation's components
     characterModelId_ = characterModelId;
     PlayerStatics& statics = Statics();
     loadingThreadId_ = statics.nextTicket++;

@@ -152,7 +152,7 @@ void RegisterModelTypes() {
         registry.Register<EntityTokenResponse>();
         registry.Register<FunctionExecutionError>();
         registry.Register<PlayFabAuthenticationContext>();
-        // A formatter registered before the SDK's first call (the login flow's) stays.
+        // A formatter registered before (the login flow's) stays.
         auto& resolver = typedjson::JsonFormatterResolver::Default();
         if (!resolver.Find(typeid(JsonObject))) resolver.Register<JsonObject>(std::make_shared<JsonObjectFormatter>());
         return true;

@@ -130,7 +130,7 @@ struct HttpResponseObject {
 };
 
 // Registers the nested record types and the JSON object's stock formatter with the JSON
-// package; the SDK's calls do it before their first use.
+// package; a program registers them at its start, before the SDK's first call.
 void RegisterModelTypes();
 
 }  // namespace playfab

@@ -28,7 +28,6 @@ public:
     static void MakeApiCall(std::string_view apiEndpoint, const TRequest& request, AuthType auth,
                             std::function<void(const TResult&)> onSuccess, ErrorCallback onError, engine::Value customData = {},
                             Headers extraHeaders = {}) {
-        RegisterModelTypes();
         const std::string body = typedjson::JsonSerializer::Serialize(request, PlayFabSettings::serializer());
         Post(std::string(apiEndpoint), body, auth, std::move(extraHeaders), customData,
              [onSuccess = std::move(onSuccess), customData](const std::string& dataJson) {

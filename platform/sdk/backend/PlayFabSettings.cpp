@@ -3,9 +3,6 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/sdk/BackendPlayerId.h"
 #include "platform/sdk/backend/LocalSettingsFile.h"
-#ifdef BG_ADMIN_API
-#include "platform/sdk/admin/PlayFabAdminAPI.h"
-#endif
 
 namespace playfab {
 
@@ -27,9 +24,6 @@ std::string PlayFabSettings::LocalApiServer() {
 }
 
 bool PlayFabSettings::AdminApiPresent() {
-#ifdef BG_ADMIN_API
-    RegisterAdminApi();
-#endif
     return engine::TypeRegistry::BuiltIn().Find("PlayFab.PlayFabAdminAPI") != nullptr;
 }
 

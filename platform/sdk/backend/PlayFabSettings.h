@@ -38,7 +38,8 @@ public:
     [[nodiscard]] static std::string LocalApiServer();
 
     // Whether this build holds the administrative interface (a type named
-    // "PlayFab.PlayFabAdminAPI" in the built-in type registry).
+    // "PlayFab.PlayFabAdminAPI" in the built-in type registry, which the operator's tools
+    // register at their start).
     [[nodiscard]] static bool AdminApiPresent();
 
     // Tests: forgets the player and restores every setting.

@@ -66,7 +66,6 @@ TEST(FighterTargetTest, TextFormAndBulkOperations) {
 class SharedFighterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        bt::RegisterBuiltInTypes();
         RegisterVariableKinds();
     }
     void TearDown() override { engine::Application::Reset(); }

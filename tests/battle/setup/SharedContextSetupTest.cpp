@@ -28,7 +28,6 @@ std::string ReadSample(const std::string& relativePath) {
 class SharedContextSetupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        OuterBuffDefinition::RegisterTypes();
         physics2d::LayerMask::SetLayerName(8, "FighterHit");
         sheets = engine::GameObject::Create("Sheets")->AddComponent<ExcelSheetManager>();
         sheets->Append(ReadSample("sheets/parameter.json"), "parameter");

@@ -1,7 +1,6 @@
 #include <glm/geometric.hpp>
 
 #include "CombatFixture.h"
-#include "battle/view/BattleViewTypes.h"
 #include "battle/view/effects/EffectManager.h"
 #include "battle/view/effects/EffectModule.h"
 #include "battle/view/effects/EffectPoolManager.h"
@@ -28,7 +27,6 @@ protected:
 
     // The battle's effect manager with the sample bolt (it stops at once) as the template tasks hand over.
     void UseEffects() {
-        RegisterBattleViewTypes();
         boltTemplate = engine::ObjectTemplate::FromFile(std::string(BG_SOURCE_DIR) + "/content/sample/effects/bolt_01.json");
         bolt = engine::Prefabs::Of(*boltTemplate)->GetComponent<EffectModule>();
         shared().effectManager = std::make_shared<EffectManager>();
@@ -144,7 +142,6 @@ TEST_F(EffectAndTreeEventRequestsTest, PlayedEffectsFaceScaleAndLoopedOnesStopBy
 }
 
 TEST_F(EffectAndTreeEventRequestsTest, EffectSkinsFollowTheRootOfAChain) {
-    RegisterBattleViewTypes();
     auto gold = engine::ObjectTemplate::FromJson(R"({"name": "hit_gold", "components": [{"type": "Project.BattleModule.EffectModule"}]})");
     auto plain = engine::ObjectTemplate::FromJson(R"({"name": "hit", "components": [{"type": "Project.BattleModule.EffectModule"}]})");
     EffectModule* hitPlain = engine::Prefabs::Of(*plain)->GetComponent<EffectModule>();

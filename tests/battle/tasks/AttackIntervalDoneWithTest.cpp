@@ -3,7 +3,6 @@
 #include "battle/tasks/AttackIntervalDoneWith.h"
 #include "battle/tasks/BaseAction.h"
 #include "battle/tasks/BaseDecorator.h"
-#include "battle/tasks/BattleTaskTypes.h"
 
 namespace Project::BattleModule::BehaviourTasks {
 namespace {
@@ -24,7 +23,6 @@ class AttackIntervalDoneWithTest : public fvtest::FighterFixture {
 protected:
     void SetUp() override {
         FighterFixture::SetUp();
-        RegisterBattleTaskTypes();
         auto tpl = TreeTemplate("Ready", R"({"variables": [{"name": "other", "kind": "SharedFighter"}],
             "root": {"type": "Project.BattleModule.BehaviourTasks.AttackIntervalDoneWith",
                      "fields": {"isTargetSelf": {"value": false}, "target": {"name": "other"}}}})");
@@ -74,8 +72,6 @@ TEST_F(AttackIntervalDoneWithTest, ReadyWhenTheIntervalHasRunOut) {
 }
 
 TEST(BattleBindingTest, SetUpKeepsTheWorldRereadsTheEntityAndRebindsAfterDestruction) {
-    bt::RegisterBuiltInTypes();
-    RegisterVariableKinds();
     auto* tree = engine::GameObject::Create("Tree")->AddComponent<bt::BehaviorTree>();
     tree->SetAsset(bt::BehaviorTreeAsset::FromJson(R"({"variables": [{"name": "entity", "kind": "SharedInt", "value": 3},
         {"name": "world", "kind": "SharedObject"}]})"));

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "BuffTaskFixture.h"
+#include "battle/tasks/BattleTaskTypes.h"
 #include "battle/tasks/buffs/BuffRequestTasks.h"
 #include "platform/behavior/BehaviorTreeAsset.h"
 #include "platform/core/TypeRegistry.h"

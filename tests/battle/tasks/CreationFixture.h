@@ -25,7 +25,6 @@ protected:
     }
     void SetUp() override {
         FighterFactoryTest::SetUp();
-        RegisterBattleTaskTypes();
         pool->fighterPushTemplate = engine::ObjectTemplate::FromJson(fvtest::kPushTemplate);
         shared->propertyAdditionSheet = std::make_shared<Morvant::Utility::ExcelSheet>();
         shared->propertyAdditionSheet->Parse(worldtest::ReadSample("sheets/property_addition.json"));

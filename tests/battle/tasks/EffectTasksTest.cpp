@@ -1,7 +1,6 @@
 #include "TaskFixture.h"
 
 #include "battle/tasks/effects/EffectTasks.h"
-#include "battle/view/BattleViewTypes.h"
 #include "battle/view/effects/EffectModule.h"
 #include "battle/view/model/SkinReference.h"
 #include "platform/core/GameObject.h"
@@ -22,7 +21,6 @@ class EffectTasksTest : public TaskFixture {
 protected:
     void SetUp() override {
         TaskFixture::SetUp();
-        RegisterBattleViewTypes();
         shared().playerConfig = effects;
         shared().loopEffectUniqueID = 1;  // as a battle start leaves it
         fx = engine::GameObject::Create("Fx")->AddComponent<EffectModule>();

@@ -2,7 +2,6 @@
 
 #include "battle/core/ContainerPools.h"
 #include "battle/systems/BattleHelper.h"
-#include "battle/tasks/BattleTaskTypes.h"
 #include "battle/tasks/projectiles/ProjectileTasks.h"
 #include "battle/view/fighters/FighterTestSupport.h"
 #include "battle/world/FighterFactoryFixture.h"
@@ -22,7 +21,6 @@ class ProjectileTasksTest : public worldtest::FighterFactoryTest {
 protected:
     void SetUp() override {
         FighterFactoryTest::SetUp();
-        RegisterBattleTaskTypes();
         CharacterPlayer::SetCharacterConfig(std::make_shared<fvtest::SampleCharacterConfig>());
         CharacterPlayer::SetAssetLoader([](const std::string&, std::function<void(std::shared_ptr<engine::Object>)>) {});
         projectileTemplate = engine::Ref<engine::ObjectTemplate>(treeTemplate.get());

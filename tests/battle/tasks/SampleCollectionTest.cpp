@@ -1,7 +1,6 @@
 #include <string>
 #include <vector>
 
-#include "battle/tasks/BattleTaskTypes.h"
 #include "battle/view/fighters/AssetServiceFixture.h"
 #include "foundation/assets/AssetManager.h"
 #include "platform/core/Debug.h"
@@ -17,7 +16,6 @@ class SampleCollectionTest : public AssetServiceFixture {
 protected:
     void SetUp() override {
         AssetServiceFixture::SetUp();
-        BehaviourTasks::RegisterBattleTaskTypes();
         RegisterCatalog(testsupport::SourcePath("content/sample/catalog.json"));
     }
 };

@@ -44,7 +44,6 @@ TEST(TaskAssetTest, EveryTaskOfTheLibraryLoadsByItsFullName) {
 }
 
 TEST(TaskAssetTest, AnUnknownTaskOrAVariableOfTheWrongKindFailsTheLoadNamingTheTask) {
-    RegisterBattleTaskTypes();
     struct Case {
         std::string json;
         std::string message;

@@ -6,7 +6,6 @@
 #include "foundation/IPlayerConfig.h"
 #include "battle/core/PositionCellTags.h"
 #include "battle/systems/CombatFixture.h"
-#include "battle/tasks/BattleTaskTypes.h"
 #include "battle/tasks/BehaviourHelper.h"
 #include "platform/core/Transform.h"
 
@@ -35,7 +34,6 @@ class TaskFixture : public combattest::CombatFixture {
 protected:
     void SetUp() override {
         CombatFixture::SetUp();
-        RegisterBattleTaskTypes();
         BehaviourHelper::ResetForTests();
         shared().playerConfig = config;
         shared().separateDeltaTime = shared().deltaTime * static_cast<float>(shared().updateSeparateCount);

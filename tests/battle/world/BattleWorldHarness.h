@@ -97,7 +97,6 @@ protected:
 
     void SetUp() override {
         Journal().clear();
-        bt::RegisterBuiltInTypes();
         engine::TypeRegistry::BuiltIn().Register<RecordTick>();
         engine::Time::SetRealtimeClock([this] { return now; });
         root = engine::GameObject::Create("Battle");

@@ -10,13 +10,11 @@
 #include <glm/geometric.hpp>
 
 #include "FighterFactoryFixture.h"
-#include "battle/core/OuterBuffDefinition.h"
 #include "battle/core/terrain/TerrainMap.h"
 #include "battle/setup/BattleSetupError.h"
 #include "battle/view/effects/EffectManager.h"
 #include "battle/view/render/Billboard.h"
 #include "battle/view/render/BillboardManager.h"
-#include "battle/world/BattleWorldTypes.h"
 #include "foundation/assets/AssetManager.h"
 #include "platform/assets/Addressables.h"
 #include "platform/assets/Sha256.h"
@@ -43,7 +41,6 @@ using worldtest::ReadSample;
 class InitializeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterBattleWorldTypes();
         physics2d::LayerMask::SetLayerName(8, "FighterHit");
         UseCatalog(std::string(BG_SOURCE_DIR) + "/content/sample/catalog.json");
         sheets = engine::GameObject::Create("Sheets")->AddComponent<ExcelSheetManager>();

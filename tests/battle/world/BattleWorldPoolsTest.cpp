@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "BattleWorldHarness.h"
-#include "battle/view/BattleViewTypes.h"
 #include "battle/view/effects/EffectManager.h"
 #include "battle/view/effects/EffectModule.h"
 #include "battle/view/effects/EffectPoolManager.h"
@@ -27,7 +26,6 @@ protected:
     void SetUp() override {
         BattleWorldHarness::SetUp();
         engine::MainThreadQueue::SetMainThread();
-        RegisterBattleViewTypes();
         Build();
         world->worldEffectRoot = engine::GameObject::Create("Effects", root->transform())->transform();
         auto* hud = engine::GameObject::Create("HUD", root->transform())->AddComponent<BattleWorldHUD>();

@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "foundation/scene/ObjectReference.h"
-#include "foundation/FoundationTypes.h"
 #include "platform/core/Application.h"
 #include "platform/core/Errors.h"
 #include "platform/core/GameObject.h"
@@ -17,7 +16,6 @@ class Marker : public engine::Behaviour {};
 class ObjectReferenceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Project::RegisterFoundationTypes();
         holder = engine::GameObject::Create("Holder");
         refs = holder->AddComponent<ObjectReference>();
     }

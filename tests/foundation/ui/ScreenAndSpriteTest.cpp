@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "foundation/FoundationTypes.h"
 #include "foundation/scene/ObjectReference.h"
 #include "foundation/ui/AutoScreenMatchMode.h"
 #include "foundation/ui/MVRenderUtility.h"
@@ -18,7 +17,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SpriteAsset.h"
-#include "platform/ui/UiTypes.h"
 
 namespace Project {
 namespace {
@@ -28,8 +26,6 @@ protected:
     void SetUp() override {
         engine::Application::Reset();
         engine::Screen::Reset();
-        ui::RegisterUiTypes();
-        RegisterFoundationTypes();
     }
     void TearDown() override {
         engine::Application::Reset();

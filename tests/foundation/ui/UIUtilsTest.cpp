@@ -17,7 +17,6 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/UiTypes.h"
 
 namespace Project {
 namespace {
@@ -44,7 +43,6 @@ class UIUtilsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Application::Reset();
-        ui::RegisterUiTypes();
     }
     void TearDown() override {
         UIShellHooks::SetLocalizationLookup({});

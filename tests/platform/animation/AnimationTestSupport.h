@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/animation/AnimationTypes.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 
@@ -13,7 +12,6 @@ class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Application::Reset();
-        anim::RegisterAnimationTypes();
     }
     void TearDown() override { engine::Application::Reset(); }
     engine::LogCapture log;

@@ -8,7 +8,6 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioRecorder.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/AudioTypes.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectTemplate.h"
@@ -22,7 +21,6 @@ protected:
     void SetUp() override {
         engine::Application::Reset();
         AudioRecorder::Clear();
-        audio::RegisterAudioTypes();
     }
     void TearDown() override { engine::Application::Reset(); }
 };

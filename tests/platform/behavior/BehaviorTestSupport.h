@@ -151,7 +151,6 @@ public:
 };
 
 inline void RegisterTestTypes() {
-    bt::RegisterBuiltInTypes();
     auto& r = engine::TypeRegistry::BuiltIn();
     r.Register<Probe>();
     r.Register<Gate>();

@@ -9,7 +9,6 @@
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/effects/EffectTypes.h"
 #include "platform/effects/LineRenderer.h"
 #include "platform/effects/ParticleSystem.h"
 #include "platform/effects/ParticleSystemStoppedListener.h"
@@ -33,7 +32,6 @@ class ParticleSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Application::Reset();
-        fx::RegisterEffectTypes();
     }
     void TearDown() override { engine::Application::Reset(); }
 

@@ -10,7 +10,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/effects/EffectTypes.h"
 #include "platform/effects/PlayableDirector.h"
 #include "platform/effects/PlayableGraph.h"
 #include "platform/effects/TimelineAsset.h"
@@ -94,7 +93,6 @@ class PlayableDirectorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Application::Reset();
-        fx::RegisterEffectTypes();
         engine::TypeRegistry::BuiltIn().Register<directortest::ProbeClip>();
         engine::TypeRegistry::BuiltIn().Register<directortest::CountingTrack>();
         Journal().clear();

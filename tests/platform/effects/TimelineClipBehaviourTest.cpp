@@ -8,7 +8,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/effects/EffectTypes.h"
 #include "platform/effects/ExposedReference.h"
 #include "platform/effects/PlayableDirector.h"
 #include "platform/effects/PlayableGraph.h"
@@ -61,7 +60,6 @@ class TimelineClipBehaviourTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Application::Reset();
-        fx::RegisterEffectTypes();
         engine::TypeRegistry::BuiltIn().Register<cliptest::EventClip>();
         Journal().clear();
     }

@@ -15,7 +15,6 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/PipelineCameraData.h"
-#include "platform/render/RenderTypes.h"
 #include "support/VectorExpect.h"
 
 namespace {
@@ -30,7 +29,6 @@ protected:
     void SetUp() override {
         engine::Application::Reset();
         Screen::Reset();
-        render::RegisterRenderTypes();
     }
     void TearDown() override {
         engine::Application::Reset();

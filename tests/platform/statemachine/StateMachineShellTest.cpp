@@ -15,7 +15,6 @@
 #include "platform/statemachine/ActionFields.h"
 #include "platform/statemachine/EventData.h"
 #include "platform/statemachine/StateMachine.h"
-#include "platform/statemachine/StateMachineTypes.h"
 
 namespace shelltest {
 
@@ -71,7 +70,6 @@ class StateMachineShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Application::Reset();
-        fsm::RegisterStateMachineTypes();
         engine::TypeRegistry::BuiltIn().Register<shelltest::Shell>();
         Journal().clear();
         shelltest::LateCallback() = nullptr;

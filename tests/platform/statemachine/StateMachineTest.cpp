@@ -11,7 +11,6 @@
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/statemachine/StateMachine.h"
-#include "platform/statemachine/StateMachineTypes.h"
 #include "platform/statemachine/VariableRef.h"
 
 namespace fsmtest {
@@ -69,7 +68,6 @@ class StateMachineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Application::Reset();
-        fsm::RegisterStateMachineTypes();
         engine::TypeRegistry::BuiltIn().Register<fsmtest::Note>();
         Journal().clear();
     }

@@ -10,7 +10,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/UiTypes.h"
 #include "support/VectorExpect.h"
 
 namespace uitest {
@@ -23,7 +22,6 @@ protected:
     void SetUp() override {
         engine::Application::Reset();
         engine::Screen::Reset();
-        ui::RegisterUiTypes();
     }
     void TearDown() override {
         engine::Application::Reset();

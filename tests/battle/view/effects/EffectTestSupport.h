@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "battle/view/BattleViewTypes.h"
 #include "battle/view/effects/EffectManager.h"
 #include "battle/view/effects/EffectModule.h"
 #include "battle/view/effects/EffectPoolManager.h"
@@ -45,7 +44,6 @@ protected:
         engine::Application::Reset();
         engine::MainThreadQueue::SetMainThread();
         engine::Screen::Reset();
-        RegisterBattleViewTypes();
         engine::Time::SetRealtimeClock([this] { return realNow; });
     }
     void TearDown() override {

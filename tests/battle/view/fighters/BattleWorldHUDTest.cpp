@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "battle/view/BattleViewTypes.h"
 #include "battle/view/fighters/BattleWorldHUD.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
@@ -38,7 +37,6 @@ protected:
     void SetUp() override {
         engine::Application::Reset();
         engine::Screen::Reset();
-        RegisterBattleViewTypes();
         scene = engine::ObjectTemplate::FromJson(kHudScene);
         hud = scene->Instantiate()->GetComponent<BattleWorldHUD>();
         fighter = engine::GameObject::Create("Fighter")->transform();

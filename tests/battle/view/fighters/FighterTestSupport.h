@@ -90,7 +90,6 @@ public:
 class FighterFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        bt::RegisterBuiltInTypes();
         engine::GameObject* root = engine::GameObject::Create("Battle");
         battle = root->AddComponent<FakeBattleWorld>();
         pool = root->AddComponent<FighterViewPool>();

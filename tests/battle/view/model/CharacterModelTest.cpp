@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "battle/view/model/CharacterModel.h"
-#include "battle/view/BattleViewTypes.h"
 #include "battle/view/model/CharacterPlayer.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
@@ -37,7 +36,6 @@ constexpr const char* kSkeletalModel = R"({"name": "Model",
 class SkeletalModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterBattleViewTypes();
         engine::ObjectTemplate::SetAssetResolver([](std::string_view address) -> std::shared_ptr<engine::ObjectTemplate> {
             return address == "attachments/glow" ? engine::ObjectTemplate::FromJson(R"({"name": "Glow"})") : nullptr;
         });
@@ -312,7 +310,6 @@ TEST_F(EngineModelTest, PartyAlphaAndRenderLayers) {
 
 // Every sample model loads and gives its fighters durations and motion events.
 TEST(SampleModelTest, SampleModelsCarryDurationsAndEvents) {
-    RegisterBattleViewTypes();
     for (const char* id : {"1001", "1002", "2001", "3001"}) {
         SCOPED_TRACE(id);
         auto tpl = engine::ObjectTemplate::FromFile(std::string(BG_SOURCE_DIR) + "/content/sample/models/" + id + ".json");

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "battle/view/model/CharacterPlayer.h"
-#include "battle/view/BattleViewTypes.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectTemplate.h"
@@ -39,7 +38,6 @@ public:
 class CharacterPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterBattleViewTypes();
         modelTemplate = engine::ObjectTemplate::FromJson(kModel);
         config = std::make_shared<FakeConfig>();
         CharacterPlayer::SetCharacterConfig(config);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "battle/view/BattleViewTypes.h"
 #include "battle/view/model/SkinReference.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
@@ -14,7 +13,6 @@ class SkinReferenceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Application::Reset();
-        RegisterBattleViewTypes();
         for (const char* name : {"hit", "hit_gold", "aura", "aura_gold"}) {
             templates.push_back(engine::ObjectTemplate::FromJson(std::string(R"({"name": ")") + name + R"("})"));
             prefabs.push_back(engine::Prefabs::Of(*templates.back()));

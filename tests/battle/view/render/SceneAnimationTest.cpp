@@ -5,7 +5,6 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "battle/view/BattleViewTypes.h"
 #include "battle/view/render/BackgroundAnimationPlayer.h"
 #include "battle/view/render/FlipAndRotate.h"
 #include "battle/view/render/FlipAndRotateSkeleton.h"
@@ -33,7 +32,6 @@ class SceneAnimationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Application::Reset();
-        BattleModule::RegisterBattleViewTypes();
         parent = engine::GameObject::Create("Parent")->transform();
         child = engine::GameObject::Create("Child", parent)->transform();
         graphic = engine::GameObject::Create("Skeleton")->AddComponent<anim::SkeletonGraphic>();

@@ -1,0 +1,8 @@
+#include "support/TypesEnvironment.h"
+
+#include "platform/effects/EffectTypes.h"
+
+// This test program's types, registered once before its first test.
+namespace {
+[[maybe_unused]] ::testing::Environment* const kTypes = testsupport::InstallTypesEnvironment(&fx::RegisterEffectTypes);
+}  // namespace

@@ -1,0 +1,9 @@
+#include "support/TypesEnvironment.h"
+
+#include "platform/tween/TweenTypes.h"
+
+// This test program's types, registered once before its first test.
+namespace {
+[[maybe_unused]] ::testing::Environment* const kTypes =
+    testsupport::InstallTypesEnvironment(&tween::RegisterTweenTypes);
+}  // namespace

@@ -1,0 +1,8 @@
+#include "support/TypesEnvironment.h"
+
+#include "platform/ui/UiTypes.h"
+
+// This test program's types, registered once before its first test.
+namespace {
+[[maybe_unused]] ::testing::Environment* const kTypes = testsupport::InstallTypesEnvironment(&ui::RegisterUiTypes);
+}  // namespace
