@@ -10,7 +10,6 @@ TaskRuntime::Schedules TaskRuntime::CopySchedules(const Schedules& schedules) {
 }
 
 void TaskRuntime::pushExecuteTaskToQueue(const ExecuteTask& task, std::function<void(bool)> callback) {
-    TaskScheduleStore::RegisterRecords();
     auto copy = typedjson::JsonSerializer::Deserialize<std::shared_ptr<ExecuteTask>>(
         typedjson::JsonSerializer::Serialize(std::make_shared<ExecuteTask>(task)));
     immediateQueueTasks.push_back({std::move(copy), std::move(callback)});
