@@ -3,7 +3,8 @@
 // (time per tick and fighter: trees, the 112 systems, physics; and the whole frames of a tick).
 // The 5,000-fighter cost per fighter is reported as a ratio to the 500-fighter one, in pairs;
 // each tick as a ratio to the same work written by hand over plain arrays; and the peak memory
-// of each battle, with what each fighter past the 500-fighter battle adds to it.
+// of each battle, with what each fighter past the 500-fighter battle adds to it, and its set-up
+// (the battle scene's load to the battle's start).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -44,6 +45,9 @@ struct Result {
     int ticks = 0;
     // The process's peak resident memory, in MiB.
     double peakRssMiB = 0;
+    // The battle's set-up, from the battle scene's load to the battle's start: wall seconds and
+    // the CPU seconds of the thread that runs it.
+    double setUp = 0, setUpCpu = 0;
     // Per battle second: the ticks that ended in it and the CPU seconds of its frames.
     std::vector<double> ticksBySecond, frameCpuBySecond, worldCpuBySecond;
     bool ok = false;
@@ -111,6 +115,12 @@ Result Play(int perSide, int timeLimit) {
         r.ticksBySecond = numbers("ticksBySecond");
         r.frameCpuBySecond = numbers("frameCpuBySecond");
         r.worldCpuBySecond = numbers("worldCpuBySecond");
+        const auto number = [report](const char* key) {
+            const engine::Value* v = report->get(key);
+            return v && v->IsNumber() ? v->NumberAsDouble() : 0.0;
+        };
+        r.setUp = number("setupSeconds");
+        r.setUpCpu = number("setupCpuSeconds");
     }
     const std::string text = out.str();
     const auto at = text.find("result: ");
@@ -151,7 +161,7 @@ Result PlayApart(int perSide, int timeLimit) {
         std::ostringstream text;
         text.precision(17);
         text << r.ok << ' ' << r.battleTime << ' ' << r.wall << ' ' << r.cpu << ' ' << r.frameCpu << ' ' << r.worldCpu << ' '
-             << r.ticks << ' ' << r.peakRssMiB;
+             << r.ticks << ' ' << r.peakRssMiB << ' ' << r.setUp << ' ' << r.setUpCpu;
         for (const auto* list : {&r.ticksBySecond, &r.frameCpuBySecond, &r.worldCpuBySecond}) {
             text << ' ' << list->size();
             for (double v : *list) text << ' ' << v;
@@ -173,7 +183,7 @@ Result PlayApart(int perSide, int timeLimit) {
     waitpid(child, &status, 0);
     Result r;
     std::istringstream text(bytes);
-    text >> r.ok >> r.battleTime >> r.wall >> r.cpu >> r.frameCpu >> r.worldCpu >> r.ticks >> r.peakRssMiB;
+    text >> r.ok >> r.battleTime >> r.wall >> r.cpu >> r.frameCpu >> r.worldCpu >> r.ticks >> r.peakRssMiB >> r.setUp >> r.setUpCpu;
     for (auto* list : {&r.ticksBySecond, &r.frameCpuBySecond, &r.worldCpuBySecond}) {
         std::size_t n = 0;
         text >> n;
@@ -209,6 +219,7 @@ double Between(const std::vector<double>& values, int from, int to) {
 struct TickCost {
     double tick = 0, frames = 0, outside = 0;  // seconds
     double peakRssMiB = 0;
+    double setUp = 0, setUpCpu = 0;  // seconds
     bool ok = false;
 };
 
@@ -223,6 +234,8 @@ TickCost PlayRound(int fighters) {
     cost.frames = Between(r.frameCpuBySecond, kWarmSeconds, kBattleSeconds) / between;
     cost.outside = r.cpu - r.frameCpu;
     cost.peakRssMiB = r.peakRssMiB;
+    cost.setUp = r.setUp;
+    cost.setUpCpu = r.setUpCpu;
     return cost;
 }
 
@@ -249,7 +262,7 @@ std::map<int, double> peakRssBySize;
 void BM_WholeTick(benchmark::State& state) {
     constexpr int kRounds = 5;
     const int fighters = static_cast<int>(state.range(0));
-    std::vector<double> ticks, frames, peaks;
+    std::vector<double> ticks, frames, peaks, setUps, setUpCpus;
     double outside = 0;
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
@@ -258,6 +271,8 @@ void BM_WholeTick(benchmark::State& state) {
             ticks.push_back(cost.tick);
             frames.push_back(cost.frames);
             peaks.push_back(cost.peakRssMiB);
+            setUps.push_back(cost.setUp);
+            setUpCpus.push_back(cost.setUpCpu);
             outside = cost.outside;
         }
     }
@@ -267,6 +282,8 @@ void BM_WholeTick(benchmark::State& state) {
     state.counters["us_per_fighter"] = tick / fighters * 1e6;
     state.counters["frames_ms"] = Median(frames) * 1e3;
     state.counters["outside_battle_s"] = outside;
+    state.counters["setup_ms"] = Median(setUps) * 1e3;
+    state.counters["setup_cpu_ms"] = Median(setUpCpus) * 1e3;
     const double floor = FloorTick(fighters);
     state.counters["floor_ms"] = floor * 1e3;
     state.counters["ratio_to_floor"] = floor > 0 ? tick / floor : 0;

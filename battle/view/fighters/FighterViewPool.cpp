@@ -111,6 +111,9 @@ FighterView* FighterViewPool::createFighter() {
 
     if (fighterPushTemplate) {
         engine::GameObject* push = fighterPushTemplate->Instantiate(physicsRoot.get());
+        // Switched off before its body is made, the body and its colliders start out of the
+        // simulation: no broad-phase entries are made only to be removed again.
+        push->SetActive(false);
         auto* body = push->GetComponent<physics2d::Rigidbody2DComponent>();
         auto* world = dynamic_cast<IBattleWorld*>(battleWorld.get());
         if (body && world && world->GetPhysicsWorld()) body->Attach(*world->GetPhysicsWorld());
@@ -121,7 +124,6 @@ FighterView* FighterViewPool::createFighter() {
         pushColliderRelations.set(engine::Ref<engine::Transform>(push->transform()), engine::Ref<FighterView>(view));
         if (auto* hit = view->hitCollider.get(); hit && hit->collider())
             hitColliderRelations.set(hit->collider()->id(), engine::Ref<FighterView>(view));
-        push->SetActive(false);
     }
     go->SetActive(false);
     return view;

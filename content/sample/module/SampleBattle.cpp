@@ -2,6 +2,7 @@
 // stage's terrain, both armies from the sheet "army", the battle, and its result and
 // statistics. Driven from the module driver's frame hook, one stage per frame.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -64,6 +65,8 @@ std::string Seconds(float seconds) {
     return text;
 }
 
+double ThreadCpuSeconds() { return static_cast<double>(engine::ProfilerCounters::ThreadCpuNanoseconds()) * 1e-9; }
+
 std::shared_ptr<Morvant::Utility::ExcelSheet> Sheet(const char* name) {
     return Project::ExcelSheetManager::Instance()->GetSheet(name);
 }
@@ -80,6 +83,8 @@ public:
     void Begin(int32_t seed) {
         *this = SampleBattle();
         seed_ = seed;
+        setUpFrom_ = std::chrono::steady_clock::now();
+        setUpCpuFrom_ = ThreadCpuSeconds();
         engine::Random::InitState(seed);
         Project::DatabaseManager::Instance()->playerConfig = std::make_shared<SamplePlayerConfig>();
         Project::BattleModule::CharacterPlayer::SetCharacterConfig(std::make_shared<SampleCharacterConfig>());
@@ -127,6 +132,8 @@ public:
         table.set("ticks", engine::Value(ticks_));
         table.set("frameCpu", engine::Value(frameCpu_));
         table.set("worldCpu", engine::Value(worldCpu_));
+        table.set("setupSeconds", engine::Value(setUpSeconds_));
+        table.set("setupCpuSeconds", engine::Value(setUpCpuSeconds_));
         const auto list = [](const std::vector<double>& values) {
             engine::Value out = engine::Value::NewList();
             for (double v : values) out.AsList()->push_back(engine::Value(v));
@@ -212,6 +219,8 @@ private:
         engine::Ref<BattleWorld> self(world);
         world->onBattleEndCallback = [this] { ended_ = true; };
         world->StartBattle();
+        setUpSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - setUpFrom_).count();
+        setUpCpuSeconds_ = ThreadCpuSeconds() - setUpCpuFrom_;
         journal_.Moment(0.0f, "battle starts on \"" + stageName_ + "\" (terrain " + terrainId + "): " +
                                   std::to_string(playerCount_) + " player fighters against " + std::to_string(enemyCount_) +
                                   ", time limit " + std::to_string(static_cast<int>(timeLimit_)) + " s");
@@ -310,7 +319,7 @@ private:
 
     void Run() {
         // The frames between two calls are the running battle's: ticks, systems, physics, views.
-        const double cpuNow = static_cast<double>(engine::ProfilerCounters::ThreadCpuNanoseconds()) * 1e-9;
+        const double cpuNow = ThreadCpuSeconds();
         if (lastRunCpu_ >= 0) {
             // The battle world's share of the frame that closed since the last call.
             const double world = static_cast<double>(worldUpdates_.LastValue()) * 1e-9;
@@ -444,6 +453,11 @@ private:
     std::set<int> buffs_, projectiles_, minions_;  // seen at the last look
     std::set<std::string> buffNames_;
     int ticks_ = 0;
+    // From the battle scene's load to the battle's start: wall time, and the CPU time of this thread.
+    std::chrono::steady_clock::time_point setUpFrom_;
+    double setUpCpuFrom_ = 0.0;
+    double setUpSeconds_ = 0.0;
+    double setUpCpuSeconds_ = 0.0;
     double lastRunCpu_ = -1.0;
     double frameCpu_ = 0.0;
     double worldCpu_ = 0.0;

@@ -3,6 +3,8 @@
 #include "platform/behavior/SharedVariables.h"
 #include "platform/behavior/ParentTask.h"
 #include "battle/view/render/Billboard.h"
+#include "platform/physics2d/CircleCollider2D.h"
+#include "platform/physics2d/Physics2DComponents.h"
 
 namespace fvtest {
 namespace {
@@ -128,6 +130,31 @@ TEST_F(FighterViewPoolTest, RecycleReturnsTheViewOnceAndAllocateReusesIt) {
     EXPECT_EQ(found, view);
     EXPECT_FALSE(pool->TryGetFighterWithHit(view->pushCollider->collider(), found));
     EXPECT_EQ(found, nullptr);
+}
+
+// A new view's push body and colliders are made outside the simulation and join it only
+// while the view is in use, with the template's shapes.
+TEST_F(FighterViewPoolTest, PushShapesAreSimulatedOnlyWhileTheViewIsInUse) {
+    int entity = -1;
+    FighterView* view = NewView(entity);
+    physics2d::Rigidbody2D* body = view->pushRigidbody->body();
+    physics2d::CircleCollider2D* push = view->pushCollider->collider();
+    physics2d::CircleCollider2D* hit = view->hitCollider->collider();
+    ASSERT_TRUE(body && push && hit);
+    EXPECT_TRUE(body->simulated());
+    EXPECT_TRUE(push->isActive());
+    EXPECT_FALSE(push->isTrigger());
+    EXPECT_TRUE(hit->isActive());
+    EXPECT_TRUE(hit->isTrigger());
+    EXPECT_FLOAT_EQ(body->mass(), 3.0f);
+    pool->Recycle(view, false);
+    EXPECT_FALSE(body->simulated());
+    EXPECT_FALSE(push->isActive());
+    EXPECT_FALSE(hit->isActive());
+    ASSERT_EQ(pool->Allocate(), view);
+    EXPECT_TRUE(body->simulated());
+    EXPECT_TRUE(push->isActive());
+    EXPECT_TRUE(hit->isActive());
 }
 
 // The views in use walk in the order they were taken, through recycling and reuse.
