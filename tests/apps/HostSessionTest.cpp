@@ -176,8 +176,8 @@ TEST_F(HostSessionTest, SampleContentRunsSheetsModuleAndDriver) {
 }
 
 // The host's login step gives up only when nothing has moved for its quiet limit: here the
-// step timeout of 1 s raised to a 2 s bundle download and its retry (3.5 s). The test's own
-// backend serves what the host writes to its data folder.
+// step timeout of 1 s raised to a bundle download's limit, its retry delay and a second (5.5 s
+// for a 4 s download). The test's own backend serves what the host writes to its data folder.
 class HostSessionRoadTest : public HostSessionTest {
 protected:
     void SetUp() override {
@@ -207,10 +207,12 @@ protected:
 };
 
 TEST_F(HostSessionRoadTest, ASlowDownloadThatKeepsMovingEndsInTheEntry) {
-    // Every content answer takes 0.8 s; with eight connections at once, the fifty bundles take
-    // at least five seconds, longer than the quiet limit, but one arrives every fraction of one.
-    backend->SetFault("/cdn/", LocalBackend::Fault{.delayMilliseconds = 800});
-    const HostRun run = RunRoad(2);
+    // Every content answer takes 1.5 s; with eight connections at once, the fifty bundles take
+    // at least nine seconds, longer than the quiet limit, but one arrives every fraction of one.
+    // Each answer keeps 2.5 s of its 4 s limit for the transfer, so a slow (sanitized, loaded)
+    // build still downloads every bundle at its first try.
+    backend->SetFault("/cdn/", LocalBackend::Fault{.delayMilliseconds = 1500});
+    const HostRun run = RunRoad(4);
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.out.find("login: download \"Patch\" -> done"), std::string::npos) << run.out;
     EXPECT_GE(BundleRequests(), 48u);

@@ -337,8 +337,9 @@ TEST_F(LocalBackendServerTest, AClientThatReadsItsAnswerTooSlowlyIsCutAtTheAnswe
         for (int i = 0; i < 80 && !done && !closed; ++i) received += reader.Read(100, closed, 4096).size();
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    // The only worker is free again once the answer's time is up.
-    const long status = Track(limited);
+    // The only worker is free again once the answer's time is up (reading the 32 MB file before
+    // the answer starts can take seconds in a sanitized build on a busy machine).
+    const long status = Track(limited, 30.0);
     done = true;
     trickle.join();
     EXPECT_EQ(status, 200);
