@@ -47,10 +47,13 @@ protected:
     }
 
     // The chat notices received so far, in order.
+    // The notices whose bodies have arrived: the backend keeps a request as it comes in and adds
+    // its body once routing has read it.
     std::vector<std::string> Notices() const {
         std::vector<std::string> out;
         for (const auto& request : server.Received())
-            if (request.path.rfind("/api/webhooks/", 0) == 0) out.push_back(request.FormField("content"));
+            if (request.path.rfind("/api/webhooks/", 0) == 0 && !request.body.empty())
+                out.push_back(request.FormField("content"));
         return out;
     }
     std::vector<FunctionCall> CallsOf(const std::string& name) const {
