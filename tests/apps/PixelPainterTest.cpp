@@ -21,7 +21,7 @@ TEST(PixelPainterTest, CoordinatesCountFromTheTopLeftOfTheImage) {
     EXPECT_EQ(p.At(1, 0), kInk);
     // The image's rows run from the bottom up: the top row is its last.
     const std::uint8_t* top = p.image().At(1, 2);
-    EXPECT_EQ(Rgb(top[0], top[1], top[2]), kInk);
+    EXPECT_EQ((Rgb{top[0], top[1], top[2]}), kInk);
     EXPECT_EQ(top[3], 255);
     EXPECT_EQ(Count(p, kBack), 11);
 }
@@ -67,7 +67,7 @@ TEST(PixelPainterTest, TextAdvancesByItsMeasuredWidth) {
 TEST(PixelPainterTest, MixGoesFromOneColourToTheOther) {
     EXPECT_EQ(PixelPainter::Mix(kBack, kInk, 0.0f), kBack);
     EXPECT_EQ(PixelPainter::Mix(kBack, kInk, 1.0f), kInk);
-    EXPECT_EQ(PixelPainter::Mix({0, 0, 0}, {255, 255, 255}, 0.5f), Rgb(128, 128, 128));
+    EXPECT_EQ(PixelPainter::Mix({0, 0, 0}, {255, 255, 255}, 0.5f), (Rgb{128, 128, 128}));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ class Transform;
 }  // namespace engine
 
 namespace Project::BattleModule {
-struct SharedData;
+class SharedData;
 }  // namespace Project::BattleModule
 
 namespace sample_module {
