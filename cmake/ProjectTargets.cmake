@@ -43,6 +43,12 @@ function(bg_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(${name} PRIVATE ${BG_WARNINGS})
+  # Test code keeps line tables only (the sanitizer builds keep them everywhere already): failures
+  # and backtraces still name files and lines, and the full debug information stays with the
+  # libraries under test.
+  if(NOT BG_SANITIZE AND NOT BG_SANITIZE_THREAD)
+    target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-g1>)
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   if(TARGET tests_support)
     target_link_libraries(${name} PRIVATE tests_support)
