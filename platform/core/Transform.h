@@ -90,12 +90,14 @@ private:
     friend class Lifecycle;
     Transform() = default;
 
-    // The world matrix and its inverse are kept until this transform or an ancestor moves.
-    // A transform whose matrix is stale has stale descendants too, so marking stops there.
+    // The world matrix, its inverse and the world rotation are kept until this transform or an
+    // ancestor moves. Reading any of them reads the ancestors' first, so a transform whose matrix
+    // and rotation are both stale has stale descendants too, and marking stops there.
     void Invalidate() noexcept {
-        if (stale_) return;
+        if (stale_ && rotationStale_) return;
         stale_ = true;
         inverseStale_ = true;
+        rotationStale_ = true;
         InvalidateChildren();
     }
     void InvalidateChildren() noexcept;
@@ -109,6 +111,8 @@ private:
     glm::vec3 localScale_{1.0f};
     mutable bool stale_ = true;
     mutable bool inverseStale_ = true;
+    mutable bool rotationStale_ = true;
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::mat4 world_{1.0f};
     mutable glm::mat4 inverseWorld_{1.0f};
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -77,6 +78,52 @@ TEST_F(TransformTest, WorldValuesFollowTheParentChain) {
     ExpectNear(child->localPosition(), {0, 2, 0});
     child->SetEulerAngles({0, 90, 0});
     ExpectNear(child->localEulerAngles(), {0, 0, 0});
+}
+
+// World values are kept between reads: whichever of them was read last, a move of an ancestor,
+// a new parent or a new local value is seen by the next read of each, bit for bit what the
+// chain gives.
+TEST_F(TransformTest, KeptWorldValuesFollowEveryChange) {
+    auto* a = GameObject::Create("a")->transform();
+    auto* b = GameObject::Create("b", a)->transform();
+    auto* c = GameObject::Create("c", b)->transform();
+    auto* other = GameObject::Create("other")->transform();
+    other->SetLocalEulerAngles({10, 0, 40});
+    b->SetLocalEulerAngles({0, 30, 0});
+    c->SetLocalEulerAngles({5, 0, 0});
+    c->SetLocalPosition({0, 0, 2});
+    // Root first, each level normalized, as the world rotation is defined.
+    const auto chain = [](const Transform* t) {
+        std::vector<const Transform*> path;
+        for (; t; t = t->parent()) path.push_back(t);
+        glm::quat q = path.back()->localRotation();
+        for (auto it = path.rbegin() + 1; it != path.rend(); ++it) q = glm::normalize(q * (*it)->localRotation());
+        return q;
+    };
+    const auto expectChain = [&](const char* step) {
+        SCOPED_TRACE(step);
+        const glm::quat expected = chain(c), actual = c->rotation();
+        EXPECT_EQ(actual.x, expected.x);
+        EXPECT_EQ(actual.y, expected.y);
+        EXPECT_EQ(actual.z, expected.z);
+        EXPECT_EQ(actual.w, expected.w);
+    };
+    expectChain("first read");
+    a->SetLocalEulerAngles({0, 90, 0});
+    expectChain("ancestor turned after a rotation read");
+    (void)c->position();
+    a->SetLocalEulerAngles({0, 45, 0});
+    (void)c->position();
+    expectChain("ancestor turned after a position read");
+    a->SetLocalPosition({3, 0, 0});
+    (void)c->rotation();
+    ExpectNear(c->position(), glm::vec3(3, 0, 0) + a->rotation() * (b->localRotation() * glm::vec3(0, 0, 2)));
+    b->SetParent(other, false);
+    expectChain("new parent");
+    c->SetRotation(glm::quat(1, 0, 0, 0));
+    EXPECT_NEAR(std::abs(glm::dot(c->rotation(), glm::quat(1, 0, 0, 0))), 1.0f, 1e-6f);
+    other->SetLocalEulerAngles({0, 0, 0});
+    expectChain("root turned");
 }
 
 TEST_F(TransformTest, SetParentKeepsWorldOrLocalValues) {
