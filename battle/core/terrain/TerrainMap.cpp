@@ -42,6 +42,7 @@ void TerrainMap::Initialize() {
     for (int number : blocks) newGrid->at(number % mapSize.x, number / mapSize.x).Blocked = true;
     pathFinding = std::make_unique<AStar::AStarSearch>(*newGrid);
     grid = std::move(newGrid);
+    nextStep_.clear();
 }
 
 glm::vec3 TerrainMap::anchor() const {
@@ -80,11 +81,18 @@ glm::vec3 TerrainMap::MoveTowards(const glm::vec3& from, const glm::vec3& to) {
     };
     clampIn(start);
     clampIn(goal);
-    pathList.clear();
-    pathFinding->Find(start, goal, pathList);
-    if (pathList.size() < 2) return to;
-    const AStar::Vector2Int next = pathList[1]->Location;
-    return mapToWorld(next.X, next.Y);
+    const auto number = [this](AStar::Vector2Int p) { return p.Y * grid->Width() + p.X; };
+    const std::uint64_t key =
+        static_cast<std::uint64_t>(static_cast<std::uint32_t>(number(start))) << 32 | static_cast<std::uint32_t>(number(goal));
+    auto found = nextStep_.find(key);
+    if (found == nextStep_.end()) {
+        pathList.clear();
+        pathFinding->Find(start, goal, pathList);
+        if (nextStep_.size() >= kMaxNextSteps) nextStep_.clear();
+        found = nextStep_.emplace(key, pathList.size() < 2 ? -1 : number(pathList[1]->Location)).first;
+    }
+    if (found->second < 0) return to;
+    return mapToWorld(found->second % grid->Width(), found->second / grid->Width());
 }
 
 void TerrainMap::Reflect(engine::TypeBuilder<TerrainMap>& type) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -53,6 +55,7 @@ public:
     // Made by Initialize.
     std::unique_ptr<AStarGrid> grid;
     std::unique_ptr<AStar::AStarSearch> pathFinding;
+    // The path of the last search MoveTowards ran.
     std::vector<AStar::Cell*> pathList;
 
     TerrainMap();
@@ -63,7 +66,8 @@ public:
     void Initialize();
     // The centre of the next cell on the path from `from` toward `to` (height 0), or `to`
     // unchanged when the path has fewer than two cells. Positions beyond the map are taken at
-    // the nearest cell of its edge. Throws std::logic_error before Initialize.
+    // the nearest cell of its edge. Throws std::logic_error before Initialize. The blocks are
+    // fixed once the grid is made, so the next cell of each pair of cells is searched once.
     glm::vec3 MoveTowards(const glm::vec3& from, const glm::vec3& to);
     // The cell of a world position, truncated toward zero; not clamped.
     void worldToMap(const glm::vec3& world, int& x, int& y) const;
@@ -76,6 +80,11 @@ public:
 
 private:
     [[nodiscard]] glm::vec3 anchor() const;
+
+    // The next cell's number by start and goal cell numbers; -1 for a path of fewer than two
+    // cells. Emptied when it grows past kMaxNextSteps.
+    static constexpr std::size_t kMaxNextSteps = 1u << 16;
+    std::unordered_map<std::uint64_t, int> nextStep_;
 };
 
 }  // namespace Project::BattleModule

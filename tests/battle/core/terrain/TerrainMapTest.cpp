@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "battle/core/terrain/TerrainMap.h"
 #include "platform/core/Application.h"
@@ -92,6 +94,32 @@ TEST_F(TerrainMapTest, PositionsBeyondTheMapUseTheNearestEdgeCell) {
     EXPECT_EQ(map->pathList.front()->Location, (AStar::Vector2Int{0, 0}));
     EXPECT_EQ(map->pathList.back()->Location, (AStar::Vector2Int{4, 0}));
     EXPECT_EQ(next, map->mapToWorld(1, 0));
+}
+
+// Waypoints are kept by pair of cells: asked again, in any order and after other searches, each
+// pair gives what a search of its own gives.
+TEST_F(TerrainMapTest, RepeatedWaypointsMatchAFreshSearch) {
+    map->mapSize = {9, 7};
+    map->blocks = {3, 12, 21, 30, 40, 41, 42, 50};
+    map->Initialize();
+    std::vector<std::pair<glm::vec3, glm::vec3>> pairs;
+    for (int i = 0; i < 40; ++i)
+        pairs.emplace_back(map->mapToWorld((i * 5) % 9, (i * 3) % 7) + glm::vec3(0.3f, 0.0f, -0.2f),
+                           map->mapToWorld((i * 7 + 2) % 9, (i + 4) % 7));
+    pairs.emplace_back(map->mapToWorld(4, 4), map->mapToWorld(4, 4) + glm::vec3(0.1f, 0.0f, 0.1f));
+    std::vector<glm::vec3> first;
+    for (const auto& [from, to] : pairs) first.push_back(map->MoveTowards(from, to));
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t k = pairs.size(); k-- > 0;) {
+            auto* fresh = engine::GameObject::Create("Fresh")->AddComponent<TerrainMap>();
+            fresh->mapSize = map->mapSize;
+            fresh->blocks = map->blocks;
+            fresh->Initialize();
+            const glm::vec3 expected = fresh->MoveTowards(pairs[k].first, pairs[k].second);
+            EXPECT_EQ(first[k], expected) << "pair " << k;
+            EXPECT_EQ(map->MoveTowards(pairs[k].first, pairs[k].second), expected) << "pair " << k << " round " << round;
+        }
+    }
 }
 
 TEST_F(TerrainMapTest, BadSettingsAreRefusedNamingThem) {
