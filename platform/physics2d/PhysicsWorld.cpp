@@ -7,6 +7,7 @@
 #include <box2d/b2_collision.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_shape.h>
+#include <box2d/b2_timer.h>
 #include <box2d/b2_world.h>
 #include <box2d/b2_world_callbacks.h>
 
@@ -14,6 +15,16 @@
 #include <atomic>
 #include <cmath>
 #include <string>
+
+// Box2D times every step, and every island of it, for a step profile (b2World::GetProfile)
+// that this layer never reads: with a body per fighter that is thousands of clock reads a step,
+// a tenth of a battle tick. The library calls its timer through its exported symbols, and a
+// program's own definitions come first in symbol lookup, so these take the place of the
+// library's: the timer reads no clock and the profile reads zero. Nothing else of the step
+// changes. They stand here, with the step, so that every program that steps a world links them.
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.0f; }
 
 namespace physics2d {
 namespace {
