@@ -124,14 +124,12 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 void Transform::SetLocalRotation(const glm::quat& rotation) {
-    localRotation_ = glm::normalize(rotation);
-    Invalidate();
+    SetLocal(localRotation_, glm::normalize(rotation));
 }
 
 glm::vec3 Transform::localEulerAngles() const { return QuaternionToEuler(localRotation_); }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
-    localRotation_ = EulerToQuaternion(degrees);
-    Invalidate();
+    SetLocal(localRotation_, EulerToQuaternion(degrees));
 }
 
 glm::vec3 Transform::position() const {
@@ -140,8 +138,7 @@ glm::vec3 Transform::position() const {
 }
 
 void Transform::SetPosition(const glm::vec3& position) {
-    localPosition_ = parent_ ? glm::vec3(parent_->InverseWorldMatrix() * glm::vec4(position, 1.0f)) : position;
-    Invalidate();
+    SetLocal(localPosition_, parent_ ? glm::vec3(parent_->InverseWorldMatrix() * glm::vec4(position, 1.0f)) : position);
 }
 
 glm::quat Transform::rotation() const {
@@ -153,8 +150,7 @@ glm::quat Transform::rotation() const {
 }
 
 void Transform::SetRotation(const glm::quat& rotation) {
-    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * rotation : rotation);
-    Invalidate();
+    SetLocal(localRotation_, glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * rotation : rotation));
 }
 
 glm::vec3 Transform::eulerAngles() const { return QuaternionToEuler(rotation()); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -39,17 +40,11 @@ public:
     [[nodiscard]] Transform* Find(std::string_view path) const;
 
     [[nodiscard]] glm::vec3 localPosition() const noexcept { return localPosition_; }
-    void SetLocalPosition(const glm::vec3& position) {
-        localPosition_ = position;
-        Invalidate();
-    }
+    void SetLocalPosition(const glm::vec3& position) { SetLocal(localPosition_, position); }
     [[nodiscard]] glm::quat localRotation() const noexcept { return localRotation_; }
     void SetLocalRotation(const glm::quat& rotation);
     [[nodiscard]] glm::vec3 localScale() const noexcept { return localScale_; }
-    void SetLocalScale(const glm::vec3& scale) {
-        localScale_ = scale;
-        Invalidate();
-    }
+    void SetLocalScale(const glm::vec3& scale) { SetLocal(localScale_, scale); }
     [[nodiscard]] glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
@@ -101,6 +96,14 @@ private:
         InvalidateChildren();
     }
     void InvalidateChildren() noexcept;
+    // Stores a local value; the kept world values stay when its bits do not change (a fighter
+    // standing still is placed where it stands every physics step, over a dozen descendants).
+    template <class V>
+    void SetLocal(V& field, const V& value) noexcept {
+        if (std::memcmp(&field, &value, sizeof(V)) == 0) return;
+        field = value;
+        Invalidate();
+    }
     [[nodiscard]] const glm::mat4& WorldMatrix() const;
     [[nodiscard]] const glm::mat4& InverseWorldMatrix() const;
 

@@ -124,6 +124,17 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryChange) {
     EXPECT_NEAR(std::abs(glm::dot(c->rotation(), glm::quat(1, 0, 0, 0))), 1.0f, 1e-6f);
     other->SetLocalEulerAngles({0, 0, 0});
     expectChain("root turned");
+    // Setting what is there keeps everything; a value that differs only in the sign of a zero
+    // is still stored.
+    const glm::vec3 before = c->position();
+    b->SetLocalPosition(b->localPosition());
+    b->SetLocalScale(b->localScale());
+    EXPECT_EQ(c->position(), before);
+    b->SetLocalRotation(b->localRotation());
+    expectChain("same rotation set again");
+    a->SetLocalPosition({0, 0, 0});
+    a->SetLocalPosition({-0.0f, 0, 0});
+    EXPECT_TRUE(std::signbit(a->localPosition().x));
 }
 
 TEST_F(TransformTest, SetParentKeepsWorldOrLocalValues) {
