@@ -1,10 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/core/Value.h"
@@ -80,6 +82,10 @@ public:
     // print, and per battle second its ticks and CPU time ("ticksBySecond", "worldCpuBySecond",
     // "frameCpuBySecond").
     [[nodiscard]] const engine::Value& BattleReport() const noexcept { return battleReport_; }
+    // When the session was made, and when the sample battle started (after RunBattle: its
+    // set-up's start plus the set-up time the module reports; absent without a battle).
+    [[nodiscard]] std::chrono::steady_clock::time_point StartedAt() const noexcept { return startedAt_; }
+    [[nodiscard]] std::optional<std::chrono::steady_clock::time_point> BattleStartedAt() const noexcept { return battleStartedAt_; }
     void RunDriverFrames();
 
 private:
@@ -95,6 +101,8 @@ private:
     [[nodiscard]] std::string BackendBase() const;
 
     Options options_;
+    std::chrono::steady_clock::time_point startedAt_ = std::chrono::steady_clock::now();
+    std::optional<std::chrono::steady_clock::time_point> battleStartedAt_;
     std::ostream& out_;
     std::ostream& err_;
     // Sheet asset name -> its file in the content folder.
