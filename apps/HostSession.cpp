@@ -36,6 +36,7 @@
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/PlayerPrefs.h"
+#include "platform/net/WebRequestDriver.h"
 #include "services/telemetry/ApplicationInsights.h"
 #include "ui/AudioManager.h"
 #include "ui/CanvasCoordinator.h"
@@ -64,6 +65,14 @@ bool ReadBytes(const std::filesystem::path& file, std::vector<std::uint8_t>& byt
     bytes.resize(static_cast<std::size_t>(size));
     in.seekg(0);
     return static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), size));
+}
+
+// Between two frames: up to a millisecond for workers and the backend, less when a request's
+// socket has something for the next frame first.
+void WaitForOutsideWork() {
+    auto& web = net::WebRequestDriver::Instance();
+    if (web.ActiveCount() > 0) web.Wait(1);
+    else std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 // The asset name the asset system gives an address: its last segment without the extension.
@@ -225,7 +234,9 @@ bool HostSession::PlayEffects() {
         out_ << "effects: none in the content\n";
         return true;
     }
-    return ReportEffects(templates, [this](const std::function<bool()>& done) { return RunFramesUntil(done); }, out_, err_);
+    // The effects play in game time: their frames need no wait between them.
+    return ReportEffects(templates, [this](const std::function<bool()>& done) { return RunFramesUntil(done, {}, 0, Pace::BackToBack); },
+                         out_, err_);
 }
 
 void HostSession::RunDriverFrames() {
@@ -263,7 +274,7 @@ void HostSession::PrintDriverJournal(const char* when) {
 }
 
 bool HostSession::RunFramesUntil(const std::function<bool()>& done, const std::function<std::string()>& progress,
-                                 double quietSeconds) {
+                                 double quietSeconds, Pace pace) {
     using Clock = std::chrono::steady_clock;
     const auto quiet = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(quietSeconds > 0 ? quietSeconds : options_.stepTimeoutSeconds));
@@ -280,7 +291,7 @@ bool HostSession::RunFramesUntil(const std::function<bool()>& done, const std::f
         if (Clock::now() > deadline) return false;
         engine::Application::RunFrame(options_.frameDelta);
         // Workers need wall time; frames stay at their fixed delta.
-        if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (pace == Pace::WaitForOutside && !done()) WaitForOutsideWork();
     }
     return true;
 }

@@ -89,10 +89,14 @@ public:
     void RunDriverFrames();
 
 private:
+    // How a step's frames follow each other: with a wait for the work outside the main thread
+    // (workers, the backend, requests on the wire) between them, or back to back when frames
+    // alone move the step (its end comes after so many frames of game time).
+    enum class Pace { WaitForOutside, BackToBack };
     // Runs frames at the fixed delta until done() holds; false once nothing has moved for
     // quietSeconds (0: the step timeout). What moves is what progress() tells, when given.
     bool RunFramesUntil(const std::function<bool()>& done, const std::function<std::string()>& progress = {},
-                        double quietSeconds = 0);
+                        double quietSeconds = 0, Pace pace = Pace::WaitForOutside);
     // How long the login road may stand still before the host gives up on it.
     [[nodiscard]] double LoginQuietSeconds() const;
     void PrintDriverJournal(const char* when);
