@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/FreshFolder.h"
 #include "apps/HostSession.h"
 #include "apps/backend/LocalBackendServer.h"
 #include "foundation/assets/AssetManager.h"

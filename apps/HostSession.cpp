@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "apps/EffectReport.h"
+#include "apps/FreshFolder.h"
 #include "apps/HostJavaSide.h"
 #include "apps/ProgramTypes.h"
 #include "apps/SheetReport.h"
@@ -107,9 +108,7 @@ void HostSession::StartPlatform() {
     RegisterProgramTypes();  // before the first scene; nothing registers types on first use
     engine::Application::SetIsEditor(false);
     // A fresh data folder every run: no stored catalogue, cache, sign-in or preference.
-    std::error_code ignored;
-    std::filesystem::remove_all(options_.dataFolder, ignored);
-    std::filesystem::create_directories(options_.dataFolder, ignored);
+    freshData_ = std::make_unique<FreshFolder>(options_.dataFolder);
     engine::Application::SetPersistentDataPath(options_.dataFolder.string());
     engine::PlayerPrefs::SetDefaultFolder(options_.dataFolder.string());
     out_ << "platform: headless " << engine::Application::PlatformName(engine::Application::platform())

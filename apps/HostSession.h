@@ -13,6 +13,8 @@
 
 namespace Project {
 
+class FreshFolder;
+
 // The headless host's run, step by step: the platform layer, the local backend serving the
 // content, the login road (environment lookup, guest sign-in, session, catalogue, patch
 // download, verified module, entry template), the module's driver, the content's sheets, its
@@ -116,6 +118,8 @@ private:
     std::filesystem::path servedFolder_;
     struct Road;
     std::unique_ptr<Road> road_;
+    // The emptied data folder; what the last run left in it is deleted while this one goes on.
+    std::unique_ptr<FreshFolder> freshData_;
 };
 
 }  // namespace Project
