@@ -98,6 +98,9 @@ int HostSession::Run() {
 }
 
 void HostSession::StartPlatform() {
+    // The login road's first request would wait for the web library to load: it loads now,
+    // while the platform and the content are made ready.
+    if (!webLibrary_.joinable()) webLibrary_ = std::thread(&net::WebRequestDriver::PreloadLibrary);
     engine::MainThreadQueue::SetMainThread();
     InstallHostJavaSide();
     ApplicationInsights::InstallFoundationSink();

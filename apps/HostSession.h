@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/core/Value.h"
 
@@ -120,6 +121,8 @@ private:
     std::unique_ptr<Road> road_;
     // The emptied data folder; what the last run left in it is deleted while this one goes on.
     std::unique_ptr<FreshFolder> freshData_;
+    // Loads the web library ahead of the login road.
+    std::thread webLibrary_;
 };
 
 }  // namespace Project

@@ -233,6 +233,8 @@ WebRequestDriver& WebRequestDriver::Instance() {
     return driver;
 }
 
+void WebRequestDriver::PreloadLibrary() { (void)detail::CurlLibrary::Get(); }
+
 WebRequestDriver::WebRequestDriver() {
     // Without the library there is no multi handle: every request ends as a connection error.
     std::string why;
