@@ -108,8 +108,12 @@ int BundleCache::RemovePartialDownloads() {
 }
 
 bool BundleCache::IsCached(std::string_view bundleName, std::string_view hash) const {
-    const auto at = PathOf(bundleName, hash);
+    if (!Sha256::IsHex(hash) || !IsSafeRelativePath(bundleName)) return false;
     std::error_code error;
+    // No file where the path leads (links followed): the path resolved leads there too, so the
+    // version is not cached. One look, where resolving the path takes one per folder of it.
+    if (!std::filesystem::is_regular_file(folder_ / (std::string(bundleName) + "." + std::string(hash)), error)) return false;
+    const auto at = PathOf(bundleName, hash);
     return at && std::filesystem::is_regular_file(*at, error);
 }
 

@@ -382,6 +382,15 @@ TEST_F(AssetTest, BundleCacheVersionsAndCleaning) {
     WriteFile(*cache.PathOf("y", one), "v");
     EXPECT_FALSE(cache.PathOf("../x", one));
     EXPECT_FALSE(cache.PathOf("x", "nothex"));
+    EXPECT_TRUE(cache.IsCached("dir/x", one));
+    EXPECT_FALSE(cache.IsCached("dir/x", Sha256::Hex("4")));
+    EXPECT_FALSE(cache.IsCached("../x", one));
+    // A version whose file is behind a link out of the cache is not cached, though the file is there.
+    WriteFile(folder_ / "outside" / ("z." + one), "v");
+    std::filesystem::create_directory_symlink(folder_ / "outside", cache.path() / "out");
+    EXPECT_TRUE(std::filesystem::is_regular_file(cache.path() / "out" / ("z." + one)));
+    EXPECT_FALSE(cache.IsCached("out/z", one));
+    std::filesystem::remove(cache.path() / "out");
     EXPECT_EQ(cache.GetCachedVersions("dir/x").size(), 3u);
     EXPECT_EQ(cache.spaceOccupied(), 4);
     cache.SetMaximumAvailableStorageSpace(10);
