@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/FreshFolder.h"
 #include "apps/HostSession.h"
 #include "apps/backend/LocalBackendServer.h"
 #include "foundation/assets/AssetManager.h"
@@ -110,6 +111,7 @@ HostSession::HostSession(Options options, std::ostream& out, std::ostream& err)
     : options_(std::move(options)), out_(out), err_(err) {}
 
 HostSession::~HostSession() {
+    if (webLibrary_.joinable()) webLibrary_.join();
     if (road_) {
         if (road_->logToken) engine::Debug::RemoveSink(road_->logToken);
         if (road_->server) road_->server->Stop();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "apps/EffectReport.h"
+#include "apps/FreshFolder.h"
 #include "apps/HostJavaSide.h"
 #include "apps/ProgramTypes.h"
 #include "apps/SheetReport.h"
@@ -36,6 +37,7 @@
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/PlayerPrefs.h"
+#include "platform/net/WebRequestDriver.h"
 #include "services/telemetry/ApplicationInsights.h"
 #include "ui/AudioManager.h"
 #include "ui/CanvasCoordinator.h"
@@ -66,6 +68,14 @@ bool ReadBytes(const std::filesystem::path& file, std::vector<std::uint8_t>& byt
     return static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), size));
 }
 
+// Between two frames: up to a millisecond for workers and the backend, less when a request's
+// socket has something for the next frame first.
+void WaitForOutsideWork() {
+    auto& web = net::WebRequestDriver::Instance();
+    if (web.ActiveCount() > 0) web.Wait(1);
+    else std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 // The asset name the asset system gives an address: its last segment without the extension.
 std::string AssetName(const std::string& address) {
     std::string name = address.substr(address.rfind('/') + 1);
@@ -88,6 +98,9 @@ int HostSession::Run() {
 }
 
 void HostSession::StartPlatform() {
+    // The login road's first request would wait for the web library to load: it loads now,
+    // while the platform and the content are made ready.
+    if (!webLibrary_.joinable()) webLibrary_ = std::thread(&net::WebRequestDriver::PreloadLibrary);
     engine::MainThreadQueue::SetMainThread();
     InstallHostJavaSide();
     ApplicationInsights::InstallFoundationSink();
@@ -98,9 +111,7 @@ void HostSession::StartPlatform() {
     RegisterProgramTypes();  // before the first scene; nothing registers types on first use
     engine::Application::SetIsEditor(false);
     // A fresh data folder every run: no stored catalogue, cache, sign-in or preference.
-    std::error_code ignored;
-    std::filesystem::remove_all(options_.dataFolder, ignored);
-    std::filesystem::create_directories(options_.dataFolder, ignored);
+    freshData_ = std::make_unique<FreshFolder>(options_.dataFolder);
     engine::Application::SetPersistentDataPath(options_.dataFolder.string());
     engine::PlayerPrefs::SetDefaultFolder(options_.dataFolder.string());
     out_ << "platform: headless " << engine::Application::PlatformName(engine::Application::platform())
@@ -225,7 +236,9 @@ bool HostSession::PlayEffects() {
         out_ << "effects: none in the content\n";
         return true;
     }
-    return ReportEffects(templates, [this](const std::function<bool()>& done) { return RunFramesUntil(done); }, out_, err_);
+    // The effects play in game time: their frames need no wait between them.
+    return ReportEffects(templates, [this](const std::function<bool()>& done) { return RunFramesUntil(done, {}, 0, Pace::BackToBack); },
+                         out_, err_);
 }
 
 void HostSession::RunDriverFrames() {
@@ -263,7 +276,7 @@ void HostSession::PrintDriverJournal(const char* when) {
 }
 
 bool HostSession::RunFramesUntil(const std::function<bool()>& done, const std::function<std::string()>& progress,
-                                 double quietSeconds) {
+                                 double quietSeconds, Pace pace) {
     using Clock = std::chrono::steady_clock;
     const auto quiet = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(quietSeconds > 0 ? quietSeconds : options_.stepTimeoutSeconds));
@@ -280,7 +293,7 @@ bool HostSession::RunFramesUntil(const std::function<bool()>& done, const std::f
         if (Clock::now() > deadline) return false;
         engine::Application::RunFrame(options_.frameDelta);
         // Workers need wall time; frames stay at their fixed delta.
-        if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (pace == Pace::WaitForOutside && !done()) WaitForOutsideWork();
     }
     return true;
 }

@@ -1,15 +1,20 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/core/Value.h"
 
 namespace Project {
+
+class FreshFolder;
 
 // The headless host's run, step by step: the platform layer, the local backend serving the
 // content, the login road (environment lookup, guest sign-in, session, catalogue, patch
@@ -80,13 +85,21 @@ public:
     // print, and per battle second its ticks and CPU time ("ticksBySecond", "worldCpuBySecond",
     // "frameCpuBySecond").
     [[nodiscard]] const engine::Value& BattleReport() const noexcept { return battleReport_; }
+    // When the session was made, and when the sample battle started (after RunBattle: its
+    // set-up's start plus the set-up time the module reports; absent without a battle).
+    [[nodiscard]] std::chrono::steady_clock::time_point StartedAt() const noexcept { return startedAt_; }
+    [[nodiscard]] std::optional<std::chrono::steady_clock::time_point> BattleStartedAt() const noexcept { return battleStartedAt_; }
     void RunDriverFrames();
 
 private:
+    // How a step's frames follow each other: with a wait for the work outside the main thread
+    // (workers, the backend, requests on the wire) between them, or back to back when frames
+    // alone move the step (its end comes after so many frames of game time).
+    enum class Pace { WaitForOutside, BackToBack };
     // Runs frames at the fixed delta until done() holds; false once nothing has moved for
     // quietSeconds (0: the step timeout). What moves is what progress() tells, when given.
     bool RunFramesUntil(const std::function<bool()>& done, const std::function<std::string()>& progress = {},
-                        double quietSeconds = 0);
+                        double quietSeconds = 0, Pace pace = Pace::WaitForOutside);
     // How long the login road may stand still before the host gives up on it.
     [[nodiscard]] double LoginQuietSeconds() const;
     void PrintDriverJournal(const char* when);
@@ -95,6 +108,8 @@ private:
     [[nodiscard]] std::string BackendBase() const;
 
     Options options_;
+    std::chrono::steady_clock::time_point startedAt_ = std::chrono::steady_clock::now();
+    std::optional<std::chrono::steady_clock::time_point> battleStartedAt_;
     std::ostream& out_;
     std::ostream& err_;
     // Sheet asset name -> its file in the content folder.
@@ -104,6 +119,10 @@ private:
     std::filesystem::path servedFolder_;
     struct Road;
     std::unique_ptr<Road> road_;
+    // The emptied data folder; what the last run left in it is deleted while this one goes on.
+    std::unique_ptr<FreshFolder> freshData_;
+    // Loads the web library ahead of the login road.
+    std::thread webLibrary_;
 };
 
 }  // namespace Project

@@ -94,6 +94,8 @@ bool HostSession::RunBattle() {
         return false;
     }
     const engine::ValueTable& table = *report.TryTable();
+    battleStartedAt_ = wallStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                       std::chrono::duration<double>(Number(report, "setupSeconds")));
     out_ << "battle: seed " << static_cast<long long>(Number(report, "seed")) << ", stage \"" << Text(report, "stage")
          << "\", " << static_cast<int>(Number(report, "playerFighters")) << " against "
          << static_cast<int>(Number(report, "enemyFighters")) << " fighters\n";

@@ -2,6 +2,7 @@
 // pushed, and a line for every change of the main stack and the toasts until the views'
 // state machines have gone through push, toast, pop and replace; then a wheel step over the
 // scroll list, and a line for the scroll event its state machine receives.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -109,7 +110,10 @@ bool HostSession::RunViews() {
     };
     controller->PushView({kMainMenu}, std::nullopt, false);
     report();
-    const bool done = RunFramesUntil([&] {
+    // The views move by frames alone: their templates come from the bundle cache (the login
+    // road downloaded every asset) through the main thread, their transitions in game time.
+    const auto runFrames = [this](const std::function<bool()>& until) { return RunFramesUntil(until, {}, 0, Pace::BackToBack); };
+    const bool done = runFrames([&] {
         if (!live) return true;
         report();
         const auto top = controller->GetMainTopUIViews();
@@ -128,8 +132,8 @@ bool HostSession::RunViews() {
     engine::Ref<UIView> liveList(list);
     engine::Ref<fsm::StateMachine> machine(list->GetComponent<fsm::StateMachine>());
     const auto inState = [&](const char* state) { return !machine || machine->activeStateName() == state; };
-    if (!RunFramesUntil([&] { return inState(kListListening); }) || !machine || !liveList || !TurnTheWheelOver(*list) ||
-        !RunFramesUntil([&] { return inState(kListScrolled); }) || !machine) {
+    if (!runFrames([&] { return inState(kListListening); }) || !machine || !liveList || !TurnTheWheelOver(*list) ||
+        !runFrames([&] { return inState(kListScrolled); }) || !machine) {
         err_ << "host: the sample scroll list's state machine did not receive a scroll event\n";
         return false;
     }

@@ -368,7 +368,10 @@ bool LocalBackendServer::Start() {
     port_ = server.bind_to_any_port("127.0.0.1");
     if (port_ <= 0 || !server.ApplyListenBacklog()) return false;
     thread_ = std::thread([&server] { server.listen_after_bind(); });
-    for (int i = 0; i < 5000 && !server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The socket listens already; the thread takes a fraction of a millisecond to run it.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!server.is_running() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
     return server.is_running();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Errors.h"
 #include "platform/core/ObjectTemplate.h"
+#include "platform/core/Time.h"
 #include "platform/core/Wait.h"
 #include "platform/net/UrlForLog.h"
 #include "platform/net/WebRequest.h"
@@ -25,6 +26,13 @@ using Morvant::Utility::StringFormat;
 
 constexpr const char* kTag = "AssetManager";
 constexpr double kProgressDelaySeconds = AssetManager::OnProgressDelayTime / 1000.0;
+
+// The wait between two progress reports: the report delay in real time, cut short when the
+// operation ends, so its end is taken up at the next frame rather than at the next report.
+engine::WaitUntil NextProgressReport(std::function<bool()> ended) {
+    const double due = engine::Time::realtimeSinceStartup() + kProgressDelaySeconds;
+    return engine::WaitUntil([ended = std::move(ended), due] { return ended() || engine::Time::realtimeSinceStartup() >= due; });
+}
 
 }  // namespace
 
@@ -222,8 +230,8 @@ engine::Task<void> AssetManager::DownloadAsync(std::string key, DownloadProgress
         while (!handle.IsDone()) {
             const auto status = handle.GetDownloadStatus();
             onProgress(status.DownloadedBytes, status.TotalBytes);
-            engine::WaitForSecondsRealtime delay(kProgressDelaySeconds);
-            co_await delay;
+            engine::WaitUntil next = NextProgressReport([&handle] { return handle.IsDone(); });
+            co_await next;
         }
     }
     if (handle.Status() == AsyncOperationStatus::Succeeded) {
@@ -286,8 +294,8 @@ engine::Task<Result> AssetManager::LoadThroughTable(HandleTable AssetManager::*t
             if (done && !reportAfterEnd) break;
             onProgress(handle.PercentComplete());
             if (done) break;
-            engine::WaitForSecondsRealtime delay(kProgressDelaySeconds);
-            co_await delay;
+            engine::WaitUntil next = NextProgressReport([&handle] { return handle.IsDone(); });
+            co_await next;
         }
     }
     Result result = handle.Result();

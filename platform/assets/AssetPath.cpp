@@ -28,11 +28,11 @@ bool IsSafeRelativePath(std::string_view path) {
     return true;
 }
 
-std::optional<std::filesystem::path> ResolveUnder(const std::filesystem::path& root, std::string_view relative) {
-    if (!IsSafeRelativePath(relative)) return std::nullopt;
+namespace {
+
+// `base` / `relative`, symbolic links resolved, when it stays below the resolved `base`.
+std::optional<std::filesystem::path> ResolveBelow(const std::filesystem::path& base, std::string_view relative) {
     std::error_code error;
-    const auto base = std::filesystem::weakly_canonical(std::filesystem::absolute(root, error), error);
-    if (error) return std::nullopt;
     const auto full = std::filesystem::weakly_canonical(base / std::filesystem::path(std::string(relative)), error);
     if (error) return std::nullopt;
     auto b = base.begin();
@@ -43,6 +43,31 @@ std::optional<std::filesystem::path> ResolveUnder(const std::filesystem::path& r
     }
     if (f == full.end()) return std::nullopt;  // the root itself
     return full;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> ResolvedRoot(const std::filesystem::path& root) {
+    std::error_code error;
+    auto base = std::filesystem::weakly_canonical(std::filesystem::absolute(root, error), error);
+    if (error) return std::nullopt;
+    return base;
+}
+
+std::optional<std::filesystem::path> ResolveUnder(const std::filesystem::path& root, std::string_view relative) {
+    if (!IsSafeRelativePath(relative)) return std::nullopt;
+    const auto base = ResolvedRoot(root);
+    return base ? ResolveBelow(*base, relative) : std::nullopt;
+}
+
+std::optional<std::filesystem::path> ResolveUnder(const std::filesystem::path& root, const std::filesystem::path& resolvedRoot,
+                                                  std::string_view relative) {
+    if (!IsSafeRelativePath(relative)) return std::nullopt;
+    // A root that was its own resolved form: a path that resolves below it proves that none of
+    // its folders has become a link since, so resolving the root again would give the same.
+    if (root == resolvedRoot)
+        if (auto inside = ResolveBelow(resolvedRoot, relative)) return inside;
+    return ResolveUnder(root, relative);
 }
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {

@@ -15,6 +15,15 @@ namespace assets {
 // stays inside the resolved root; nullopt otherwise.
 [[nodiscard]] std::optional<std::filesystem::path> ResolveUnder(const std::filesystem::path& root,
                                                                 std::string_view relative);
+// The root as ResolveUnder resolves it (absolute, symbolic links resolved); nullopt when it
+// cannot be resolved.
+[[nodiscard]] std::optional<std::filesystem::path> ResolvedRoot(const std::filesystem::path& root);
+// ResolveUnder's answer, for a caller that resolves many paths under one root and keeps the
+// root's ResolvedRoot: when the root was its own resolved form, it is not resolved again for a
+// path that resolves below it.
+[[nodiscard]] std::optional<std::filesystem::path> ResolveUnder(const std::filesystem::path& root,
+                                                                const std::filesystem::path& resolvedRoot,
+                                                                std::string_view relative);
 
 // Replaces the file with `bytes` through a temporary file in the same folder (flushed, then
 // renamed over it), so the file is never half-written. Throws std::runtime_error on failure;

@@ -55,11 +55,14 @@ std::size_t PartialDownloadLength(const std::string& relative) {
 
 }  // namespace
 
-BundleCache::BundleCache(std::filesystem::path folder) : folder_(std::move(folder)) {}
+BundleCache::BundleCache(std::filesystem::path folder) : folder_(std::move(folder)) {
+    if (folder_.is_absolute()) resolvedFolder_ = ResolvedRoot(folder_);
+}
 
 std::optional<std::filesystem::path> BundleCache::PathOf(std::string_view bundleName, std::string_view hash) const {
     if (!Sha256::IsHex(hash) || !IsSafeRelativePath(bundleName)) return std::nullopt;
-    return ResolveUnder(folder_, std::string(bundleName) + "." + std::string(hash));
+    const std::string relative = std::string(bundleName) + "." + std::string(hash);
+    return resolvedFolder_ ? ResolveUnder(folder_, *resolvedFolder_, relative) : ResolveUnder(folder_, relative);
 }
 
 std::optional<std::filesystem::path> BundleCache::TemporaryPathFor(std::string_view bundleName,
@@ -105,8 +108,12 @@ int BundleCache::RemovePartialDownloads() {
 }
 
 bool BundleCache::IsCached(std::string_view bundleName, std::string_view hash) const {
-    const auto at = PathOf(bundleName, hash);
+    if (!Sha256::IsHex(hash) || !IsSafeRelativePath(bundleName)) return false;
     std::error_code error;
+    // No file where the path leads (links followed): the path resolved leads there too, so the
+    // version is not cached. One look, where resolving the path takes one per folder of it.
+    if (!std::filesystem::is_regular_file(folder_ / (std::string(bundleName) + "." + std::string(hash)), error)) return false;
+    const auto at = PathOf(bundleName, hash);
     return at && std::filesystem::is_regular_file(*at, error);
 }
 

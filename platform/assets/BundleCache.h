@@ -62,6 +62,8 @@ public:
 
 private:
     std::filesystem::path folder_;
+    // folder_ resolved once, when it is absolute (a relative one follows the working folder).
+    std::optional<std::filesystem::path> resolvedFolder_;
     std::int64_t maximumSpace_ = 4ll * 1024 * 1024 * 1024;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/net/UrlForLog.h"
+#include "platform/net/detail/CurlLibrary.h"
 #include "platform/net/detail/WebRequestState.h"
 
 namespace net {
@@ -44,11 +45,14 @@ constexpr std::string_view kTimeoutText = "Request timeout";
 constexpr std::string_view kAbortedText = "Request aborted";
 constexpr std::string_view kFileWriteText = "Cannot write downloaded data to file";
 
+// The loaded library; only called where a transfer exists, so where it was loaded.
+const detail::CurlLibrary& Curl() { return *detail::CurlLibrary::Get(); }
+
 bool IsSuccessStatus(long code) { return code >= 200 && code < 300; }
 
 long ResponseCode(CURL* easy) {
     long code = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+    Curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
     return code;
 }
 
@@ -62,7 +66,7 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
         return 0;
     }
     curl_off_t length = -1;
-    curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    Curl().easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     state.expectedBytes = length;
 
     if (!state.downloadPath.empty() && IsSuccessStatus(ResponseCode(transfer.easy))) {
@@ -117,7 +121,7 @@ std::string TlsFailureCause(CURLcode code, std::string_view detail) {
         return "the server did not answer in TLS (a plain-HTTP server?)";
     if (detail.starts_with(kCertificateProblem))
         return "the server's certificate is refused: " + std::string(detail.substr(kCertificateProblem.size()));
-    return detail.empty() ? std::string(curl_easy_strerror(code)) : std::string(detail);
+    return detail.empty() ? std::string(Curl().easy_strerror(code)) : std::string(detail);
 }
 
 std::string ConnectionErrorText(CURLcode code, const char* detail) {
@@ -131,7 +135,7 @@ std::string ConnectionErrorText(CURLcode code, const char* detail) {
         case CURLE_URL_MALFORMAT: return "Malformed URL";
         default: break;
     }
-    return detail && *detail ? std::string(detail) : std::string(curl_easy_strerror(code));
+    return detail && *detail ? std::string(detail) : std::string(Curl().easy_strerror(code));
 }
 
 // Sets every option; false when libcurl refuses one (the text goes to error).
@@ -140,7 +144,7 @@ bool Configure(Transfer& transfer, const WebRequestDriver::Settings& settings, s
     CURL* easy = transfer.easy;
     CURLcode rc = CURLE_OK;
     const auto set = [&](CURLoption option, auto value) {
-        if (rc == CURLE_OK) rc = curl_easy_setopt(easy, option, value);
+        if (rc == CURLE_OK) rc = Curl().easy_setopt(easy, option, value);
     };
 
     set(CURLOPT_URL, state.url.c_str());
@@ -191,14 +195,14 @@ bool Configure(Transfer& transfer, const WebRequestDriver::Settings& settings, s
         hasExpect |= engine::StartsWithIgnoreCaseAscii(name, "Expect") && name.size() == 6;
         // "Name;" is libcurl's form for a header with an empty value.
         const std::string line = value.empty() ? name + ";" : name + ": " + value;
-        transfer.headers = curl_slist_append(transfer.headers, line.c_str());
+        transfer.headers = Curl().slist_append(transfer.headers, line.c_str());
     }
     if (sendsBody && !hasContentType)
-        transfer.headers = curl_slist_append(transfer.headers, "Content-Type: application/octet-stream");
-    if (sendsBody && !hasExpect) transfer.headers = curl_slist_append(transfer.headers, "Expect:");
+        transfer.headers = Curl().slist_append(transfer.headers, "Content-Type: application/octet-stream");
+    if (sendsBody && !hasExpect) transfer.headers = Curl().slist_append(transfer.headers, "Expect:");
     set(CURLOPT_HTTPHEADER, transfer.headers);
 
-    if (rc != CURLE_OK) error = curl_easy_strerror(rc);
+    if (rc != CURLE_OK) error = Curl().easy_strerror(rc);
     return rc == CURLE_OK;
 }
 
@@ -229,9 +233,17 @@ WebRequestDriver& WebRequestDriver::Instance() {
     return driver;
 }
 
+void WebRequestDriver::PreloadLibrary() { (void)detail::CurlLibrary::Get(); }
+
 WebRequestDriver::WebRequestDriver() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi_ = curl_multi_init();
+    // Without the library there is no multi handle: every request ends as a connection error.
+    std::string why;
+    if (!detail::CurlLibrary::Get(&why)) {
+        engine::Debug::LogError("[net] " + why);
+        return;
+    }
+    Curl().global_init(CURL_GLOBAL_DEFAULT);
+    multi_ = Curl().multi_init();
     if (!multi_) engine::Debug::LogError("[net] curl_multi_init failed");
     ApplyConnectionBound(settings_.maxConnectionsPerHost);
 }
@@ -239,8 +251,9 @@ WebRequestDriver::WebRequestDriver() {
 WebRequestDriver::~WebRequestDriver() {
     std::lock_guard lock(pumpMutex_);
     while (!transfers_.empty()) Release(*transfers_.begin()->second);
-    if (multi_) curl_multi_cleanup(multi_);
-    curl_global_cleanup();
+    if (!detail::CurlLibrary::Get()) return;
+    if (multi_) Curl().multi_cleanup(multi_);
+    Curl().global_cleanup();
 }
 
 void WebRequestDriver::SetSettings(const Settings& settings) {
@@ -253,7 +266,7 @@ void WebRequestDriver::SetSettings(const Settings& settings) {
 }
 
 void WebRequestDriver::ApplyConnectionBound(long connectionsPerHost) {
-    if (multi_ && curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, std::max(0L, connectionsPerHost)) != CURLM_OK)
+    if (multi_ && Curl().multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, std::max(0L, connectionsPerHost)) != CURLM_OK)
         engine::Debug::LogError("[net] the bound of connections per host is refused");
 }
 
@@ -303,12 +316,12 @@ void WebRequestDriver::StartQueued(std::vector<std::shared_ptr<detail::WebReques
         transfer->limit = state->maxReplyBytes ? state->maxReplyBytes : settings.maxReplyBytes;
         if (!state->downloadPath.empty())
             transfer->tempPath = state->downloadPath + ".download-" + std::to_string(++nextTempId_);
-        transfer->easy = curl_easy_init();
+        transfer->easy = multi_ ? Curl().easy_init() : nullptr;
         std::string error = "Cannot create the transfer";
         if (!multi_ || !transfer->easy || !Configure(*transfer, settings, error) ||
-            curl_multi_add_handle(multi_, transfer->easy) != CURLM_OK) {
-            if (transfer->easy) curl_easy_cleanup(transfer->easy);
-            curl_slist_free_all(transfer->headers);
+            Curl().multi_add_handle(multi_, transfer->easy) != CURLM_OK) {
+            if (transfer->easy) Curl().easy_cleanup(transfer->easy);
+            if (transfer->headers) Curl().slist_free_all(transfer->headers);
             SetOutcome(*state, WebRequestResult::ConnectionError, error);
             finished.push_back(state);
             continue;
@@ -325,11 +338,11 @@ void WebRequestDriver::Pump() {
         StartQueued(finished);
         if (!transfers_.empty()) {
             int running = 0;
-            const CURLMcode rc = curl_multi_perform(multi_, &running);
+            const CURLMcode rc = Curl().multi_perform(multi_, &running);
             if (rc != CURLM_OK)
-                engine::Debug::LogError(std::string("[net] curl_multi_perform: ") + curl_multi_strerror(rc));
+                engine::Debug::LogError(std::string("[net] curl_multi_perform: ") + Curl().multi_strerror(rc));
             int left = 0;
-            while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+            while (CURLMsg* message = Curl().multi_info_read(multi_, &left)) {
                 if (message->msg != CURLMSG_DONE) continue;
                 const CURLcode result = message->data.result;
                 const auto it = transfers_.find(message->easy_handle);
@@ -370,9 +383,9 @@ void WebRequestDriver::Finish(detail::Transfer& transfer, int curlCode) {
 }
 
 void WebRequestDriver::Release(detail::Transfer& transfer) {
-    curl_multi_remove_handle(multi_, transfer.easy);
-    curl_easy_cleanup(transfer.easy);
-    curl_slist_free_all(transfer.headers);
+    Curl().multi_remove_handle(multi_, transfer.easy);
+    Curl().easy_cleanup(transfer.easy);
+    Curl().slist_free_all(transfer.headers);
     if (transfer.file) std::fclose(transfer.file);
     if (!transfer.tempPath.empty()) {
         std::error_code ignored;
@@ -415,7 +428,7 @@ void WebRequestDriver::AbortAll() {
 
 void WebRequestDriver::Wait(int milliseconds) {
     std::lock_guard lock(pumpMutex_);
-    if (multi_ && !transfers_.empty()) curl_multi_poll(multi_, nullptr, 0, milliseconds, nullptr);
+    if (multi_ && !transfers_.empty()) Curl().multi_poll(multi_, nullptr, 0, milliseconds, nullptr);
 }
 
 }  // namespace net

@@ -39,6 +39,10 @@ public:
     };
 
     static WebRequestDriver& Instance();
+    // Loads the transfer library now (the driver otherwise loads it when it is first made), so
+    // a thread of its own can take that time off the first request. Any thread, any number of
+    // times.
+    static void PreloadLibrary();
 
     WebRequestDriver(const WebRequestDriver&) = delete;
     WebRequestDriver& operator=(const WebRequestDriver&) = delete;

@@ -31,6 +31,29 @@ TEST_F(AssetTest, ResolveUnderRefusesALinkOutOfTheRoot) {
     EXPECT_TRUE(ResolveUnder(folder_ / "root", "inside/file.txt"));
 }
 
+TEST_F(AssetTest, ResolveUnderAResolvedRootAnswersAsResolveUnder) {
+    WriteFile(folder_ / "outside" / "secret.txt", "secret");
+    std::filesystem::create_directories(folder_ / "real" / "inside");
+    std::filesystem::create_directory_symlink(folder_ / "outside", folder_ / "real" / "link");
+    std::filesystem::create_directory_symlink(folder_ / "real", folder_ / "linked");
+    const auto real = std::filesystem::weakly_canonical(folder_ / "real");
+    const auto same = [&](const std::filesystem::path& root, const std::filesystem::path& resolved) {
+        for (const char* relative : {"inside/file.txt", "inside", "link/secret.txt", "../outside/secret.txt", "a/../../x", ""})
+            EXPECT_EQ(ResolveUnder(root, resolved, relative), ResolveUnder(root, relative)) << root << " " << relative;
+    };
+    ASSERT_EQ(ResolvedRoot(real), real);
+    ASSERT_EQ(ResolvedRoot(folder_ / "linked"), real);
+    same(real, real);
+    same(folder_ / "linked", real);
+    // A root that became a link after it was resolved: the answers follow the link.
+    std::filesystem::rename(real, folder_ / "moved");
+    std::filesystem::create_directories(folder_ / "elsewhere" / "inside");
+    std::filesystem::create_directory_symlink(folder_ / "elsewhere", real);
+    same(real, real);
+    EXPECT_EQ(ResolveUnder(real, real, "inside/file.txt"),
+              std::filesystem::weakly_canonical(folder_ / "elsewhere" / "inside" / "file.txt"));
+}
+
 TEST(ContentCatalogTest, RefusesBadCatalogs) {
     const std::string hash(64, 'a');
     auto document = [&](const std::string& asset) {
@@ -359,6 +382,15 @@ TEST_F(AssetTest, BundleCacheVersionsAndCleaning) {
     WriteFile(*cache.PathOf("y", one), "v");
     EXPECT_FALSE(cache.PathOf("../x", one));
     EXPECT_FALSE(cache.PathOf("x", "nothex"));
+    EXPECT_TRUE(cache.IsCached("dir/x", one));
+    EXPECT_FALSE(cache.IsCached("dir/x", Sha256::Hex("4")));
+    EXPECT_FALSE(cache.IsCached("../x", one));
+    // A version whose file is behind a link out of the cache is not cached, though the file is there.
+    WriteFile(folder_ / "outside" / ("z." + one), "v");
+    std::filesystem::create_directory_symlink(folder_ / "outside", cache.path() / "out");
+    EXPECT_TRUE(std::filesystem::is_regular_file(cache.path() / "out" / ("z." + one)));
+    EXPECT_FALSE(cache.IsCached("out/z", one));
+    std::filesystem::remove(cache.path() / "out");
     EXPECT_EQ(cache.GetCachedVersions("dir/x").size(), 3u);
     EXPECT_EQ(cache.spaceOccupied(), 4);
     cache.SetMaximumAvailableStorageSpace(10);
