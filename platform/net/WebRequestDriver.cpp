@@ -158,6 +158,9 @@ bool Configure(Transfer& transfer, const WebRequestDriver::Settings& settings, s
         curl_blob trusted{const_cast<char*>(settings.trustedCertificatesPem.data()), settings.trustedCertificatesPem.size(),
                           CURL_BLOB_COPY};
         set(CURLOPT_CAINFO_BLOB, &trusted);
+        // The blob takes the place of the CA file only: without this libcurl still accepts
+        // certificates of the CAs in its built-in CA folder.
+        set(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
     }
     set(CURLOPT_NOSIGNAL, 1L);
     set(CURLOPT_CONNECTTIMEOUT_MS, settings.connectTimeoutSeconds * 1000L);
