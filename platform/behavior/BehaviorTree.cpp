@@ -170,12 +170,24 @@ void BehaviorTree::WarnNestedTick() const {
     engine::Debug::LogWarning("BehaviorTree '" + name() + "': a tick inside its own tick is ignored");
 }
 
+void BehaviorTree::NotifyComplete() {
+    for (Task* task : completeHooks_) task->OnBehaviorComplete();
+}
+
+void BehaviorTree::ResetTasks() {
+    for (Task* task : resetHooks_) task->OnReset();
+}
+
+// The tree is enabled when its tick completes it (a disable during the tick ends it instead);
+// the hooks of the completion may disable it.
 inline void BehaviorTree::Complete(TaskStatus status) {
     executionStatus_ = status;
-    for (Task* task : completeHooks_) task->OnBehaviorComplete();
-    if (!restartWhenComplete_ || !behaviorEnabled_) return;
-    if (resetValuesOnRestart_)
-        for (Task* task : resetHooks_) task->OnReset();
+    if (!completeHooks_.empty()) {
+        NotifyComplete();
+        if (!behaviorEnabled_) return;
+    }
+    if (!restartWhenComplete_) return;
+    if (resetValuesOnRestart_ && !resetHooks_.empty()) ResetTasks();
     executionStatus_ = TaskStatus::Running;  // the root starts again at the next tick
 }
 
@@ -190,7 +202,13 @@ void BehaviorTree::Tick() {
     ++tickCount_;
     TaskStatus status = TaskStatus::Running;
     try {
-        status = Run(*rootState_);
+        TaskState& root = *rootState_;
+        if (root.kind >= TaskKind::Sequence) {
+            EnterInOrder(root);
+            status = RunEnteredInOrder(root);  // the tree is not being disabled as its tick starts
+        } else {
+            status = Run(root);
+        }
     } catch (...) {
         ticking_ = false;
         if (disableRequested_) EndRun();
@@ -238,53 +256,61 @@ TaskStatus BehaviorTree::Run(TaskState& state) {
     switch (state.kind) {
         case TaskKind::PlainLeaf: return RunLeaf<true>(state);
         case TaskKind::Leaf: return RunLeaf<false>(state);
-        case TaskKind::Sequence: return RunInOrder<TaskStatus::Failure>(state);
-        case TaskKind::Selector: return RunInOrder<TaskStatus::Success>(state);
-        case TaskKind::Parent: break;
+        case TaskKind::Parent: return RunParent(state);
+        default: break;
     }
-    return RunParent(state);
+    EnterInOrder(state);
+    if (disableRequested_) return TaskStatus::Running;  // a parent's hook disabled the tree
+    return RunEnteredInOrder(state);
 }
 
-// A Sequence or Selector: the children in order until one answers Stop. Its hooks are the
+// A Sequence or Selector, entered.
+inline TaskStatus BehaviorTree::RunEnteredInOrder(TaskState& state) {
+    if (state.kind == TaskKind::Sequence) return RunInOrder<TaskStatus::Failure>(state);
+    return RunInOrder<TaskStatus::Success>(state);  // Selector
+}
+
+// A Sequence or Selector is entered: Running, and OnStart when entered anew. Its hooks are the
 // ones InOrderComposite has (none calls out, none of the others is its own), so they are done
-// here on its place in the table, held in locals while the children run; the children's
-// entries follow the parent's.
-template <TaskStatus Stop>
-TaskStatus BehaviorTree::RunInOrder(TaskState& state) {
+// here on its place in the table; the children's entries follow the parent's.
+inline void BehaviorTree::EnterInOrder(TaskState& state) {
     static_assert(Task::TraitsOf<Sequence>() == Task::TraitsOf<Selector>());
-    static_assert((Task::TraitsOf<InOrderComposite<Stop>>() & Task::kOnEnd) != 0, "an in-order composite has no OnEnd");
+    static_assert((Task::TraitsOf<Sequence>() & Task::kOnEnd) != 0, "an in-order composite has no OnEnd");
     if (state.Status() != TaskStatus::Running) {
         state.SetStatus(TaskStatus::Running);
         state.childIndex = 0;  // OnStart
         state.SetChildResult(TaskStatus::Inactive);
     }
-    if (disableRequested_) return TaskStatus::Running;  // a parent's hook disabled the tree
-    // Entered once per tick with the index only growing, a child runs at most once per tick.
-    // A child that runs on resumes at the index (a Running child never advances it).
+}
+
+// An entered Sequence or Selector: the children in order until one answers Stop. Its place in
+// the entry advances as each child finishes, as OnChildExecuted does (also when a later task
+// throws, the parent keeps the children done so far). Entered once per tick with the index
+// only growing, a child runs at most once per tick; a child that runs on resumes at the index
+// (a Running child never advances it). The Sequences and Selectors here return Running when
+// a task disables the tree, so only the other tasks are followed by a check.
+template <TaskStatus Stop>
+TaskStatus BehaviorTree::RunInOrder(TaskState& state) {
     TaskState* const end = state.Next();
     TaskState* child = &state + 1;
     for (int i = 0; i < state.childIndex && child != end; ++i) child = child->Next();
-    struct Place {
-        TaskState& state;
-        int index;
-        TaskStatus result;
-        // Also when a task throws, the parent keeps the children done so far.
-        ~Place() {
-            state.childIndex = static_cast<std::uint16_t>(index);
-            state.SetChildResult(result);
-        }
-    } place{state, state.childIndex, state.ChildResult()};
-    for (; child != end; child = child->Next()) {
+    for (TaskState* next = nullptr; child != end; child = next) {
+        next = child->Next();
+        // The tree is not being disabled when a child is reached.
         TaskStatus s;
-        if (child->kind == TaskKind::PlainLeaf) {
-            s = RunLeaf<true>(*child);  // no call after its own check
+        const TaskKind kind = child->kind;
+        if (kind == TaskKind::PlainLeaf) {
+            s = RunLeaf<true>(*child);
+        } else if (kind >= TaskKind::Sequence) {
+            EnterInOrder(*child);
+            s = RunEnteredInOrder(*child);
         } else {
             s = Run(*child);
             if (disableRequested_) return TaskStatus::Running;  // EndRun ends what still runs
         }
         if (s == TaskStatus::Running) return TaskStatus::Running;
-        place.result = s;  // OnChildExecuted
-        ++place.index;
+        ++state.childIndex;  // OnChildExecuted
+        state.SetChildResult(s);
         if (s == Stop) {
             state.SetStatus(Stop);
             return Stop;

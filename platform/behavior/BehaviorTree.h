@@ -136,11 +136,15 @@ private:
     TaskStatus RunLeaf(TaskState& state);
     TaskStatus RunParent(TaskState& state);
     TaskStatus RunChildren(ParentTask& parent);
+    void EnterInOrder(TaskState& state);
+    TaskStatus RunEnteredInOrder(TaskState& state);
     template <TaskStatus Stop>
     TaskStatus RunInOrder(TaskState& state);
     void Interrupt(Task& task);
     void EndRun();
     void Complete(TaskStatus status);
+    void NotifyComplete();
+    void ResetTasks();
     void WarnNestedTick() const;
     void SetInlineTree(const engine::Value& description);
     void AddVariableObject(std::shared_ptr<SharedVariable> variable);
