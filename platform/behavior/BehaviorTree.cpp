@@ -17,6 +17,12 @@
 namespace bt {
 namespace {
 
+// Success or Failure (one compare).
+constexpr bool IsResult(TaskStatus status) noexcept {
+    static_assert(static_cast<int>(TaskStatus::Success) == static_cast<int>(TaskStatus::Failure) + 1);
+    return static_cast<unsigned>(status) - static_cast<unsigned>(TaskStatus::Failure) <= 1u;
+}
+
 // Parents first, depth first, with the size of each task's subtree; returns the task's.
 std::uint32_t Collect(Task& task, std::vector<Task*>& out, std::vector<std::uint32_t>& subtrees) {
     const std::size_t at = out.size();
@@ -117,6 +123,15 @@ void BehaviorTree::Build() {
         if (task->Uses(Task::kOnReset)) resetHooks_.push_back(task);
         if (task->Uses(Task::kOnBehaviorComplete)) completeHooks_.push_back(task);
     }
+    // Children follow their parent's entry; a subtree of plain leaves holds only children.
+    for (TaskState* state = table; state != table + tasks_.size(); ++state) {
+        if (state->kind != TaskKind::Sequence && state->kind != TaskKind::Selector) continue;
+        bool plainChildren = true;
+        for (TaskState* child = state + 1; child != state->Next(); ++child)
+            plainChildren = plainChildren && child->kind == TaskKind::PlainLeaf;
+        if (plainChildren)
+            state->kind = state->kind == TaskKind::Sequence ? TaskKind::SequenceOfPlainLeaves : TaskKind::SelectorOfPlainLeaves;
+    }
     rootState_ = table;
 }
 
@@ -202,10 +217,13 @@ void BehaviorTree::Tick() {
     ++tickCount_;
     TaskStatus status = TaskStatus::Running;
     try {
+        // A root Sequence or Selector runs at once (the tree is not being disabled as its tick
+        // starts); any other root, one of plain leaves too, through Run.
         TaskState& root = *rootState_;
-        if (root.kind >= TaskKind::Sequence) {
+        if (root.kind == TaskKind::Sequence || root.kind == TaskKind::Selector) {
             EnterInOrder(root);
-            status = RunEnteredInOrder(root);  // the tree is not being disabled as its tick starts
+            status = root.kind == TaskKind::Sequence ? RunInOrder<TaskStatus::Failure>(root)
+                                                     : RunInOrder<TaskStatus::Success>(root);
         } else {
             status = Run(root);
         }
@@ -264,9 +282,12 @@ TaskStatus BehaviorTree::Run(TaskState& state) {
     return RunEnteredInOrder(state);
 }
 
-// A Sequence or Selector, entered.
+// A Sequence or Selector of any in-order kind, entered; the ones of plain leaves inline.
 inline TaskStatus BehaviorTree::RunEnteredInOrder(TaskState& state) {
-    if (state.kind == TaskKind::Sequence) return RunInOrder<TaskStatus::Failure>(state);
+    const TaskKind kind = state.kind;
+    if (kind == TaskKind::SequenceOfPlainLeaves) return RunPlainLeavesInOrder<TaskStatus::Failure>(state);
+    if (kind == TaskKind::SelectorOfPlainLeaves) return RunPlainLeavesInOrder<TaskStatus::Success>(state);
+    if (kind == TaskKind::Sequence) return RunInOrder<TaskStatus::Failure>(state);
     return RunInOrder<TaskStatus::Success>(state);  // Selector
 }
 
@@ -317,6 +338,52 @@ TaskStatus BehaviorTree::RunInOrder(TaskState& state) {
         }
     }
     constexpr TaskStatus kAllDone = Stop == TaskStatus::Failure ? TaskStatus::Success : TaskStatus::Failure;
+    state.SetStatus(kAllDone);
+    return kAllDone;
+}
+
+// The same for an entered Sequence or Selector whose children are all plain leaves, one entry
+// each (RunLeaf<true> for each). The children done in this run before the current one all
+// answered the result other than Stop, so the place is kept once the loop stops, from where
+// it stands.
+template <TaskStatus Stop>
+inline TaskStatus BehaviorTree::RunPlainLeavesInOrder(TaskState& state) {
+    constexpr TaskStatus kAllDone = Stop == TaskStatus::Failure ? TaskStatus::Success : TaskStatus::Failure;
+    TaskState* const first = &state + 1;
+    TaskState* const end = state.Next();
+    TaskState* child = first;
+    if (state.childIndex != 0) child = state.childIndex < state.subtree - 1 ? first + state.childIndex : end;
+    // The place once the children before `next` are done (the entry holds it as it was
+    // entered until then).
+    const auto keep = [&](TaskState* next, TaskStatus last) {
+        const auto index = static_cast<std::uint16_t>(next - &state - 1);
+        if (index <= state.childIndex) return;  // none done in this run
+        state.childIndex = index;
+        state.SetChildResult(last);
+    };
+    try {
+        for (; child != end; ++child) {
+            child->SetStatus(TaskStatus::Running);
+            TaskStatus s = child->task->OnUpdate();
+            if (disableRequested_ || !IsResult(s)) [[unlikely]] {
+                if (disableRequested_ || s == TaskStatus::Running) {
+                    keep(child, kAllDone);
+                    return TaskStatus::Running;  // EndRun ends what still runs
+                }
+                s = TaskStatus::Failure;  // Inactive
+            }
+            child->SetStatus(s);
+            if (s == Stop) {
+                keep(child + 1, Stop);
+                state.SetStatus(Stop);
+                return Stop;
+            }
+        }
+    } catch (...) {
+        keep(child, kAllDone);  // the parent keeps the children done so far
+        throw;
+    }
+    keep(end, kAllDone);
     state.SetStatus(kAllDone);
     return kAllDone;
 }

@@ -140,6 +140,8 @@ private:
     TaskStatus RunEnteredInOrder(TaskState& state);
     template <TaskStatus Stop>
     TaskStatus RunInOrder(TaskState& state);
+    template <TaskStatus Stop>
+    TaskStatus RunPlainLeavesInOrder(TaskState& state);
     void Interrupt(Task& task);
     void EndRun();
     void Complete(TaskStatus status);

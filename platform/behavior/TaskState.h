@@ -11,14 +11,17 @@ class Task;
 
 // How the tree runs a task, found when the tree is built: a leaf without OnStart and OnEnd of
 // its own takes the shortest path; a Sequence or Selector exactly (no subclass) runs inline
-// without the hooks it leaves as they are; any other parent through its hooks.
+// without the hooks it leaves as they are, in a loop of its own when all its children are
+// plain leaves; any other parent through its hooks.
 enum class TaskKind : std::uint8_t {
     PlainLeaf,
     Leaf,
     Parent,
     // The in-order kinds, last.
     Sequence,
-    Selector
+    Selector,
+    SequenceOfPlainLeaves,
+    SelectorOfPlainLeaves
 };
 
 // The run state of one task of a tree. The tree keeps one per task in a table in depth-first
