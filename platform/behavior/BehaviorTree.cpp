@@ -17,6 +17,9 @@
 namespace bt {
 namespace {
 
+// Table entries in a cache line of 64 bytes.
+constexpr int kEntriesPerLine = 64 / static_cast<int>(sizeof(TaskState));
+
 // Success or Failure (one compare).
 constexpr bool IsResult(TaskStatus status) noexcept {
     static_assert(static_cast<int>(TaskStatus::Success) == static_cast<int>(TaskStatus::Failure) + 1);
@@ -217,9 +220,13 @@ void BehaviorTree::Tick() {
     ++tickCount_;
     TaskStatus status = TaskStatus::Running;
     try {
+        TaskState& root = *rootState_;
+        // The walk from the root reads the table onward and each entry leads to its task: the
+        // next lines of the table are asked for at once, alongside the root's.
+        if (root.subtree > kEntriesPerLine) __builtin_prefetch(&root + kEntriesPerLine);
+        if (root.subtree > 2 * kEntriesPerLine) __builtin_prefetch(&root + 2 * kEntriesPerLine);
         // A root Sequence or Selector runs at once (the tree is not being disabled as its tick
         // starts); any other root, one of plain leaves too, through Run.
-        TaskState& root = *rootState_;
         if (root.kind == TaskKind::Sequence || root.kind == TaskKind::Selector) {
             EnterInOrder(root);
             status = root.kind == TaskKind::Sequence ? RunInOrder<TaskStatus::Failure>(root)
