@@ -133,7 +133,8 @@ void BehaviorTree::Build() {
         for (TaskState* child = state + 1; child != state->Next(); ++child)
             plainChildren = plainChildren && child->kind == TaskKind::PlainLeaf;
         if (plainChildren)
-            state->kind = state->kind == TaskKind::Sequence ? TaskKind::SequenceOfPlainLeaves : TaskKind::SelectorOfPlainLeaves;
+            state->kind =
+                state->kind == TaskKind::Sequence ? TaskKind::SequenceOfPlainLeaves : TaskKind::SelectorOfPlainLeaves;
     }
     rootState_ = table;
 }

@@ -161,7 +161,8 @@ std::vector<TickView> Trace(bt::BehaviorTree& tree, int ticks) {
 }
 
 std::string WithLeaves(std::string json, const std::string& type) {
-    for (std::size_t at = json.find("LEAF"); at != std::string::npos; at = json.find("LEAF", at)) json.replace(at, 4, type);
+    for (std::size_t at = json.find("LEAF"); at != std::string::npos; at = json.find("LEAF", at))
+        json.replace(at, 4, type);
     return json;
 }
 }  // namespace
@@ -179,18 +180,20 @@ TEST_F(BehaviorTest, InOrderCompositesOfPlainLeavesRunAsWithHookedLeaves) {
     };
     const Case cases[] = {
         // Resumes at the Running child; the ones before it do not run again.
-        {R"({"type": "bt.Sequence", "children": [)" + leaf("A", "[2]") + "," + leaf("B", "[3, 3, 2]") + "," + leaf("C", "[2]") +
-             "]}",
+        {R"({"type": "bt.Sequence", "children": [)" + leaf("A", "[2]") + "," + leaf("B", "[3, 3, 2]") + "," +
+             leaf("C", "[2]") + "]}",
          4, false},
-        {R"({"type": "bt.Selector", "children": [)" + leaf("A", "[1]") + "," + leaf("B", "[3, 1]") + "," + leaf("C", "[2]") + "]}", 3,
-         false},
+        {R"({"type": "bt.Selector", "children": [)" + leaf("A", "[1]") + "," + leaf("B", "[3, 1]") + "," +
+             leaf("C", "[2]") + "]}",
+         3, false},
         // Inactive counts as Failure: it stops a Sequence and a Selector goes on.
         {R"({"type": "bt.Sequence", "children": [)" + leaf("A", "[0]") + "," + leaf("B", "[2]") + "]}", 1, false},
         {R"({"type": "bt.Selector", "children": [)" + leaf("A", "[0]") + "," + leaf("B", "[2]") + "]}", 1, false},
         // The benchmark's shape, restarting, with a child that runs on inside the second.
-        {R"({"type": "bt.Selector", "children": [{"type": "bt.Sequence", "children": [)" + leaf("A", "[2]") + "," + leaf("F", "[1]") +
-             "," + leaf("G", "[2]") + R"(]}, {"type": "bt.Sequence", "children": [)" + leaf("P", "[2]") + "," +
-             leaf("R", "[3, 2, 1, 2]") + "," + leaf("S", "[2]") + "]}," + leaf("T", "[2]") + "]}",
+        {R"({"type": "bt.Selector", "children": [{"type": "bt.Sequence", "children": [)" + leaf("A", "[2]") + "," +
+             leaf("F", "[1]") + "," + leaf("G", "[2]") + R"(]}, {"type": "bt.Sequence", "children": [)" +
+             leaf("P", "[2]") + "," + leaf("R", "[3, 2, 1, 2]") + "," + leaf("S", "[2]") + "]}," + leaf("T", "[2]") +
+             "]}",
          5, true},
         // A task that disables the tree (answering Running or a result), and one that throws at
         // its first update: the tree ends, or goes on from the task that threw at the next tick.
@@ -200,8 +203,8 @@ TEST_F(BehaviorTest, InOrderCompositesOfPlainLeavesRunAsWithHookedLeaves) {
         {R"({"type": "bt.Sequence", "children": [)" + leaf("A", "[2]") +
              R"(, {"type": "Test.SelfDisable", "fields": {"result": 2}}, )" + leaf("B", "[2]") + "]}",
          2, false},
-        {R"({"type": "bt.Sequence", "children": [)" + leaf("A", "[2]") + R"(, {"type": "Test.ThrowOnce"}, )" + leaf("B", "[2]") +
-             "]}",
+        {R"({"type": "bt.Sequence", "children": [)" + leaf("A", "[2]") + R"(, {"type": "Test.ThrowOnce"}, )" +
+             leaf("B", "[2]") + "]}",
          2, false},
     };
     for (const Case& c : cases) {
