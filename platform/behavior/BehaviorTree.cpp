@@ -1,5 +1,6 @@
 #include "platform/behavior/BehaviorTree.h"
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 #include <type_traits>
@@ -136,6 +137,9 @@ void BehaviorTree::Build() {
             state->kind =
                 state->kind == TaskKind::Sequence ? TaskKind::SequenceOfPlainLeaves : TaskKind::SelectorOfPlainLeaves;
     }
+    hasCompleteHooks_ = !completeHooks_.empty();
+    countsTicks_ =
+        std::any_of(table, table + tasks_.size(), [](const TaskState& s) { return s.kind == TaskKind::Parent; });
     rootState_ = table;
 }
 
@@ -149,9 +153,11 @@ void BehaviorTree::Unbuild() {
     awakeHooks_.clear();
     resetHooks_.clear();
     completeHooks_.clear();
+    hasCompleteHooks_ = false;
+    countsTicks_ = false;
     variables_.clear();
     variableIndex_.clear();
-    executionStatus_ = TaskStatus::Inactive;
+    SetExecutionStatus(TaskStatus::Inactive);
 }
 
 void BehaviorTree::EnableBehavior() {
@@ -162,7 +168,7 @@ void BehaviorTree::EnableBehavior() {
     DeserializeNow();
     if (behaviorEnabled_) DisableBehavior();
     behaviorEnabled_ = true;
-    executionStatus_ = TaskStatus::Running;
+    SetExecutionStatus(TaskStatus::Running);
     for (Task* task : awakeHooks_) task->OnAwake();
 }
 
@@ -178,8 +184,8 @@ void BehaviorTree::DisableBehavior() {
 
 void BehaviorTree::EndRun() {
     disableRequested_ = false;
-    const bool wasRunning = executionStatus_ == TaskStatus::Running;  // a completed tree had its hooks
-    executionStatus_ = TaskStatus::Inactive;
+    const bool wasRunning = ExecutionStatus() == TaskStatus::Running;  // a completed tree had its hooks
+    SetExecutionStatus(TaskStatus::Inactive);
     if (root_) Interrupt(*root_);
     if (wasRunning)
         for (Task* task : completeHooks_) task->OnBehaviorComplete();
@@ -200,25 +206,25 @@ void BehaviorTree::ResetTasks() {
 // The tree is enabled when its tick completes it (a disable during the tick ends it instead);
 // the hooks of the completion may disable it.
 inline void BehaviorTree::Complete(TaskStatus status) {
-    executionStatus_ = status;
-    if (!completeHooks_.empty()) {
+    SetExecutionStatus(status);
+    if (hasCompleteHooks_) {
         NotifyComplete();
         if (!behaviorEnabled_) return;
     }
     if (!restartWhenComplete_) return;
     if (resetValuesOnRestart_ && !resetHooks_.empty()) ResetTasks();
-    executionStatus_ = TaskStatus::Running;  // the root starts again at the next tick
+    SetExecutionStatus(TaskStatus::Running);  // the root starts again at the next tick
 }
 
 void BehaviorTree::Tick() {
-    if (!behaviorEnabled_ || executionStatus_ != TaskStatus::Running) return;
+    if (!behaviorEnabled_ || ExecutionStatus() != TaskStatus::Running) return;
     if (ticking_) [[unlikely]] {
         WarnNestedTick();
         return;
     }
     if (!rootState_) return;
     ticking_ = true;
-    ++tickCount_;
+    if (countsTicks_) ++tickCount_;
     TaskStatus status = TaskStatus::Running;
     try {
         TaskState& root = *rootState_;
