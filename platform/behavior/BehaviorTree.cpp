@@ -18,8 +18,8 @@
 namespace bt {
 namespace {
 
-// Table entries in a cache line of 64 bytes.
-constexpr int kEntriesPerLine = 64 / static_cast<int>(sizeof(TaskState));
+// Bytes in a cache line.
+constexpr std::uintptr_t kLineBytes = 64;
 
 // Success or Failure (one compare).
 constexpr bool IsResult(TaskStatus status) noexcept {
@@ -227,11 +227,13 @@ void BehaviorTree::Tick() {
     if (countsTicks_) ++tickCount_;
     TaskStatus status = TaskStatus::Running;
     try {
-        TaskState& root = *rootState_;
         // The walk from the root reads the table onward and each entry leads to its task: the
-        // next lines of the table are asked for at once, alongside the root's.
-        if (root.subtree > kEntriesPerLine) __builtin_prefetch(&root + kEntriesPerLine);
-        if (root.subtree > 2 * kEntriesPerLine) __builtin_prefetch(&root + 2 * kEntriesPerLine);
+        // next lines of the table are asked for at once, alongside the root's (a prefetch past
+        // the end of the table is harmless).
+        const auto table = reinterpret_cast<std::uintptr_t>(rootState_);
+        __builtin_prefetch(reinterpret_cast<const void*>(table + kLineBytes));
+        __builtin_prefetch(reinterpret_cast<const void*>(table + 2 * kLineBytes));
+        TaskState& root = *rootState_;
         // A root Sequence or Selector runs at once (the tree is not being disabled as its tick
         // starts); any other root, one of plain leaves too, through Run.
         if (root.kind == TaskKind::Sequence || root.kind == TaskKind::Selector) {
