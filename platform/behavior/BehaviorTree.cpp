@@ -1,5 +1,6 @@
 #include "platform/behavior/BehaviorTree.h"
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 #include <type_traits>
@@ -16,6 +17,15 @@
 
 namespace bt {
 namespace {
+
+// Bytes in a cache line.
+constexpr std::uintptr_t kLineBytes = 64;
+
+// Success or Failure (one compare).
+constexpr bool IsResult(TaskStatus status) noexcept {
+    static_assert(static_cast<int>(TaskStatus::Success) == static_cast<int>(TaskStatus::Failure) + 1);
+    return static_cast<unsigned>(status) - static_cast<unsigned>(TaskStatus::Failure) <= 1u;
+}
 
 // Parents first, depth first, with the size of each task's subtree; returns the task's.
 std::uint32_t Collect(Task& task, std::vector<Task*>& out, std::vector<std::uint32_t>& subtrees) {
@@ -117,6 +127,19 @@ void BehaviorTree::Build() {
         if (task->Uses(Task::kOnReset)) resetHooks_.push_back(task);
         if (task->Uses(Task::kOnBehaviorComplete)) completeHooks_.push_back(task);
     }
+    // Children follow their parent's entry; a subtree of plain leaves holds only children.
+    for (TaskState* state = table; state != table + tasks_.size(); ++state) {
+        if (state->kind != TaskKind::Sequence && state->kind != TaskKind::Selector) continue;
+        bool plainChildren = true;
+        for (TaskState* child = state + 1; child != state->Next(); ++child)
+            plainChildren = plainChildren && child->kind == TaskKind::PlainLeaf;
+        if (plainChildren)
+            state->kind =
+                state->kind == TaskKind::Sequence ? TaskKind::SequenceOfPlainLeaves : TaskKind::SelectorOfPlainLeaves;
+    }
+    hasCompleteHooks_ = !completeHooks_.empty();
+    countsTicks_ =
+        std::any_of(table, table + tasks_.size(), [](const TaskState& s) { return s.kind == TaskKind::Parent; });
     rootState_ = table;
 }
 
@@ -130,9 +153,11 @@ void BehaviorTree::Unbuild() {
     awakeHooks_.clear();
     resetHooks_.clear();
     completeHooks_.clear();
+    hasCompleteHooks_ = false;
+    countsTicks_ = false;
     variables_.clear();
     variableIndex_.clear();
-    executionStatus_ = TaskStatus::Inactive;
+    SetExecutionStatus(TaskStatus::Inactive);
 }
 
 void BehaviorTree::EnableBehavior() {
@@ -143,7 +168,7 @@ void BehaviorTree::EnableBehavior() {
     DeserializeNow();
     if (behaviorEnabled_) DisableBehavior();
     behaviorEnabled_ = true;
-    executionStatus_ = TaskStatus::Running;
+    SetExecutionStatus(TaskStatus::Running);
     for (Task* task : awakeHooks_) task->OnAwake();
 }
 
@@ -159,8 +184,8 @@ void BehaviorTree::DisableBehavior() {
 
 void BehaviorTree::EndRun() {
     disableRequested_ = false;
-    const bool wasRunning = executionStatus_ == TaskStatus::Running;  // a completed tree had its hooks
-    executionStatus_ = TaskStatus::Inactive;
+    const bool wasRunning = ExecutionStatus() == TaskStatus::Running;  // a completed tree had its hooks
+    SetExecutionStatus(TaskStatus::Inactive);
     if (root_) Interrupt(*root_);
     if (wasRunning)
         for (Task* task : completeHooks_) task->OnBehaviorComplete();
@@ -170,27 +195,54 @@ void BehaviorTree::WarnNestedTick() const {
     engine::Debug::LogWarning("BehaviorTree '" + name() + "': a tick inside its own tick is ignored");
 }
 
-inline void BehaviorTree::Complete(TaskStatus status) {
-    executionStatus_ = status;
+void BehaviorTree::NotifyComplete() {
     for (Task* task : completeHooks_) task->OnBehaviorComplete();
-    if (!restartWhenComplete_ || !behaviorEnabled_) return;
-    if (resetValuesOnRestart_)
-        for (Task* task : resetHooks_) task->OnReset();
-    executionStatus_ = TaskStatus::Running;  // the root starts again at the next tick
+}
+
+void BehaviorTree::ResetTasks() {
+    for (Task* task : resetHooks_) task->OnReset();
+}
+
+// The tree is enabled when its tick completes it (a disable during the tick ends it instead);
+// the hooks of the completion may disable it.
+inline void BehaviorTree::Complete(TaskStatus status) {
+    SetExecutionStatus(status);
+    if (hasCompleteHooks_) {
+        NotifyComplete();
+        if (!behaviorEnabled_) return;
+    }
+    if (!restartWhenComplete_) return;
+    if (resetValuesOnRestart_ && !resetHooks_.empty()) ResetTasks();
+    SetExecutionStatus(TaskStatus::Running);  // the root starts again at the next tick
 }
 
 void BehaviorTree::Tick() {
-    if (!behaviorEnabled_ || executionStatus_ != TaskStatus::Running) return;
+    if (!behaviorEnabled_ || ExecutionStatus() != TaskStatus::Running) return;
     if (ticking_) [[unlikely]] {
         WarnNestedTick();
         return;
     }
     if (!rootState_) return;
     ticking_ = true;
-    ++tickCount_;
+    if (countsTicks_) ++tickCount_;
     TaskStatus status = TaskStatus::Running;
     try {
-        status = Run(*rootState_);
+        // The walk from the root reads the table onward and each entry leads to its task: the
+        // next lines of the table are asked for at once, alongside the root's (a prefetch past
+        // the end of the table is harmless).
+        const auto table = reinterpret_cast<std::uintptr_t>(rootState_);
+        __builtin_prefetch(reinterpret_cast<const void*>(table + kLineBytes));
+        __builtin_prefetch(reinterpret_cast<const void*>(table + 2 * kLineBytes));
+        TaskState& root = *rootState_;
+        // A root Sequence or Selector runs at once (the tree is not being disabled as its tick
+        // starts); any other root, one of plain leaves too, through Run.
+        if (root.kind == TaskKind::Sequence || root.kind == TaskKind::Selector) {
+            EnterInOrder(root);
+            status = root.kind == TaskKind::Sequence ? RunInOrder<TaskStatus::Failure>(root)
+                                                     : RunInOrder<TaskStatus::Success>(root);
+        } else {
+            status = Run(root);
+        }
     } catch (...) {
         ticking_ = false;
         if (disableRequested_) EndRun();
@@ -238,59 +290,116 @@ TaskStatus BehaviorTree::Run(TaskState& state) {
     switch (state.kind) {
         case TaskKind::PlainLeaf: return RunLeaf<true>(state);
         case TaskKind::Leaf: return RunLeaf<false>(state);
-        case TaskKind::Sequence: return RunInOrder<TaskStatus::Failure>(state);
-        case TaskKind::Selector: return RunInOrder<TaskStatus::Success>(state);
-        case TaskKind::Parent: break;
+        case TaskKind::Parent: return RunParent(state);
+        default: break;
     }
-    return RunParent(state);
+    EnterInOrder(state);
+    if (disableRequested_) return TaskStatus::Running;  // a parent's hook disabled the tree
+    return RunEnteredInOrder(state);
 }
 
-// A Sequence or Selector: the children in order until one answers Stop. Its hooks are the
+// A Sequence or Selector of any in-order kind, entered; the ones of plain leaves inline.
+inline TaskStatus BehaviorTree::RunEnteredInOrder(TaskState& state) {
+    const TaskKind kind = state.kind;
+    if (kind == TaskKind::SequenceOfPlainLeaves) return RunPlainLeavesInOrder<TaskStatus::Failure>(state);
+    if (kind == TaskKind::SelectorOfPlainLeaves) return RunPlainLeavesInOrder<TaskStatus::Success>(state);
+    if (kind == TaskKind::Sequence) return RunInOrder<TaskStatus::Failure>(state);
+    return RunInOrder<TaskStatus::Success>(state);  // Selector
+}
+
+// A Sequence or Selector is entered: Running, and OnStart when entered anew. Its hooks are the
 // ones InOrderComposite has (none calls out, none of the others is its own), so they are done
-// here on its place in the table, held in locals while the children run; the children's
-// entries follow the parent's.
-template <TaskStatus Stop>
-TaskStatus BehaviorTree::RunInOrder(TaskState& state) {
+// here on its place in the table; the children's entries follow the parent's.
+inline void BehaviorTree::EnterInOrder(TaskState& state) {
     static_assert(Task::TraitsOf<Sequence>() == Task::TraitsOf<Selector>());
-    static_assert((Task::TraitsOf<InOrderComposite<Stop>>() & Task::kOnEnd) != 0, "an in-order composite has no OnEnd");
+    static_assert((Task::TraitsOf<Sequence>() & Task::kOnEnd) != 0, "an in-order composite has no OnEnd");
     if (state.Status() != TaskStatus::Running) {
         state.SetStatus(TaskStatus::Running);
         state.childIndex = 0;  // OnStart
         state.SetChildResult(TaskStatus::Inactive);
     }
-    if (disableRequested_) return TaskStatus::Running;  // a parent's hook disabled the tree
-    // Entered once per tick with the index only growing, a child runs at most once per tick.
-    // A child that runs on resumes at the index (a Running child never advances it).
+}
+
+// An entered Sequence or Selector: the children in order until one answers Stop. Its place in
+// the entry advances as each child finishes, as OnChildExecuted does (also when a later task
+// throws, the parent keeps the children done so far). Entered once per tick with the index
+// only growing, a child runs at most once per tick; a child that runs on resumes at the index
+// (a Running child never advances it). The Sequences and Selectors here return Running when
+// a task disables the tree, so only the other tasks are followed by a check.
+template <TaskStatus Stop>
+TaskStatus BehaviorTree::RunInOrder(TaskState& state) {
     TaskState* const end = state.Next();
     TaskState* child = &state + 1;
     for (int i = 0; i < state.childIndex && child != end; ++i) child = child->Next();
-    struct Place {
-        TaskState& state;
-        int index;
-        TaskStatus result;
-        // Also when a task throws, the parent keeps the children done so far.
-        ~Place() {
-            state.childIndex = static_cast<std::uint16_t>(index);
-            state.SetChildResult(result);
-        }
-    } place{state, state.childIndex, state.ChildResult()};
-    for (; child != end; child = child->Next()) {
+    for (TaskState* next = nullptr; child != end; child = next) {
+        next = child->Next();
+        // The tree is not being disabled when a child is reached.
         TaskStatus s;
-        if (child->kind == TaskKind::PlainLeaf) {
-            s = RunLeaf<true>(*child);  // no call after its own check
+        const TaskKind kind = child->kind;
+        if (kind == TaskKind::PlainLeaf) {
+            s = RunLeaf<true>(*child);
+        } else if (kind >= TaskKind::Sequence) {
+            EnterInOrder(*child);
+            s = RunEnteredInOrder(*child);
         } else {
             s = Run(*child);
             if (disableRequested_) return TaskStatus::Running;  // EndRun ends what still runs
         }
         if (s == TaskStatus::Running) return TaskStatus::Running;
-        place.result = s;  // OnChildExecuted
-        ++place.index;
+        ++state.childIndex;  // OnChildExecuted
+        state.SetChildResult(s);
         if (s == Stop) {
             state.SetStatus(Stop);
             return Stop;
         }
     }
     constexpr TaskStatus kAllDone = Stop == TaskStatus::Failure ? TaskStatus::Success : TaskStatus::Failure;
+    state.SetStatus(kAllDone);
+    return kAllDone;
+}
+
+// The same for an entered Sequence or Selector whose children are all plain leaves, one entry
+// each (RunLeaf<true> for each). The children done in this run before the current one all
+// answered the result other than Stop, so the place is kept once the loop stops, from where
+// it stands.
+template <TaskStatus Stop>
+inline TaskStatus BehaviorTree::RunPlainLeavesInOrder(TaskState& state) {
+    constexpr TaskStatus kAllDone = Stop == TaskStatus::Failure ? TaskStatus::Success : TaskStatus::Failure;
+    TaskState* const first = &state + 1;
+    TaskState* const end = state.Next();
+    TaskState* child = first;
+    if (state.childIndex != 0) child = state.childIndex < state.subtree - 1 ? first + state.childIndex : end;
+    // The place once the children before `next` are done (the entry holds it as it was
+    // entered until then).
+    const auto keep = [&](TaskState* next, TaskStatus last) {
+        const auto index = static_cast<std::uint16_t>(next - &state - 1);
+        if (index <= state.childIndex) return;  // none done in this run
+        state.childIndex = index;
+        state.SetChildResult(last);
+    };
+    try {
+        for (; child != end; ++child) {
+            child->SetStatus(TaskStatus::Running);
+            TaskStatus s = child->task->OnUpdate();
+            if (disableRequested_ || !IsResult(s)) [[unlikely]] {
+                if (disableRequested_ || s == TaskStatus::Running) {
+                    keep(child, kAllDone);
+                    return TaskStatus::Running;  // EndRun ends what still runs
+                }
+                s = TaskStatus::Failure;  // Inactive
+            }
+            child->SetStatus(s);
+            if (s == Stop) {
+                keep(child + 1, Stop);
+                state.SetStatus(Stop);
+                return Stop;
+            }
+        }
+    } catch (...) {
+        keep(child, kAllDone);  // the parent keeps the children done so far
+        throw;
+    }
+    keep(end, kAllDone);
     state.SetStatus(kAllDone);
     return kAllDone;
 }

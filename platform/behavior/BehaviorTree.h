@@ -57,7 +57,7 @@ public:
     void DisableBehavior();
     [[nodiscard]] bool IsBehaviorEnabled() const noexcept { return behaviorEnabled_; }
     // Inactive while disabled, Running while enabled and not complete, else the root's result.
-    [[nodiscard]] TaskStatus ExecutionStatus() const noexcept { return executionStatus_; }
+    [[nodiscard]] TaskStatus ExecutionStatus() const noexcept { return static_cast<TaskStatus>(executionStatus_); }
 
     // One manual tick. Ticks of other trees may nest inside; a nested tick of this same tree
     // is refused with a warning.
@@ -136,11 +136,18 @@ private:
     TaskStatus RunLeaf(TaskState& state);
     TaskStatus RunParent(TaskState& state);
     TaskStatus RunChildren(ParentTask& parent);
+    void EnterInOrder(TaskState& state);
+    TaskStatus RunEnteredInOrder(TaskState& state);
     template <TaskStatus Stop>
     TaskStatus RunInOrder(TaskState& state);
+    template <TaskStatus Stop>
+    TaskStatus RunPlainLeavesInOrder(TaskState& state);
     void Interrupt(Task& task);
     void EndRun();
     void Complete(TaskStatus status);
+    void SetExecutionStatus(TaskStatus status) noexcept { executionStatus_ = static_cast<std::uint8_t>(status); }
+    void NotifyComplete();
+    void ResetTasks();
     void WarnNestedTick() const;
     void SetInlineTree(const engine::Value& description);
     void AddVariableObject(std::shared_ptr<SharedVariable> variable);
@@ -150,16 +157,18 @@ private:
         EventHandler call;
     };
 
-    // What a tick reads first, together.
-    bool startWhenEnabled_ = true;
+    // What a tick reads, in 16 bytes at a 16-byte boundary: one cache line.
+    alignas(16) TaskState* rootState_ = nullptr;  // the root's entry, first of the table
+    std::uint8_t executionStatus_ = 0;            // a TaskStatus
     bool restartWhenComplete_ = false;
     bool resetValuesOnRestart_ = false;
     bool behaviorEnabled_ = false;
     bool ticking_ = false;
     bool disableRequested_ = false;
-    TaskStatus executionStatus_ = TaskStatus::Inactive;
+    bool hasCompleteHooks_ = false;  // completeHooks_ is not empty
+    bool countsTicks_ = false;       // a parent runs through its hooks: tickCount_ is read
     uint64_t tickCount_ = 0;
-    TaskState* rootState_ = nullptr;  // the root's entry, first of the table
+    bool startWhenEnabled_ = true;
     // The tasks whose type has that hook of its own, in the order of tasks_.
     std::vector<Task*> completeHooks_;
     std::vector<Task*> resetHooks_;

@@ -11,8 +11,18 @@ class Task;
 
 // How the tree runs a task, found when the tree is built: a leaf without OnStart and OnEnd of
 // its own takes the shortest path; a Sequence or Selector exactly (no subclass) runs inline
-// without the hooks it leaves as they are; any other parent through its hooks.
-enum class TaskKind : std::uint8_t { PlainLeaf, Leaf, Sequence, Selector, Parent };
+// without the hooks it leaves as they are, in a loop of its own when all its children are
+// plain leaves; any other parent through its hooks.
+enum class TaskKind : std::uint8_t {
+    PlainLeaf,
+    Leaf,
+    Parent,
+    // The in-order kinds, last.
+    Sequence,
+    Selector,
+    SequenceOfPlainLeaves,
+    SelectorOfPlainLeaves
+};
 
 // The run state of one task of a tree. The tree keeps one per task in a table in depth-first
 // order (a task's descendants follow its entry), which its tick walks without touching the

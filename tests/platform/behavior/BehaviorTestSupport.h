@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,29 @@ public:
 
 private:
     void Note(const char* hook) { Journal().push_back(label + "." + hook); }
+    std::size_t updates_ = 0;
+};
+
+// The same without OnStart and OnEnd of its own: the tree runs it as a plain leaf, and a
+// Sequence or Selector of only such leaves in a loop of its own.
+class PlainProbe : public bt::Action {
+public:
+    std::string label = "plain";
+    std::vector<int32_t> results{2};
+
+    bt::TaskStatus OnUpdate() override {
+        Journal().push_back(label + ".Update");
+        const int32_t r = results.empty() ? 2 : results[std::min<std::size_t>(updates_++, results.size() - 1)];
+        return static_cast<bt::TaskStatus>(r);
+    }
+
+    static void Reflect(engine::TypeBuilder<PlainProbe>& type) {
+        type.Name("Test.PlainProbe").Base<bt::Action>();
+        type.Field("label", &PlainProbe::label);
+        type.Field("results", &PlainProbe::results);
+    }
+
+private:
     std::size_t updates_ = 0;
 };
 
@@ -135,14 +160,34 @@ public:
     }
 };
 
-// Disables its own tree from inside the tree's tick.
+// Disables its own tree from inside the tree's tick, answering `result` all the same.
 class SelfDisable : public bt::Action {
 public:
+    int32_t result = 3;
     bt::TaskStatus OnUpdate() override {
         Owner()->DisableBehavior();
-        return bt::TaskStatus::Running;
+        return static_cast<bt::TaskStatus>(result);
     }
-    static void Reflect(engine::TypeBuilder<SelfDisable>& type) { type.Name("Test.SelfDisable").Base<bt::Action>(); }
+    static void Reflect(engine::TypeBuilder<SelfDisable>& type) {
+        type.Name("Test.SelfDisable").Base<bt::Action>();
+        type.Field("result", &SelfDisable::result);
+    }
+};
+
+// Throws from its first update, succeeds after.
+class ThrowOnce : public bt::Action {
+public:
+    bt::TaskStatus OnUpdate() override {
+        if (!thrown_) {
+            thrown_ = true;
+            throw std::runtime_error("first update");
+        }
+        return bt::TaskStatus::Success;
+    }
+    static void Reflect(engine::TypeBuilder<ThrowOnce>& type) { type.Name("Test.ThrowOnce").Base<bt::Action>(); }
+
+private:
+    bool thrown_ = false;
 };
 
 class Always : public bt::Conditional {
@@ -153,11 +198,13 @@ public:
 inline void RegisterTestTypes() {
     auto& r = engine::TypeRegistry::BuiltIn();
     r.Register<Probe>();
+    r.Register<PlainProbe>();
     r.Register<Gate>();
     r.Register<TickOther>();
     r.Register<Fields>();
     r.Register<Always>();
     r.Register<SelfDisable>();
+    r.Register<ThrowOnce>();
 }
 
 // An empty engine, the test types, a clean journal and a log capture.

@@ -16,22 +16,6 @@ const char* kSequenceAB = R"({"root": {"type": "bt.Sequence", "children": [
     {"type": "Test.Probe", "fields": {"label": "A", "results": [2]}},
     {"type": "Test.Probe", "fields": {"label": "B", "results": [3, 3, 2]}}]}})";
 
-// Throws from its first update, succeeds after.
-class ThrowOnce : public bt::Action {
-public:
-    TaskStatus OnUpdate() override {
-        if (!thrown_) {
-            thrown_ = true;
-            throw std::runtime_error("first update");
-        }
-        return TaskStatus::Success;
-    }
-    static void Reflect(engine::TypeBuilder<ThrowOnce>& type) { type.Name("Test.ThrowOnce").Base<bt::Action>(); }
-
-private:
-    bool thrown_ = false;
-};
-
 }  // namespace
 
 TEST_F(BehaviorTest, HooksRunInOrderAndRunningResumesWithoutRestart) {
@@ -231,7 +215,6 @@ TEST_F(BehaviorTest, TasksReadTheirStateFromTheTreeAndKeepItAfterTheTreeLetsGo) 
 }
 
 TEST_F(BehaviorTest, ATaskThatThrowsLeavesItsSequenceOnIt) {
-    engine::TypeRegistry::BuiltIn().Register<ThrowOnce>();
     auto* tree = MakeTree(R"({"root": {"type": "bt.Sequence", "children": [
         {"type": "Test.Probe", "fields": {"label": "A"}}, {"type": "Test.ThrowOnce"},
         {"type": "Test.Probe", "fields": {"label": "B"}}]}})");

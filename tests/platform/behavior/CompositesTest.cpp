@@ -1,5 +1,7 @@
 #include "BehaviorTestSupport.h"
 
+#include <stdexcept>
+
 #include "platform/behavior/Composites.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -120,4 +122,121 @@ TEST_F(BehaviorTest, HooksOverriddenOutOfSightAreCalled) {
     tree->Tick();
     EXPECT_EQ(tree->ExecutionStatus(), TaskStatus::Success);
     EXPECT_EQ(TakeJournal(), (Lines{"L.Start", "L.End", "L.Complete"}));
+}
+
+namespace {
+// What one tick shows: whether it threw, the updates in order, the tree's state, each task's
+// last status and each Sequence's and Selector's place as its own hooks read it.
+struct TickView {
+    bool threw = false;
+    Lines updates;
+    bool enabled = false;
+    TaskStatus tree = TaskStatus::Inactive;
+    std::vector<TaskStatus> tasks;
+    std::vector<int> places;
+    bool operator==(const TickView&) const = default;
+};
+
+std::vector<TickView> Trace(bt::BehaviorTree& tree, int ticks) {
+    std::vector<TickView> views;
+    for (int i = 0; i < ticks; ++i) {
+        TickView view;
+        try {
+            tree.Tick();
+        } catch (const std::runtime_error&) {
+            view.threw = true;
+        }
+        for (const auto& line : bttest::Journal())
+            if (line.ends_with(".Update")) view.updates.push_back(line);
+        bttest::Journal().clear();
+        view.enabled = tree.IsBehaviorEnabled();
+        view.tree = tree.ExecutionStatus();
+        for (bt::Task* task : tree.AllTasks()) {
+            view.tasks.push_back(task->LastStatus());
+            if (auto* parent = task->AsParent()) view.places.push_back(parent->CurrentChildIndex());
+        }
+        views.push_back(std::move(view));
+    }
+    return views;
+}
+
+std::string WithLeaves(std::string json, const std::string& type) {
+    for (std::size_t at = json.find("LEAF"); at != std::string::npos; at = json.find("LEAF", at))
+        json.replace(at, 4, type);
+    return json;
+}
+}  // namespace
+
+// The tree runs a Sequence or Selector whose children are all plain leaves in a loop of its
+// own: ticks, results and places are those of the same tree with leaves that have hooks.
+TEST_F(BehaviorTest, InOrderCompositesOfPlainLeavesRunAsWithHookedLeaves) {
+    const auto leaf = [](const char* label, const char* results) {
+        return std::string(R"({"type": "LEAF", "fields": {"label": ")") + label + R"(", "results": )" + results + "}}";
+    };
+    struct Case {
+        std::string root;
+        int ticks;
+        bool restart;
+    };
+    const Case cases[] = {
+        // Resumes at the Running child; the ones before it do not run again.
+        {R"({"type": "bt.Sequence", "children": [)" + leaf("A", "[2]") + "," + leaf("B", "[3, 3, 2]") + "," +
+             leaf("C", "[2]") + "]}",
+         4, false},
+        {R"({"type": "bt.Selector", "children": [)" + leaf("A", "[1]") + "," + leaf("B", "[3, 1]") + "," +
+             leaf("C", "[2]") + "]}",
+         3, false},
+        // Inactive counts as Failure: it stops a Sequence and a Selector goes on.
+        {R"({"type": "bt.Sequence", "children": [)" + leaf("A", "[0]") + "," + leaf("B", "[2]") + "]}", 1, false},
+        {R"({"type": "bt.Selector", "children": [)" + leaf("A", "[0]") + "," + leaf("B", "[2]") + "]}", 1, false},
+        // The benchmark's shape, restarting, with a child that runs on inside the second.
+        {R"({"type": "bt.Selector", "children": [{"type": "bt.Sequence", "children": [)" + leaf("A", "[2]") + "," +
+             leaf("F", "[1]") + "," + leaf("G", "[2]") + R"(]}, {"type": "bt.Sequence", "children": [)" +
+             leaf("P", "[2]") + "," + leaf("R", "[3, 2, 1, 2]") + "," + leaf("S", "[2]") + "]}," + leaf("T", "[2]") +
+             "]}",
+         5, true},
+        // A task that disables the tree (answering Running or a result), and one that throws at
+        // its first update: the tree ends, or goes on from the task that threw at the next tick.
+        {R"({"type": "bt.Selector", "children": [{"type": "bt.Sequence", "children": [)" + leaf("A", "[2]") +
+             R"(, {"type": "Test.SelfDisable"}, )" + leaf("B", "[2]") + "]}]}",
+         2, false},
+        {R"({"type": "bt.Sequence", "children": [)" + leaf("A", "[2]") +
+             R"(, {"type": "Test.SelfDisable", "fields": {"result": 2}}, )" + leaf("B", "[2]") + "]}",
+         2, false},
+        {R"({"type": "bt.Sequence", "children": [)" + leaf("A", "[2]") + R"(, {"type": "Test.ThrowOnce"}, )" +
+             leaf("B", "[2]") + "]}",
+         2, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<TickView> traces[2];
+        const char* types[2] = {"Test.Probe", "Test.PlainProbe"};
+        for (int k = 0; k < 2; ++k) {
+            auto* tree = MakeTree(R"({"root": )" + WithLeaves(c.root, types[k]) + "}");
+            tree->SetRestartWhenComplete(c.restart);
+            tree->EnableBehavior();
+            TakeJournal();
+            traces[k] = Trace(*tree, c.ticks);
+        }
+        EXPECT_EQ(traces[0], traces[1]) << c.root;
+        EXPECT_FALSE(traces[1].front().updates.empty()) << c.root;
+    }
+}
+
+TEST_F(BehaviorTest, ASequenceOfPlainLeavesKeepsItsPlaceAcrossTicks) {
+    auto* tree = MakeTree(R"({"root": {"type": "bt.Sequence", "children": [
+        {"type": "Test.PlainProbe", "fields": {"label": "A"}},
+        {"type": "Test.PlainProbe", "fields": {"label": "B", "results": [3, 2]}},
+        {"type": "Test.PlainProbe", "fields": {"label": "C", "results": [1]}}]}})");
+    tree->EnableBehavior();
+    const auto views = Trace(*tree, 2);
+    ASSERT_EQ(views.size(), 2u);
+    EXPECT_EQ(views[0].updates, (Lines{"A.Update", "B.Update"}));
+    EXPECT_EQ(views[0].tasks, (std::vector<TaskStatus>{TaskStatus::Running, TaskStatus::Success, TaskStatus::Running,
+                                                       TaskStatus::Inactive}));
+    EXPECT_EQ(views[0].places, (std::vector<int>{1}));
+    EXPECT_EQ(views[1].updates, (Lines{"B.Update", "C.Update"}));
+    EXPECT_EQ(views[1].tree, TaskStatus::Failure);
+    EXPECT_EQ(views[1].tasks, (std::vector<TaskStatus>{TaskStatus::Failure, TaskStatus::Success, TaskStatus::Success,
+                                                       TaskStatus::Failure}));
+    EXPECT_EQ(views[1].places, (std::vector<int>{3}));
 }
