@@ -11,6 +11,10 @@
 #include <tuple>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/text/FormatError.h"
 #include "foundation/text/NumberText.h"
 #include "platform/core/Arena.h"
@@ -92,60 +96,75 @@ struct DecimalDigits {
     long long scale = 0;
 };
 
-// Float style: optional sign, digits, optional decimal point and digits, optional exponent.
-// A value beyond the double range is no number; one below it reads as zero.
-bool ReadFloatStyle(std::string_view text, double& result, DecimalDigits* decimal = nullptr) {
-    std::size_t pos = 0;
+// What a float-style number's text says, read in one scan.
+struct FloatText {
+    const char* mantissa = nullptr;  // past the sign
+    const char* end = nullptr;       // past the last character that belongs to the number
     bool negative = false;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
-    const std::size_t mantissaBegin = pos;
-    std::size_t integerDigits = 0;
+    std::size_t integerDigits = 0;      // significant ones
     std::size_t fractionDigits = 0;
-    std::size_t leadingZeros = 0;  // zeros before the first significant digit
-    bool seenSignificant = false;
-    std::uint64_t digits = 0;  // the first 19 significant digits
+    std::size_t leadingZeros = 0;       // zeros before the first significant digit
+    std::uint64_t digits = 0;           // the first 19 significant digits
     std::size_t significantDigits = 0;
+    long long exponent = 0;
+};
+
+// Float style from `first`: optional sign, digits, optional decimal point and digits, optional
+// exponent. Stops at the first character that does not continue the number; false when there
+// is no digit before or after the point, or an exponent has no digits.
+bool ScanFloatStyle(const char* first, const char* last, FloatText& number) {
+    const char* p = first;
+    if (p < last && (*p == '+' || *p == '-')) number.negative = *p++ == '-';
+    number.mantissa = p;
+    bool seenSignificant = false;
     const auto addDigit = [&](char c) {
         if (c != '0') seenSignificant = true;
-        if (seenSignificant && ++significantDigits <= 19) digits = digits * 10 + static_cast<unsigned>(c - '0');
+        if (seenSignificant && ++number.significantDigits <= 19)
+            number.digits = number.digits * 10 + static_cast<unsigned>(c - '0');
     };
-    while (pos < text.size() && IsDigit(text[pos])) {
-        if (text[pos] != '0') seenSignificant = true;
-        if (seenSignificant) ++integerDigits;
-        addDigit(text[pos]);
-        ++pos;
+    while (p < last && IsDigit(*p)) {
+        if (*p != '0') seenSignificant = true;
+        if (seenSignificant) ++number.integerDigits;
+        addDigit(*p);
+        ++p;
     }
-    const bool anyIntegerDigit = pos > mantissaBegin;
-    if (pos < text.size() && text[pos] == '.') {
-        ++pos;
-        while (pos < text.size() && IsDigit(text[pos])) {
-            if (!seenSignificant && text[pos] == '0') ++leadingZeros;
-            addDigit(text[pos]);
-            ++fractionDigits;
-            ++pos;
+    const bool anyIntegerDigit = p > number.mantissa;
+    if (p < last && *p == '.') {
+        ++p;
+        while (p < last && IsDigit(*p)) {
+            if (!seenSignificant && *p == '0') ++number.leadingZeros;
+            addDigit(*p);
+            ++number.fractionDigits;
+            ++p;
         }
     }
-    if (!anyIntegerDigit && fractionDigits == 0) return false;
-    long long exponent = 0;
-    if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
-        ++pos;
+    if (!anyIntegerDigit && number.fractionDigits == 0) return false;
+    if (p < last && (*p == 'e' || *p == 'E')) {
+        ++p;
         bool negativeExponent = false;
-        if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) negativeExponent = text[pos++] == '-';
-        const std::size_t exponentBegin = pos;
-        while (pos < text.size() && IsDigit(text[pos])) {
-            exponent = std::min<long long>(exponent * 10 + (text[pos] - '0'), 1'000'000'000LL);
-            ++pos;
+        if (p < last && (*p == '+' || *p == '-')) negativeExponent = *p++ == '-';
+        const char* const exponentBegin = p;
+        long long exponent = 0;
+        while (p < last && IsDigit(*p)) {
+            exponent = std::min<long long>(exponent * 10 + (*p - '0'), 1'000'000'000LL);
+            ++p;
         }
-        if (pos == exponentBegin) return false;
-        if (negativeExponent) exponent = -exponent;
+        if (p == exponentBegin) return false;
+        number.exponent = negativeExponent ? -exponent : exponent;
     }
-    if (pos != text.size()) return false;
+    number.end = p;
+    return true;
+}
 
+// The double a scanned number reads as, and its significant digits when `decimal` is given.
+// A value beyond the double range is no number; one below it reads as zero.
+bool FloatStyleValue(const FloatText& number, double& result, DecimalDigits* decimal) {
+    const auto fractionDigits = static_cast<long long>(number.fractionDigits);
     if (decimal != nullptr) {
-        decimal->digits = digits;
-        decimal->count = static_cast<int>(significantDigits);
-        decimal->scale = exponent - static_cast<long long>(fractionDigits) +
-                         (significantDigits > 19 ? static_cast<long long>(significantDigits) - 19 : 0);
+        decimal->digits = number.digits;
+        decimal->count = static_cast<int>(number.significantDigits);
+        decimal->scale = number.exponent - fractionDigits +
+                         (number.significantDigits > 19 ? static_cast<long long>(number.significantDigits) - 19 : 0);
         while (decimal->count > 1 && decimal->digits % 10 == 0) {
             decimal->digits /= 10;
             --decimal->count;
@@ -153,25 +172,29 @@ bool ReadFloatStyle(std::string_view text, double& result, DecimalDigits* decima
         }
     }
     double value = 0;
-    if (significantDigits <= 15 &&
-        ScaleExactly(digits, exponent - static_cast<long long>(fractionDigits), value)) {
-        result = negative ? -value : value;
+    if (number.significantDigits <= 15 && ScaleExactly(number.digits, number.exponent - fractionDigits, value)) {
+        result = number.negative ? -value : value;
         return true;
     }
-    const char* first = text.data() + mantissaBegin;
-    const char* last = text.data() + text.size();
-    const auto [ptr, error] = std::from_chars(first, last, value);
+    const auto [ptr, error] = std::from_chars(number.mantissa, number.end, value);
     if (error == std::errc::result_out_of_range) {
         const long long scientificExponent =
-            integerDigits > 0 ? static_cast<long long>(integerDigits) - 1 + exponent
-                              : exponent - static_cast<long long>(leadingZeros) - 1;
+            number.integerDigits > 0 ? static_cast<long long>(number.integerDigits) - 1 + number.exponent
+                                     : number.exponent - static_cast<long long>(number.leadingZeros) - 1;
         if (scientificExponent > 0) return false;
         value = 0;
-    } else if (error != std::errc() || ptr != last) {
+    } else if (error != std::errc() || ptr != number.end) {
         return false;
     }
-    result = negative ? -value : value;
+    result = number.negative ? -value : value;
     return true;
+}
+
+// The whole of `text` as a float-style number.
+bool ReadFloatStyle(std::string_view text, double& result, DecimalDigits* decimal = nullptr) {
+    FloatText number;
+    const char* const last = text.data() + text.size();
+    return ScanFloatStyle(text.data(), last, number) && number.end == last && FloatStyleValue(number, result, decimal);
 }
 
 enum class Match { Yes, No, Unsure };
@@ -247,26 +270,44 @@ struct DecodeStacks {
     std::vector<std::uint32_t> tableSizes;
 };
 
-// Characters before the first quote or backslash among `size` at `text`, eight at a time.
+// Characters before the first quote or backslash among `size` at `text` and, with
+// kStopAtHighByte, before the first byte above 127 as well (one of a multi-byte character):
+// sixteen at a time with SSE2, eight at a time without it.
+template <bool kStopAtHighByte>
 std::size_t PlainRunLength(const char* text, std::size_t size) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    for (; i + 16 <= size; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(chunk, quote), _mm_cmpeq_epi8(chunk, backslash));
+        if constexpr (kStopAtHighByte) marks = _mm_or_si128(marks, chunk);  // its bytes' top bits
+        const auto found = static_cast<unsigned>(_mm_movemask_epi8(marks));
+        if (found != 0) return i + static_cast<std::size_t>(std::countr_zero(found));
+    }
+#endif
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
     const auto zeroBytes = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighs; };
-    std::size_t i = 0;
     for (; std::endian::native == std::endian::little && i + 8 <= size; i += 8) {
         std::uint64_t word;
         std::memcpy(&word, text + i, 8);
-        const std::uint64_t found = zeroBytes(word ^ (kOnes * '"')) | zeroBytes(word ^ (kOnes * '\\'));
+        std::uint64_t found = zeroBytes(word ^ (kOnes * '"')) | zeroBytes(word ^ (kOnes * '\\'));
+        if constexpr (kStopAtHighByte) found |= word & kHighs;
         // The lowest marked byte is exact: a borrow only marks bytes above a zero one.
         if (found != 0) return i + static_cast<std::size_t>(std::countr_zero(found) >> 3);
     }
-    while (i < size && text[i] != '"' && text[i] != '\\') ++i;
+    const auto stops = [](char c) {
+        return c == '"' || c == '\\' || (kStopAtHighByte && static_cast<unsigned char>(c) >= 0x80);
+    };
+    while (i < size && !stops(text[i])) ++i;
     return i;
 }
 
 class Decoder {
 public:
-    Decoder(std::string_view text, bool& success) : text_(text), success_(success) {
+    explicit Decoder(std::string_view text) : text_(text) {
         elements_.swap(SavedStacks().elements);
         names_.swap(SavedStacks().names);
         tableSizes_.swap(SavedStacks().tableSizes);
@@ -284,94 +325,78 @@ public:
     Decoder(const Decoder&) = delete;
     Decoder& operator=(const Decoder&) = delete;
 
+    // Whether a syntax error stopped the decode.
+    [[nodiscard]] bool failed() const { return failed_; }
+
     // The token's first character decides; pos_ then stands past it (a number: on it).
     Value ParseValue() {
-        EatWhitespace(pos_);
+        SkipWhitespace();
         if (pos_ < text_.size()) {
-            const char c = text_[pos_];
-            switch (c) {
+            switch (text_[pos_]) {
                 case '"': ++pos_; return ParseString();
                 case '{': ++pos_; return ParseObject();
                 case '[': ++pos_; return ParseArray();
+                case '-': case '0': case '1': case '2': case '3': case '4':
+                case '5': case '6': case '7': case '8': case '9': return ParseNumber();
+                // The words are ASCII, so comparing bytes matches comparing 16-bit characters.
+                case 't': if (TakeWord("true")) return Value(true); break;
+                case 'f': if (TakeWord("false")) return Value(false); break;
+                case 'n': if (TakeWord("null")) return Value(); break;
                 default: break;
             }
-            if (c == '-' || IsDigit(c)) return ParseNumber();
         }
-        switch (LookAhead()) {
-            case JSON::TOKEN_TRUE: NextToken(); return Value(true);
-            case JSON::TOKEN_FALSE: NextToken(); return Value(false);
-            case JSON::TOKEN_NULL: NextToken(); return Value();
-            default: break;
-        }
-        success_ = false;
-        return Value();
+        return Fail();
     }
 
 private:
     Value Fail() {
-        success_ = false;
+        failed_ = true;
         return Value();
     }
 
-    void EatWhitespace(std::size_t& pos) const {
-        while (pos < text_.size()) {
-            const char c = text_[pos];
+    void SkipWhitespace() {
+        const char* const text = text_.data();
+        const std::size_t size = text_.size();
+        std::size_t pos = pos_;
+        while (pos < size) {
+            const char c = text[pos];
             if (static_cast<unsigned char>(c) > ' ' || (c != ' ' && c != '\t' && c != '\n' && c != '\r')) break;
             ++pos;
         }
+        pos_ = pos;
     }
 
-    bool LiteralAt(std::size_t pos, std::string_view word) const {
-        return text_.size() - pos >= word.size() && std::memcmp(text_.data() + pos, word.data(), word.size()) == 0;
-    }
-
-    int NextToken(std::size_t& pos) const {
-        EatWhitespace(pos);
-        if (pos == text_.size()) return JSON::TOKEN_NONE;
-        const char c = text_[pos];
-        switch (c) {
-            case '{': ++pos; return JSON::TOKEN_CURLY_OPEN;
-            case '}': ++pos; return JSON::TOKEN_CURLY_CLOSE;
-            case '[': ++pos; return JSON::TOKEN_SQUARED_OPEN;
-            case ']': ++pos; return JSON::TOKEN_SQUARED_CLOSE;
-            case ':': ++pos; return JSON::TOKEN_COLON;
-            case ',': ++pos; return JSON::TOKEN_COMMA;
-            case '"': ++pos; return JSON::TOKEN_STRING;
-            default: break;
-        }
-        if (c == '-' || IsDigit(c)) {
-            ++pos;
-            return JSON::TOKEN_NUMBER;
-        }
-        // The words are ASCII, so comparing bytes matches comparing 16-bit characters.
-        if (LiteralAt(pos, "true")) {
-            pos += 4;
-            return JSON::TOKEN_TRUE;
-        }
-        if (LiteralAt(pos, "null")) {
-            pos += 4;
-            return JSON::TOKEN_NULL;
-        }
-        if (LiteralAt(pos, "false")) {
-            pos += 5;
-            return JSON::TOKEN_FALSE;
-        }
-        return JSON::TOKEN_NONE;
-    }
-
-    int NextToken() { return NextToken(pos_); }
-
-    int LookAhead() const {
-        std::size_t pos = pos_;
-        return NextToken(pos);
+    bool TakeWord(std::string_view word) {
+        if (text_.size() - pos_ < word.size() || std::memcmp(text_.data() + pos_, word.data(), word.size()) != 0)
+            return false;
+        pos_ += word.size();
+        return true;
     }
 
     bool Enter() {
         if (++depth_ > JSON::MAX_DEPTH) {
-            success_ = false;
+            failed_ = true;
             return false;
         }
         return true;
+    }
+
+    // The run of a string's characters from pos_ up to its closing quote or first backslash.
+    struct PlainRun {
+        std::size_t length;
+        bool ascii;   // no byte above 127: well-formed UTF-8 without a check
+        bool closed;  // a quote ends it: the string has no escape
+    };
+    [[nodiscard]] PlainRun ScanPlainRun() const {
+        const char* const run = text_.data() + pos_;
+        const std::size_t rest = text_.size() - pos_;
+        std::size_t length = PlainRunLength<true>(run, rest);
+        bool ascii = true;
+        if (length < rest && static_cast<unsigned char>(run[length]) >= 0x80) {
+            ascii = false;
+            length += PlainRunLength<false>(run + length, rest - length);
+        }
+        return {length, ascii, length < rest && run[length] == '"'};
     }
 
     // A table is made before its members' values, and its entries' room right after it, so
@@ -388,39 +413,44 @@ private:
         entries.reserve(guess > 0 ? guess : kFirstGuess);
         std::uint64_t namesSeen = 0;  // a bit per name signature: a clear bit means no repeat
         for (;;) {
-            EatWhitespace(pos_);
+            SkipWhitespace();
             if (pos_ == text_.size()) return Fail();
-            if (text_[pos_] == ',') {
+            const char c = text_[pos_];
+            if (c == ',') {
                 ++pos_;
                 continue;
             }
-            if (text_[pos_] == '}') {
+            if (c == '}') {
                 ++pos_;
                 break;
             }
             // Any other character stands in for the name's opening quote (a whole code point).
-            if (static_cast<unsigned char>(text_[pos_]) < 0x80)
+            if (static_cast<unsigned char>(c) < 0x80)
                 ++pos_;
             else
                 (void)engine::utf8::Decode(text_, pos_);
+            const PlainRun run = ScanPlainRun();
             std::size_t offset = pos_;
-            std::size_t length = PlainRunLength(text_.data() + pos_, text_.size() - pos_);
-            const bool written = pos_ + length == text_.size() || text_[pos_ + length] != '"';
+            std::size_t length = run.length;
+            bool ascii = run.ascii;
+            const bool written = !run.closed;
             if (!written) {
                 pos_ += length + 1;
             } else {
                 offset = names_.size();
-                if (ReadStringBody(names_) != StringRead::Done) return Fail();
+                if (ReadStringBody(names_, ascii) != StringRead::Done) return Fail();
                 length = names_.size() - offset;
             }
-            if (NextToken() != JSON::TOKEN_COLON) return Fail();
+            SkipWhitespace();
+            if (pos_ == text_.size() || text_[pos_] != ':') return Fail();
+            ++pos_;
             Value value = ParseValue();
-            if (!success_) return Fail();
+            if (failed_) return Fail();
             // Read after the value: a nested table writes its names past this one and takes
             // them back, but may move the stack.
             std::string_view name{(written ? names_.data() : text_.data()) + offset, length};
             std::string repaired;
-            if (!engine::utf8::IsValid(name)) {
+            if (!ascii && !engine::utf8::IsValid(name)) {
                 repaired = engine::utf8::Repaired(name);
                 name = repaired;
             }
@@ -460,18 +490,19 @@ private:
         if (!Enter()) return Value();
         const std::size_t base = elements_.size();
         for (;;) {
-            EatWhitespace(pos_);
+            SkipWhitespace();
             if (pos_ == text_.size()) return Fail();
-            if (text_[pos_] == ',') {
+            const char c = text_[pos_];
+            if (c == ',') {
                 ++pos_;
                 continue;
             }
-            if (text_[pos_] == ']') {
+            if (c == ']') {
                 ++pos_;
                 break;
             }
             elements_.push_back(ParseValue());
-            if (!success_) return Fail();
+            if (failed_) return Fail();
         }
         PrepareArena();
         const auto first = elements_.begin() + static_cast<std::ptrdiff_t>(base);
@@ -484,16 +515,16 @@ private:
 
     Value ParseString() {
         // Without escapes the string is its text up to the quote, copied once.
-        const char* run = text_.data() + pos_;
-        const std::size_t rest = text_.size() - pos_;
-        const std::size_t length = PlainRunLength(run, rest);
-        if (length < rest && run[length] == '"') {
-            pos_ += length + 1;
-            return Text(std::string_view(run, length));
+        const PlainRun run = ScanPlainRun();
+        if (run.closed) {
+            const std::string_view text(text_.data() + pos_, run.length);
+            pos_ += run.length + 1;
+            return run.ascii ? Value(text) : Text(text);
         }
         std::string text;
-        switch (ReadStringBody(text)) {
-            case StringRead::Done: return engine::utf8::IsValid(text) ? Value(std::move(text)) : Text(text);
+        bool ascii = true;
+        switch (ReadStringBody(text, ascii)) {
+            case StringRead::Done: return ascii || engine::utf8::IsValid(text) ? Value(std::move(text)) : Text(text);
             case StringRead::BadHex: return Value(std::string());
             case StringRead::Failed: break;
         }
@@ -509,43 +540,53 @@ private:
 
     enum class StringRead { Done, Failed, BadHex };
 
-    // The string from pos_ (past its opening quote) into `builder`; a failure also clears the
-    // success flag.
-    StringRead ReadStringBody(std::string& builder) {
+    // The string from pos_ (past its opening quote) into `builder`; `ascii` tells whether it
+    // copied no byte above 127 (the characters its escapes name are well-formed UTF-8). A
+    // failure also marks the decode failed.
+    StringRead ReadStringBody(std::string& builder, bool& ascii) {
+        const char* const text = text_.data();
         const std::size_t size = text_.size();
+        std::size_t pos = pos_;
         // Escapes only shorten the text: its length up to the closing quote is room enough.
         // The string is written through a pointer into that room and cut to what was written.
         const std::size_t start = builder.size();
         {
-            const char* run = text_.data() + pos_;
-            const std::size_t rest = size - pos_;
-            std::size_t end = PlainRunLength(run, rest);
+            const char* const run = text + pos;
+            const std::size_t rest = size - pos;
+            std::size_t end = PlainRunLength<false>(run, rest);
             while (end < rest && run[end] == '\\') {
                 end += 2;
-                if (end < rest) end += PlainRunLength(run + end, rest - end);
+                if (end < rest) end += PlainRunLength<false>(run + end, rest - end);
             }
             builder.resize(start + std::min(end, rest));
         }
         char* const base = builder.data() + start;
         char* out = base;
+        ascii = true;
         const auto finish = [&](StringRead result) {
+            pos_ = pos;
             builder.resize(start + static_cast<std::size_t>(out - base));
+            if (result != StringRead::Done) failed_ = true;
             return result;
         };
-        while (pos_ < size) {
-            const char* run = text_.data() + pos_;
-            const std::size_t length = PlainRunLength(run, size - pos_);
-            std::memcpy(out, run, length);
+        while (pos < size) {
+            const std::size_t length =
+                ascii ? PlainRunLength<true>(text + pos, size - pos) : PlainRunLength<false>(text + pos, size - pos);
+            std::memcpy(out, text + pos, length);
             out += length;
-            pos_ += length;
-            if (pos_ >= size) break;
-            if (text_[pos_] == '"') {
-                ++pos_;
+            pos += length;
+            if (pos >= size) break;
+            if (text[pos] == '"') {
+                ++pos;
                 return finish(StringRead::Done);
             }
-            ++pos_;  // backslash
-            if (pos_ >= size) break;
-            const char escaped = text_[pos_++];
+            if (text[pos] != '\\') {
+                ascii = false;  // a byte above 127: the runs from here go on to a quote or backslash
+                continue;
+            }
+            ++pos;
+            if (pos >= size) break;
+            const char escaped = text[pos++];
             switch (escaped) {
                 case '"': *out++ = '"'; break;
                 case '\\': *out++ = '\\'; break;
@@ -556,22 +597,16 @@ private:
                 case 'r': *out++ = '\r'; break;
                 case 't': *out++ = '\t'; break;
                 case 'u': {
-                    const std::string_view rest = text_.substr(pos_);
+                    const std::string_view rest = text_.substr(pos);
                     const bool fourAscii = rest.size() >= 4 && static_cast<unsigned char>(rest[0] | rest[1] | rest[2] | rest[3]) < 0x80;
-                    if (!fourAscii && engine::utf8::Utf16Length(rest, 4) < 4) {
-                        success_ = false;
-                        return finish(StringRead::Failed);
-                    }
+                    if (!fourAscii && engine::utf8::Utf16Length(rest, 4) < 4) return finish(StringRead::Failed);
                     std::uint32_t code = 0;
-                    if (!ReadHex4(rest, code)) {
-                        success_ = false;
-                        return finish(StringRead::BadHex);
-                    }
-                    pos_ += 4;
+                    if (!ReadHex4(rest, code)) return finish(StringRead::BadHex);
+                    pos += 4;
                     if (code >= 0xD800 && code <= 0xDFFF) {
                         // A high surrogate escape followed by a low one names one character
                         // beyond U+FFFF, as the encoder writes it; a lone one is an error.
-                        const std::string_view next = text_.substr(pos_);
+                        const std::string_view next = text_.substr(pos);
                         std::uint32_t low = 0;
                         if (code > 0xDBFF || next.size() < 6 || next[0] != '\\' || next[1] != 'u' ||
                             !ReadHex4(next.substr(2), low) || low < 0xDC00 || low > 0xDFFF) {
@@ -579,63 +614,80 @@ private:
                                               " names a lone surrogate code point");
                         }
                         code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-                        pos_ += 6;
+                        pos += 6;
                     }
                     out = engine::utf8::Write(out, code);
                     break;
                 }
                 default:
                     // Dropped with its backslash; skip the rest of a multi-byte character.
-                    --pos_;
-                    (void)engine::utf8::Decode(text_, pos_);
+                    --pos;
+                    (void)engine::utf8::Decode(text_, pos);
                     break;
             }
         }
-        success_ = false;
         return finish(StringRead::Failed);
     }
 
+    // A number's kind: int32 or int64 when it is an integer that fits, float when the float's
+    // seven digits read back as the number, else double. A run of number characters that is
+    // no number reads as absent without failing.
     Value ParseNumber() {
-        EatWhitespace(pos_);
-        const std::size_t begin = pos_;
-        bool integral = false;
+        const char* const text = text_.data();
+        const char* const first = text + pos_;
+        const char* const last = text + text_.size();
         // A plain integer of up to 18 digits is read in the one scan.
-        {
-            const char* const first = text_.data() + pos_;
-            const char* const last = text_.data() + text_.size();
-            const char* p = first;
-            const bool negative = p < last && *p == '-';
-            if (negative) ++p;
-            const char* const digitsBegin = p;
-            std::uint64_t magnitude = 0;
-            while (p < last && IsDigit(*p) && p - digitsBegin < 18) {
-                magnitude = magnitude * 10 + static_cast<unsigned>(*p - '0');
-                ++p;
-            }
-            pos_ += static_cast<std::size_t>(p - first);
-            if (p > digitsBegin && (p == last || !IsNumberRunChar(*p))) {
-                const std::int64_t value =
-                    negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
-                if (value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max())
-                    return Value(static_cast<int32_t>(value));
-                return Value(value);
-            }
-            // The run goes on from where the digits stopped; past a sign, a character other
-            // than a digit makes it no integer.
-            integral = p < last && IsDigit(*p);
+        const char* p = first;
+        const bool negative = *p == '-';
+        if (negative) ++p;
+        const char* const digitsBegin = p;
+        std::uint64_t magnitude = 0;
+        while (p < last && IsDigit(*p) && p - digitsBegin < 18) {
+            magnitude = magnitude * 10 + static_cast<unsigned>(*p - '0');
+            ++p;
         }
+        if (p > digitsBegin && (p == last || !IsNumberRunChar(*p))) {
+            pos_ = static_cast<std::size_t>(p - text);
+            const std::int64_t value =
+                negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+            if (value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max())
+                return Value(static_cast<int32_t>(value));
+            return Value(value);
+        }
+        // More digits than that: an integer in the int32 or int64 range, or else a float style.
+        if (p < last && IsDigit(*p)) return ParseLongNumber(first);
+        // Past a sign, a character other than a digit makes it no integer: a float style read
+        // in one scan, none when the run of number characters goes on past it.
+        FloatText number;
+        const bool scanned = ScanFloatStyle(first, last, number);
+        const char* end = scanned ? number.end : first;
+        const bool whole = scanned && (end == last || !IsNumberRunChar(*end));
+        while (end < last && IsNumberRunChar(*end)) ++end;
+        pos_ = static_cast<std::size_t>(end - text);
+        double doubleValue = 0;
+        DecimalDigits decimal;
+        if (!whole || !FloatStyleValue(number, doubleValue, &decimal)) return Value();
+        return RealValue(doubleValue, decimal);
+    }
+
+    Value ParseLongNumber(const char* first) {
+        const std::size_t begin = static_cast<std::size_t>(first - text_.data());
         while (pos_ < text_.size() && IsNumberRunChar(text_[pos_])) ++pos_;
         const std::string_view run = text_.substr(begin, pos_ - begin);
         int32_t intValue = 0;
-        if (integral && ReadInteger(run, intValue)) return Value(intValue);
+        if (ReadInteger(run, intValue)) return Value(intValue);
         int64_t longValue = 0;
-        if (integral && ReadInteger(run, longValue)) return Value(longValue);
+        if (ReadInteger(run, longValue)) return Value(longValue);
         double doubleValue = 0;
         DecimalDigits decimal;
         if (!ReadFloatStyle(run, doubleValue, &decimal)) return Value();
-        const auto floatValue = static_cast<float>(doubleValue);
-        if (FloatTextReadsBack(floatValue, doubleValue, decimal)) return Value(floatValue);
-        return Value(doubleValue);
+        return RealValue(doubleValue, decimal);
+    }
+
+    static Value RealValue(double value, const DecimalDigits& decimal) {
+        const auto single = static_cast<float>(value);
+        if (FloatTextReadsBack(single, value, decimal)) return Value(single);
+        return Value(value);
     }
 
     // The tree's lists and tables, their room and their shared counts, come from one arena that
@@ -665,9 +717,9 @@ private:
     }
 
     std::string_view text_;
-    bool& success_;
     std::size_t pos_ = 0;
     int depth_ = 0;
+    bool failed_ = false;
     std::vector<Value> elements_;
     std::string names_;
     std::vector<std::uint32_t> tableSizes_;
@@ -976,8 +1028,10 @@ private:
 engine::Value JSON::JsonDecode(std::optional<std::string_view> json, bool& success) {
     success = true;
     if (!json) return Value();
-    Decoder decoder(*json, success);
-    return decoder.ParseValue();
+    Decoder decoder(*json);
+    Value value = decoder.ParseValue();
+    success = !decoder.failed();
+    return value;
 }
 
 engine::Value JSON::JsonDecode(std::optional<std::string_view> json) {
