@@ -262,12 +262,18 @@ bool FloatTextReadsBack(float single, double value, const DecimalDigits& decimal
     return (single < 0 ? -reread : reread) == value;
 }
 
-// The decoder's element and name stacks and its table sizes by depth, kept per thread
+// The sizes the decoder guesses for the next table and list at one depth.
+struct SizeGuess {
+    std::uint32_t members = 0;
+    std::uint32_t elements = 0;
+};
+
+// The decoder's element and name stacks and its size guesses by depth, kept per thread
 // between decodes so that they grow once rather than in every decode.
 struct DecodeStacks {
     std::vector<Value> elements;
     std::string names;
-    std::vector<std::uint32_t> tableSizes;
+    std::vector<SizeGuess> guesses;
 };
 
 // Characters before the first quote or backslash among `size` at `text` and, with
@@ -310,8 +316,8 @@ public:
     explicit Decoder(std::string_view text) : text_(text) {
         elements_.swap(SavedStacks().elements);
         names_.swap(SavedStacks().names);
-        tableSizes_.swap(SavedStacks().tableSizes);
-        tableSizes_.resize(JSON::MAX_DEPTH + 1);
+        guesses_.swap(SavedStacks().guesses);
+        guesses_.resize(JSON::MAX_DEPTH + 1);
     }
     ~Decoder() {
         if (const auto& arena = listAllocator_.arena()) arena->Close();
@@ -320,7 +326,7 @@ public:
         names_.clear();
         elements_.swap(SavedStacks().elements);
         names_.swap(SavedStacks().names);
-        tableSizes_.swap(SavedStacks().tableSizes);
+        guesses_.swap(SavedStacks().guesses);
     }
     Decoder(const Decoder&) = delete;
     Decoder& operator=(const Decoder&) = delete;
@@ -409,7 +415,7 @@ private:
         PrepareArena();
         auto table = std::allocate_shared<engine::ValueTable>(entryAllocator_);
         engine::ValueTable::Entries entries(entryAllocator_);
-        std::uint32_t& guess = tableSizes_[static_cast<std::size_t>(depth_)];
+        std::uint32_t& guess = guesses_[static_cast<std::size_t>(depth_)].members;
         entries.reserve(guess > 0 ? guess : kFirstGuess);
         std::uint64_t namesSeen = 0;  // a bit per name signature: a clear bit means no repeat
         for (;;) {
@@ -444,10 +450,6 @@ private:
             SkipWhitespace();
             if (pos_ == text_.size() || text_[pos_] != ':') return Fail();
             ++pos_;
-            Value value = ParseValue();
-            if (failed_) return Fail();
-            // Read after the value: a nested table writes its names past this one and takes
-            // them back, but may move the stack.
             std::string_view name{(written ? names_.data() : text_.data()) + offset, length};
             std::string repaired;
             if (!ascii && !engine::utf8::IsValid(name)) {
@@ -465,11 +467,14 @@ private:
                     }
             }
             namesSeen |= bit;
+            // The entry's name is made before its value, which a nested table may write
+            // names past and so move the stack of names.
             if (earlier != nullptr)
-                earlier->second = std::move(value);
+                earlier->second = ParseValue();
             else
                 entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(name),
-                                     std::forward_as_tuple(std::move(value)));
+                                     std::forward_as_tuple(NextValue{*this}));
+            if (failed_) return Fail();
             if (written) names_.resize(offset);
         }
         guess = static_cast<std::uint32_t>(std::min(entries.size(), kGuessedMembers));
@@ -486,8 +491,15 @@ private:
         return (front * 31u + back * 7u + static_cast<unsigned>(name.size()) * 17u) & 63u;
     }
 
+    // A list, like a table, is made before its elements, with the room of the last list at
+    // the same depth (up to kGuessedMembers), and its elements are made in it. Elements past
+    // that room wait on the stack of elements; the list is then made again at its size.
     Value ParseArray() {
         if (!Enter()) return Value();
+        PrepareArena();
+        auto list = std::allocate_shared<engine::ValueList>(listAllocator_, listAllocator_);
+        std::uint32_t& guess = guesses_[static_cast<std::size_t>(depth_)].elements;
+        list->reserve(guess > 0 ? guess : kFirstGuess);
         const std::size_t base = elements_.size();
         for (;;) {
             SkipWhitespace();
@@ -501,17 +513,32 @@ private:
                 ++pos_;
                 break;
             }
-            elements_.push_back(ParseValue());
+            // The stack may grow while a nested value is read: it takes a finished value.
+            if (list->size() < list->capacity())
+                list->emplace_back(NextValue{*this});
+            else
+                elements_.push_back(ParseValue());
             if (failed_) return Fail();
         }
-        PrepareArena();
-        const auto first = elements_.begin() + static_cast<std::ptrdiff_t>(base);
-        auto list = std::allocate_shared<engine::ValueList>(listAllocator_, std::make_move_iterator(first),
-                                                            std::make_move_iterator(elements_.end()), listAllocator_);
-        elements_.erase(first, elements_.end());
+        if (elements_.size() > base) {
+            const auto first = elements_.begin() + static_cast<std::ptrdiff_t>(base);
+            engine::ValueList whole(listAllocator_);
+            whole.reserve(list->size() + (elements_.size() - base));
+            whole.insert(whole.end(), std::make_move_iterator(list->begin()), std::make_move_iterator(list->end()));
+            whole.insert(whole.end(), std::make_move_iterator(first), std::make_move_iterator(elements_.end()));
+            *list = std::move(whole);
+            elements_.erase(first, elements_.end());
+        }
+        guess = static_cast<std::uint32_t>(std::min(list->size(), kGuessedMembers));
         --depth_;
         return Value(std::move(list));
     }
+
+    // The next value, read where it is converted: a member or element is made in its place.
+    struct NextValue {
+        Decoder& decoder;
+        operator Value() const { return decoder.ParseValue(); }
+    };
 
     Value ParseString() {
         // Without escapes the string is its text up to the quote, copied once.
@@ -722,7 +749,7 @@ private:
     bool failed_ = false;
     std::vector<Value> elements_;
     std::string names_;
-    std::vector<std::uint32_t> tableSizes_;
+    std::vector<SizeGuess> guesses_;
     engine::ArenaAllocator<Value> listAllocator_;
     engine::ArenaAllocator<engine::ValueTable::value_type> entryAllocator_;
 };
