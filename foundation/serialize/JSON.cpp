@@ -268,11 +268,11 @@ struct SizeGuess {
     std::uint32_t elements = 0;
 };
 
-// The decoder's element and name stacks and its size guesses by depth, kept per thread
-// between decodes so that they grow once rather than in every decode.
+// The decoder's stack of elements, its room for unescaped text and its size guesses by
+// depth, kept per thread between decodes so that they grow once rather than in every decode.
 struct DecodeStacks {
     std::vector<Value> elements;
-    std::string names;
+    std::string unescaped;
     std::vector<SizeGuess> guesses;
 };
 
@@ -315,7 +315,7 @@ class Decoder {
 public:
     explicit Decoder(std::string_view text) : text_(text) {
         elements_.swap(SavedStacks().elements);
-        names_.swap(SavedStacks().names);
+        unescaped_.swap(SavedStacks().unescaped);
         guesses_.swap(SavedStacks().guesses);
         guesses_.resize(JSON::MAX_DEPTH + 1);
     }
@@ -323,9 +323,8 @@ public:
         if (const auto& arena = listAllocator_.arena()) arena->Close();
         // A decode that failed or threw leaves entries behind; only the room is kept.
         elements_.clear();
-        names_.clear();
         elements_.swap(SavedStacks().elements);
-        names_.swap(SavedStacks().names);
+        unescaped_.swap(SavedStacks().unescaped);
         guesses_.swap(SavedStacks().guesses);
     }
     Decoder(const Decoder&) = delete;
@@ -409,7 +408,8 @@ private:
     // the tree lies in the arena in the order it is walked and destroyed. The room is that of
     // the last table at the same depth (records of one shape), up to kGuessedMembers; a
     // larger table grows. A member's name stays in the text until its entry is made (one
-    // with escapes is written out on a stack of names).
+    // with escapes is written out in the room for unescaped text), and the entry is made,
+    // name first, before its value is read.
     Value ParseObject() {
         if (!Enter()) return Value();
         PrepareArena();
@@ -436,21 +436,18 @@ private:
             else
                 (void)engine::utf8::Decode(text_, pos_);
             const PlainRun run = ScanPlainRun();
-            std::size_t offset = pos_;
-            std::size_t length = run.length;
+            std::string_view name(text_.data() + pos_, run.length);
             bool ascii = run.ascii;
-            const bool written = !run.closed;
-            if (!written) {
-                pos_ += length + 1;
+            if (run.closed) {
+                pos_ += run.length + 1;
             } else {
-                offset = names_.size();
-                if (ReadStringBody(names_, ascii) != StringRead::Done) return Fail();
-                length = names_.size() - offset;
+                std::size_t length = 0;
+                if (ReadStringBody(run, length, ascii) != StringRead::Done) return Fail();
+                name = std::string_view(unescaped_.data(), length);
             }
             SkipWhitespace();
             if (pos_ == text_.size() || text_[pos_] != ':') return Fail();
             ++pos_;
-            std::string_view name{(written ? names_.data() : text_.data()) + offset, length};
             std::string repaired;
             if (!ascii && !engine::utf8::IsValid(name)) {
                 repaired = engine::utf8::Repaired(name);
@@ -467,15 +464,14 @@ private:
                     }
             }
             namesSeen |= bit;
-            // The entry's name is made before its value, which a nested table may write
-            // names past and so move the stack of names.
+            // The name is taken before the value is read: reading it may write over the room
+            // for unescaped text.
             if (earlier != nullptr)
                 earlier->second = ParseValue();
             else
                 entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(name),
                                      std::forward_as_tuple(NextValue{*this}));
             if (failed_) return Fail();
-            if (written) names_.resize(offset);
         }
         guess = static_cast<std::uint32_t>(std::min(entries.size(), kGuessedMembers));
         *table = engine::ValueTable::FromDistinct(std::move(entries));
@@ -548,10 +544,13 @@ private:
             pos_ += run.length + 1;
             return run.ascii ? Value(text) : Text(text);
         }
-        std::string text;
-        bool ascii = true;
-        switch (ReadStringBody(text, ascii)) {
-            case StringRead::Done: return ascii || engine::utf8::IsValid(text) ? Value(std::move(text)) : Text(text);
+        std::size_t length = 0;
+        bool ascii = run.ascii;
+        switch (ReadStringBody(run, length, ascii)) {
+            case StringRead::Done: {
+                const std::string_view text(unescaped_.data(), length);
+                return ascii ? Value(text) : Text(text);
+            }
             case StringRead::BadHex: return Value(std::string());
             case StringRead::Failed: break;
         }
@@ -567,91 +566,84 @@ private:
 
     enum class StringRead { Done, Failed, BadHex };
 
-    // The string from pos_ (past its opening quote) into `builder`; `ascii` tells whether it
-    // copied no byte above 127 (the characters its escapes name are well-formed UTF-8). A
-    // failure also marks the decode failed.
-    StringRead ReadStringBody(std::string& builder, bool& ascii) {
+    // The string from pos_ (past its opening quote), whose first run is `run`, written out
+    // at the start of the room for unescaped text; `length` is then its length there, and
+    // `ascii` whether it copied no byte above 127 (the characters its escapes name are
+    // well-formed UTF-8). A failure also marks the decode failed.
+    StringRead ReadStringBody(PlainRun run, std::size_t& length, bool& ascii) {
         const char* const text = text_.data();
         const std::size_t size = text_.size();
         std::size_t pos = pos_;
-        // Escapes only shorten the text: its length up to the closing quote is room enough.
-        // The string is written through a pointer into that room and cut to what was written.
-        const std::size_t start = builder.size();
-        {
-            const char* const run = text + pos;
-            const std::size_t rest = size - pos;
-            std::size_t end = PlainRunLength<false>(run, rest);
-            while (end < rest && run[end] == '\\') {
-                end += 2;
-                if (end < rest) end += PlainRunLength<false>(run + end, rest - end);
-            }
-            builder.resize(start + std::min(end, rest));
-        }
-        char* const base = builder.data() + start;
-        char* out = base;
-        ascii = true;
+        std::size_t written = 0;
+        ascii = run.ascii;
+        std::size_t plain = run.length;
         const auto finish = [&](StringRead result) {
             pos_ = pos;
-            builder.resize(start + static_cast<std::size_t>(out - base));
+            length = written;
             if (result != StringRead::Done) failed_ = true;
             return result;
         };
-        while (pos < size) {
-            const std::size_t length =
-                ascii ? PlainRunLength<true>(text + pos, size - pos) : PlainRunLength<false>(text + pos, size - pos);
-            std::memcpy(out, text + pos, length);
-            out += length;
-            pos += length;
+        for (;;) {
+            // Room for the run and for what one escape writes (at most four bytes).
+            if (unescaped_.size() < written + plain + 4)
+                unescaped_.resize(std::max(written + plain + 4, unescaped_.size() * 2));
+            char* out = unescaped_.data() + written;
+            std::memcpy(out, text + pos, plain);
+            out += plain;
+            pos += plain;
+            written += plain;
             if (pos >= size) break;
             if (text[pos] == '"') {
                 ++pos;
                 return finish(StringRead::Done);
             }
-            if (text[pos] != '\\') {
-                ascii = false;  // a byte above 127: the runs from here go on to a quote or backslash
-                continue;
-            }
-            ++pos;
-            if (pos >= size) break;
-            const char escaped = text[pos++];
-            switch (escaped) {
-                case '"': *out++ = '"'; break;
-                case '\\': *out++ = '\\'; break;
-                case '/': *out++ = '/'; break;
-                case 'b': *out++ = '\b'; break;
-                case 'f': *out++ = '\f'; break;
-                case 'n': *out++ = '\n'; break;
-                case 'r': *out++ = '\r'; break;
-                case 't': *out++ = '\t'; break;
-                case 'u': {
-                    const std::string_view rest = text_.substr(pos);
-                    const bool fourAscii = rest.size() >= 4 && static_cast<unsigned char>(rest[0] | rest[1] | rest[2] | rest[3]) < 0x80;
-                    if (!fourAscii && engine::utf8::Utf16Length(rest, 4) < 4) return finish(StringRead::Failed);
-                    std::uint32_t code = 0;
-                    if (!ReadHex4(rest, code)) return finish(StringRead::BadHex);
-                    pos += 4;
-                    if (code >= 0xD800 && code <= 0xDFFF) {
-                        // A high surrogate escape followed by a low one names one character
-                        // beyond U+FFFF, as the encoder writes it; a lone one is an error.
-                        const std::string_view next = text_.substr(pos);
-                        std::uint32_t low = 0;
-                        if (code > 0xDBFF || next.size() < 6 || next[0] != '\\' || next[1] != 'u' ||
-                            !ReadHex4(next.substr(2), low) || low < 0xDC00 || low > 0xDFFF) {
-                            throw FormatError("JSON: escape \\u" + std::string(rest.substr(0, 4)) +
-                                              " names a lone surrogate code point");
+            if (text[pos] == '\\') {
+                ++pos;
+                if (pos >= size) break;
+                const char escaped = text[pos++];
+                switch (escaped) {
+                    case '"': *out++ = '"'; break;
+                    case '\\': *out++ = '\\'; break;
+                    case '/': *out++ = '/'; break;
+                    case 'b': *out++ = '\b'; break;
+                    case 'f': *out++ = '\f'; break;
+                    case 'n': *out++ = '\n'; break;
+                    case 'r': *out++ = '\r'; break;
+                    case 't': *out++ = '\t'; break;
+                    case 'u': {
+                        const std::string_view rest = text_.substr(pos);
+                        const bool fourAscii = rest.size() >= 4 && static_cast<unsigned char>(rest[0] | rest[1] | rest[2] | rest[3]) < 0x80;
+                        if (!fourAscii && engine::utf8::Utf16Length(rest, 4) < 4) return finish(StringRead::Failed);
+                        std::uint32_t code = 0;
+                        if (!ReadHex4(rest, code)) return finish(StringRead::BadHex);
+                        pos += 4;
+                        if (code >= 0xD800 && code <= 0xDFFF) {
+                            // A high surrogate escape followed by a low one names one character
+                            // beyond U+FFFF, as the encoder writes it; a lone one is an error.
+                            const std::string_view next = text_.substr(pos);
+                            std::uint32_t low = 0;
+                            if (code > 0xDBFF || next.size() < 6 || next[0] != '\\' || next[1] != 'u' ||
+                                !ReadHex4(next.substr(2), low) || low < 0xDC00 || low > 0xDFFF) {
+                                throw FormatError("JSON: escape \\u" + std::string(rest.substr(0, 4)) +
+                                                  " names a lone surrogate code point");
+                            }
+                            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+                            pos += 6;
                         }
-                        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-                        pos += 6;
+                        out = engine::utf8::Write(out, code);
+                        break;
                     }
-                    out = engine::utf8::Write(out, code);
-                    break;
+                    default:
+                        // Dropped with its backslash; skip the rest of a multi-byte character.
+                        --pos;
+                        (void)engine::utf8::Decode(text_, pos);
+                        break;
                 }
-                default:
-                    // Dropped with its backslash; skip the rest of a multi-byte character.
-                    --pos;
-                    (void)engine::utf8::Decode(text_, pos);
-                    break;
+                written = static_cast<std::size_t>(out - unescaped_.data());
+            } else {
+                ascii = false;  // a byte above 127: the runs from here go on to a quote or backslash
             }
+            plain = ascii ? PlainRunLength<true>(text + pos, size - pos) : PlainRunLength<false>(text + pos, size - pos);
         }
         return finish(StringRead::Failed);
     }
@@ -748,7 +740,7 @@ private:
     int depth_ = 0;
     bool failed_ = false;
     std::vector<Value> elements_;
-    std::string names_;
+    std::string unescaped_;  // its size is its room: a string with escapes is written at its start
     std::vector<SizeGuess> guesses_;
     engine::ArenaAllocator<Value> listAllocator_;
     engine::ArenaAllocator<engine::ValueTable::value_type> entryAllocator_;
