@@ -116,28 +116,35 @@ bool ScanFloatStyle(const char* first, const char* last, FloatText& number) {
     const char* p = first;
     if (p < last && (*p == '+' || *p == '-')) number.negative = *p++ == '-';
     number.mantissa = p;
-    bool seenSignificant = false;
-    const auto addDigit = [&](char c) {
-        if (c != '0') seenSignificant = true;
-        if (seenSignificant && ++number.significantDigits <= 19)
-            number.digits = number.digits * 10 + static_cast<unsigned>(c - '0');
+    // Significant digits run from the first one other than zero, through the point.
+    std::uint64_t digits = 0;
+    std::size_t significant = 0;
+    const auto addDigits = [&](const char* from) {
+        const char* q = from;
+        for (; q < last; ++q) {
+            const auto digit = static_cast<unsigned>(*q - '0');
+            if (digit > 9) break;
+            if (significant < 19) digits = digits * 10 + digit;
+            ++significant;
+        }
+        return q;
     };
-    while (p < last && IsDigit(*p)) {
-        if (*p != '0') seenSignificant = true;
-        if (seenSignificant) ++number.integerDigits;
-        addDigit(*p);
-        ++p;
-    }
+    while (p < last && *p == '0') ++p;
+    const char* const integerBegin = p;
+    p = addDigits(p);
+    number.integerDigits = static_cast<std::size_t>(p - integerBegin);
     const bool anyIntegerDigit = p > number.mantissa;
     if (p < last && *p == '.') {
-        ++p;
-        while (p < last && IsDigit(*p)) {
-            if (!seenSignificant && *p == '0') ++number.leadingZeros;
-            addDigit(*p);
-            ++number.fractionDigits;
-            ++p;
+        const char* const fractionBegin = ++p;
+        if (significant == 0) {
+            while (p < last && *p == '0') ++p;
+            number.leadingZeros = static_cast<std::size_t>(p - fractionBegin);
         }
+        p = addDigits(p);
+        number.fractionDigits = static_cast<std::size_t>(p - fractionBegin);
     }
+    number.digits = digits;
+    number.significantDigits = significant;
     if (!anyIntegerDigit && number.fractionDigits == 0) return false;
     if (p < last && (*p == 'e' || *p == 'E')) {
         ++p;
@@ -262,18 +269,19 @@ bool FloatTextReadsBack(float single, double value, const DecimalDigits& decimal
     return (single < 0 ? -reread : reread) == value;
 }
 
-// The sizes the decoder guesses for the next table and list at one depth.
-struct SizeGuess {
+// What the decoder keeps for each depth: the sizes it guesses for the next table and list
+// there, and the elements of a list there past the room it was made with.
+struct Level {
     std::uint32_t members = 0;
     std::uint32_t elements = 0;
+    std::vector<Value> spilled;
 };
 
-// The decoder's stack of elements, its room for unescaped text and its size guesses by
-// depth, kept per thread between decodes so that they grow once rather than in every decode.
+// The decoder's levels and its room for unescaped text, kept per thread between decodes so
+// that they grow once rather than in every decode.
 struct DecodeStacks {
-    std::vector<Value> elements;
+    std::vector<Level> levels;
     std::string unescaped;
-    std::vector<SizeGuess> guesses;
 };
 
 // Characters before the first quote or backslash among `size` at `text` and, with
@@ -314,18 +322,16 @@ std::size_t PlainRunLength(const char* text, std::size_t size) {
 class Decoder {
 public:
     explicit Decoder(std::string_view text) : text_(text) {
-        elements_.swap(SavedStacks().elements);
+        levels_.swap(SavedStacks().levels);
+        levels_.resize(JSON::MAX_DEPTH + 1);
         unescaped_.swap(SavedStacks().unescaped);
-        guesses_.swap(SavedStacks().guesses);
-        guesses_.resize(JSON::MAX_DEPTH + 1);
     }
     ~Decoder() {
         if (const auto& arena = listAllocator_.arena()) arena->Close();
-        // A decode that failed or threw leaves entries behind; only the room is kept.
-        elements_.clear();
-        elements_.swap(SavedStacks().elements);
+        // A decode that failed or threw leaves elements behind; only the room is kept.
+        for (int depth = 0; depth <= deepest_; ++depth) levels_[static_cast<std::size_t>(depth)].spilled.clear();
+        levels_.swap(SavedStacks().levels);
         unescaped_.swap(SavedStacks().unescaped);
-        guesses_.swap(SavedStacks().guesses);
     }
     Decoder(const Decoder&) = delete;
     Decoder& operator=(const Decoder&) = delete;
@@ -383,6 +389,7 @@ private:
             failed_ = true;
             return false;
         }
+        deepest_ = std::max(deepest_, depth_);
         return true;
     }
 
@@ -415,7 +422,7 @@ private:
         PrepareArena();
         auto table = std::allocate_shared<engine::ValueTable>(entryAllocator_);
         engine::ValueTable::Entries entries(entryAllocator_);
-        std::uint32_t& guess = guesses_[static_cast<std::size_t>(depth_)].members;
+        std::uint32_t& guess = levels_[static_cast<std::size_t>(depth_)].members;
         entries.reserve(guess > 0 ? guess : kFirstGuess);
         std::uint64_t namesSeen = 0;  // a bit per name signature: a clear bit means no repeat
         for (;;) {
@@ -489,14 +496,15 @@ private:
 
     // A list, like a table, is made before its elements, with the room of the last list at
     // the same depth (up to kGuessedMembers), and its elements are made in it. Elements past
-    // that room wait on the stack of elements; the list is then made again at its size.
+    // that room are made in the level's room for them (a nested list has a level of its
+    // own), then moved to the list, which grows once to its size.
     Value ParseArray() {
         if (!Enter()) return Value();
         PrepareArena();
         auto list = std::allocate_shared<engine::ValueList>(listAllocator_, listAllocator_);
-        std::uint32_t& guess = guesses_[static_cast<std::size_t>(depth_)].elements;
-        list->reserve(guess > 0 ? guess : kFirstGuess);
-        const std::size_t base = elements_.size();
+        Level& level = levels_[static_cast<std::size_t>(depth_)];
+        list->reserve(level.elements > 0 ? level.elements : kFirstGuess);
+        std::vector<Value>& spilled = level.spilled;
         for (;;) {
             SkipWhitespace();
             if (pos_ == text_.size()) return Fail();
@@ -509,23 +517,18 @@ private:
                 ++pos_;
                 break;
             }
-            // The stack may grow while a nested value is read: it takes a finished value.
             if (list->size() < list->capacity())
                 list->emplace_back(NextValue{*this});
             else
-                elements_.push_back(ParseValue());
+                spilled.emplace_back(NextValue{*this});
             if (failed_) return Fail();
         }
-        if (elements_.size() > base) {
-            const auto first = elements_.begin() + static_cast<std::ptrdiff_t>(base);
-            engine::ValueList whole(listAllocator_);
-            whole.reserve(list->size() + (elements_.size() - base));
-            whole.insert(whole.end(), std::make_move_iterator(list->begin()), std::make_move_iterator(list->end()));
-            whole.insert(whole.end(), std::make_move_iterator(first), std::make_move_iterator(elements_.end()));
-            *list = std::move(whole);
-            elements_.erase(first, elements_.end());
+        if (!spilled.empty()) {
+            list->reserve(list->size() + spilled.size());
+            list->insert(list->end(), std::make_move_iterator(spilled.begin()), std::make_move_iterator(spilled.end()));
+            spilled.clear();
         }
-        guess = static_cast<std::uint32_t>(std::min(list->size(), kGuessedMembers));
+        level.elements = static_cast<std::uint32_t>(std::min(list->size(), kGuessedMembers));
         --depth_;
         return Value(std::move(list));
     }
@@ -738,10 +741,10 @@ private:
     std::string_view text_;
     std::size_t pos_ = 0;
     int depth_ = 0;
+    int deepest_ = 0;  // the deepest level entered
     bool failed_ = false;
-    std::vector<Value> elements_;
+    std::vector<Level> levels_;
     std::string unescaped_;  // its size is its room: a string with escapes is written at its start
-    std::vector<SizeGuess> guesses_;
     engine::ArenaAllocator<Value> listAllocator_;
     engine::ArenaAllocator<engine::ValueTable::value_type> entryAllocator_;
 };
