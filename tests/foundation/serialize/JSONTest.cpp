@@ -294,6 +294,63 @@ TEST(JSONDecode, MalformedUnicodeEscapes) {
         EXPECT_THROW((void)JSON::JsonDecode(lone), FormatError) << lone;
 }
 
+// Strings and names with escapes far longer than any before them, and values with escapes
+// under names with escapes.
+TEST(JSONDecode, LongStringsWithEscapesReadWhole) {
+    std::string written;
+    std::string expected;
+    for (int i = 0; i < 2000; ++i) {
+        written += "line " + std::to_string(i) + "\\n\\u00e9\xC3\xA8";
+        expected += "line " + std::to_string(i) + "\n\xC3\xA9\xC3\xA8";
+    }
+    bool success = false;
+    const Value text = Decode("\"" + written + "\"", success);
+    ASSERT_TRUE(success);
+    EXPECT_EQ(text, Value(expected));
+
+    const Value table = Decode(R"({"a\u0062":{"c\td":"e\nf","g\"":["h\\", {"\u00e9":"\u4e2d"}]},"long \/ name )" + written +
+                                   R"(":"x\ty"})",
+                               success);
+    ASSERT_TRUE(success);
+    const auto& outer = *table.AsTable();
+    ASSERT_EQ(outer.size(), 2u);
+    const auto& inner = *outer.at("ab").AsTable();
+    EXPECT_EQ(inner.at("c\td"), Value("e\nf"));
+    EXPECT_EQ(inner.at("g\"").AsList()->at(0), Value("h\\"));
+    EXPECT_EQ(inner.at("g\"").AsList()->at(1).AsTable()->at("\xC3\xA9"), Value("\xE4\xB8\xAD"));
+    EXPECT_EQ(outer.at("long / name " + expected), Value("x\ty"));
+}
+
+// Lists longer than the room the decoder gives them, nested in one another, and a decode that
+// fails inside one, followed by one that does not.
+TEST(JSONDecode, LongListsAtEveryDepthKeepTheirElements) {
+    const auto numbers = [](int count, int from) {
+        std::string text = "[";
+        for (int i = 0; i < count; ++i) text += (i > 0 ? "," : "") + std::to_string(from + i);
+        return text + "]";
+    };
+    std::string text = "[";
+    for (int i = 0; i < 70; ++i) text += (i > 0 ? "," : "") + (i % 3 == 0 ? numbers(100 + i, i) : "[" + numbers(40, i) + "]");
+    text += "]";
+    bool success = false;
+    for (int round = 0; round < 2; ++round) {
+        const Value tree = Decode(text, success);
+        ASSERT_TRUE(success);
+        const auto& outer = *tree.AsList();
+        ASSERT_EQ(outer.size(), 70u);
+        for (int i = 0; i < 70; ++i) {
+            const auto& element = *outer.at(static_cast<std::size_t>(i)).AsList();
+            const auto& numbers = i % 3 == 0 ? element : *element.at(0).AsList();
+            ASSERT_EQ(numbers.size(), static_cast<std::size_t>(i % 3 == 0 ? 100 + i : 40)) << i;
+            for (std::size_t k = 0; k < numbers.size(); ++k)
+                ASSERT_EQ(numbers[k], Value(static_cast<int32_t>(i + static_cast<int>(k)))) << i << " " << k;
+        }
+        const Value broken = Decode(text.substr(0, text.size() / 2) + "}", success);
+        EXPECT_FALSE(success);
+        EXPECT_TRUE(broken.IsAbsent());
+    }
+}
+
 TEST(JSONDecode, SurrogatePairEscapesNameOneCharacter) {
     bool success = false;
     EXPECT_EQ(Decode(R"("a\ud83d\ude00b\uDBFF\uDFFF")", success), Value("a\xF0\x9F\x98\x80" "b\xF4\x8F\xBF\xBF"));
