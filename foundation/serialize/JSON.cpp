@@ -797,7 +797,7 @@ public:
 
     // Room for `n` more characters; Commit then takes what was written there.
     char* Reserve(std::size_t n) {
-        if (text_.size() - used_ < n) text_.resize(std::max(text_.size() * 2, used_ + n));
+        if (text_.size() - used_ < n) Grow(n);
         return text_.data() + used_;
     }
     void Commit(const char* end) { used_ = static_cast<std::size_t>(end - text_.data()); }
@@ -826,8 +826,62 @@ public:
     }
 
 private:
+    [[gnu::noinline]] void Grow(std::size_t n) { text_.resize(std::max(text_.size() * 2, used_ + n)); }
+
     std::string text_;
     std::size_t used_ = 0;
+};
+
+// Characters among `size` at `text` before the first that a string's text does not show as
+// it is: a control character, DEL, a byte above 127, a quote or a backslash. Sixteen at a
+// time with SSE2, eight at a time without it.
+std::size_t PlainOutputRunLength(const char* text, std::size_t size) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // As signed bytes, those below 32 and those above 127 are all less than 32.
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i del = _mm_set1_epi8(0x7F);
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    for (; i + 16 <= size; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(chunk, space), _mm_cmpeq_epi8(chunk, del)),
+                                           _mm_or_si128(_mm_cmpeq_epi8(chunk, quote), _mm_cmpeq_epi8(chunk, backslash)));
+        const auto found = static_cast<unsigned>(_mm_movemask_epi8(marks));
+        if (found != 0) return i + static_cast<std::size_t>(std::countr_zero(found));
+    }
+#endif
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    // Bytes below `n` (at most 128); the lowest marked byte is exact, as in PlainRunLength.
+    const auto below = [](std::uint64_t word, std::uint64_t n) { return (word - kOnes * n) & ~word & kHighs; };
+    for (; std::endian::native == std::endian::little && i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text + i, 8);
+        const std::uint64_t found = below(word, ' ') | (word & kHighs) | below(word ^ (kOnes * 0x7F), 1) |
+                                    below(word ^ (kOnes * '"'), 1) | below(word ^ (kOnes * '\\'), 1);
+        if (found != 0) return i + static_cast<std::size_t>(std::countr_zero(found) >> 3);
+    }
+    while (i < size) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 32 || c > 126 || c == '"' || c == '\\') break;
+        ++i;
+    }
+    return i;
+}
+
+// The names of a table's members and the order the encoder writes them in.
+struct Shape {
+    std::vector<std::string> names;
+    std::vector<std::uint32_t> order;
+};
+
+// What the encoder keeps per thread between encodes: the last shape at each depth, room for a
+// number's text, and the length of the last text, from which the next text's room is guessed.
+struct EncodeState {
+    std::deque<Shape> shapes;  // by depth; growing keeps the shapes in place
+    std::string number;
+    std::size_t lastLength = 0;
 };
 
 class Encoder {
@@ -835,7 +889,8 @@ public:
     Encoder(bool prettyPrint, int indent)
         : pretty_(prettyPrint),
           levelIndent_(prettyPrint && indent >= 1 ? std::string(static_cast<std::size_t>(indent), ' ') : std::string()),
-          out_(JSON::BUILDER_CAPACITY) {}
+          state_(State()),
+          out_(FirstRoom(state_.lastLength)) {}
 
     bool SerializeValue(const Value& value) {
         switch (value.kind()) {
@@ -853,7 +908,11 @@ public:
         return false;
     }
 
-    std::string Take() { return out_.Take(); }
+    std::string Take() {
+        std::string text = out_.Take();
+        state_.lastLength = text.size();
+        return text;
+    }
 
 private:
     // A line break and the indentation of the current depth.
@@ -869,21 +928,24 @@ private:
 
     // The members' order, by collation of their names. Objects of one shape (the same names in
     // the same order, as in a list of records) reuse the order found for the previous one.
+    // The shapes carry over from one encode to the next; a shape whose names were not all
+    // written (the heap failed) has fewer names than places and matches no table.
     const std::vector<std::uint32_t>& MemberOrder(const engine::ValueTable& table) {
-        if (shapes_.size() < static_cast<std::size_t>(depth_)) shapes_.resize(static_cast<std::size_t>(depth_));
-        Shape& shape = shapes_[static_cast<std::size_t>(depth_) - 1];
-        bool same = shape.names.size() == table.size();
+        std::deque<Shape>& shapes = state_.shapes;
+        if (shapes.size() < static_cast<std::size_t>(depth_)) shapes.resize(static_cast<std::size_t>(depth_));
+        Shape& shape = shapes[static_cast<std::size_t>(depth_) - 1];
+        bool same = shape.names.size() == table.size() && shape.order.size() == table.size();
         std::size_t i = 0;
         for (auto member = table.begin(); same && member != table.end(); ++member, ++i)
             same = shape.names[i] == member->first;
         if (same) return shape.order;
         shape.names.clear();
-        for (const auto& member : table) shape.names.push_back(member.first);
         shape.order.resize(table.size());
         for (std::uint32_t k = 0; k < shape.order.size(); ++k) shape.order[k] = k;
         std::sort(shape.order.begin(), shape.order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            return CollationLess(shape.names[a], shape.names[b]);
+            return CollationLess((table.begin() + a)->first, (table.begin() + b)->first);
         });
+        for (const auto& member : table) shape.names.push_back(member.first);
         return shape.order;
     }
 
@@ -893,13 +955,22 @@ private:
         NewLine(depth_);
         const std::vector<std::uint32_t>& order = MemberOrder(table);
         for (std::size_t k = 0; k < order.size(); ++k) {
-            if (k > 0) {
-                out_ += ',';
-                NewLine(depth_);
-            }
             const auto& member = *(table.begin() + order[k]);
-            SerializeString(member.first);
-            out_ += ':';
+            if (pretty_) {
+                if (k > 0) {
+                    out_ += ',';
+                    NewLine(depth_);
+                }
+                SerializeString(member.first);
+                out_ += ':';
+            } else {
+                // The comma, the name and the colon in one piece of room.
+                char* out = out_.Reserve(member.first.size() * 6 + 4);
+                if (k > 0) *out++ = ',';
+                out = WriteString(out, member.first);
+                *out++ = ':';
+                out_.Commit(out);
+            }
             if (!SerializeValue(member.second)) return false;
         }
         NewLine(depth_ - 1);
@@ -938,21 +1009,21 @@ private:
         return out;
     }
 
-    static bool Plain(unsigned char c) { return c >= 32 && c <= 126 && c != '"' && c != '\\'; }
-
     // At most six characters per byte: a control character's escape, or a character beyond
     // U+FFFF (four bytes) as two escapes.
-    void SerializeString(const std::string& text) {
-        char* out = out_.Reserve(text.size() * 6 + 2);
+    void SerializeString(const std::string& text) { out_.Commit(WriteString(out_.Reserve(text.size() * 6 + 2), text)); }
+
+    // The string's text at `out`, in room for text.size() * 6 + 2 characters; returns its end.
+    // Runs of characters written as they are go at once.
+    static char* WriteString(char* out, const std::string& text) {
         *out++ = '"';
         std::size_t pos = 0;
         while (pos < text.size()) {
-            const auto byte = static_cast<unsigned char>(text[pos]);
-            if (Plain(byte)) {
-                *out++ = static_cast<char>(byte);
-                ++pos;
-                continue;
-            }
+            const std::size_t plain = PlainOutputRunLength(text.data() + pos, text.size() - pos);
+            std::memcpy(out, text.data() + pos, plain);
+            out += plain;
+            pos += plain;
+            if (pos == text.size()) break;
             const std::uint32_t c = engine::utf8::Decode(text, pos);
             char escaped = 0;
             switch (c) {
@@ -977,7 +1048,7 @@ private:
             }
         }
         *out++ = '"';
-        out_.Commit(out);
+        return out;
     }
 
     template <class Int>
@@ -992,8 +1063,17 @@ private:
     // needs more than 15 digits (or a subnormal one) is rounded again from its exact value.
     bool SerializeReal(double value, bool single) {
         if (!std::isfinite(value)) return false;
-        char buffer[48];
         const double magnitude = std::fabs(value);
+        // A whole number below 10^7 (a float) or 10^15 (a double) lies less than one apart
+        // from its neighbours, so its shortest digits are its own: its text is the integer's.
+        if (magnitude < (single ? 1e7 : 1e15) && std::floor(magnitude) == magnitude) {
+            if (magnitude == 0)
+                out_ += '0';
+            else
+                AppendInteger(static_cast<std::int64_t>(value));
+            return true;
+        }
+        char buffer[48];
         const char* end = single ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(magnitude),
                                                  std::chars_format::scientific).ptr
                                  : std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific).ptr;
@@ -1009,7 +1089,7 @@ private:
             return true;
         }
         int exponent = 0;
-        std::from_chars(p + 2, end, exponent);
+        for (const char* digit = p + 2; digit < end; ++digit) exponent = exponent * 10 + (*digit - '0');
         if (p[1] == '-') exponent = -exponent;
         const int scale = exponent + 1;
         const bool negative = std::signbit(value);
@@ -1023,26 +1103,33 @@ private:
         // Up to 15 digits the shortest ones are the 15-digit rounding as well, for a normal
         // double (a float's digits read as one always are).
         if (count <= 15 && (single || magnitude >= std::numeric_limits<double>::min())) {
-            number_.clear();
-            NumberText::AppendGeneral(number_, negative, std::string_view(digits, static_cast<std::size_t>(count)), scale, 15);
-            out_ += number_;
+            std::string& number = state_.number;
+            number.clear();
+            NumberText::AppendGeneral(number, negative, std::string_view(digits, static_cast<std::size_t>(count)), scale, 15);
+            out_ += number;
         } else {
             out_ += NumberText::FormatDouble(value);
         }
         return true;
     }
 
-    struct Shape {
-        std::vector<std::string> names;
-        std::vector<std::uint32_t> order;
-    };
+    static EncodeState& State() {
+        thread_local EncodeState state;
+        return state;
+    }
+
+    // Room for the text: as much as the last text took (a little more), within limits, so that
+    // encoding trees of one kind again and again rarely grows the text.
+    static std::size_t FirstRoom(std::size_t lastLength) {
+        constexpr std::size_t kMostGuessed = std::size_t{64} << 10;
+        return std::clamp(lastLength + lastLength / 8, JSON::BUILDER_CAPACITY, kMostGuessed);
+    }
 
     bool pretty_;
     std::string levelIndent_;
+    EncodeState& state_;
     TextBuffer out_;
-    std::string number_;  // a number's text in the general format
     int depth_ = 0;
-    std::deque<Shape> shapes_;  // by depth; growing keeps the shapes in place
 };
 
 }  // namespace

@@ -423,6 +423,15 @@ TEST(JSONEncode, NumbersGoThroughTheirOwnText) {
         {Value(0.00001), "1E-05"},
         {Value(1.0 / 3.0), "0.333333333333333"},
         {Value(123.0), "123"},
+        // Whole numbers on both sides of the switch to the exponent form.
+        {Value(9999999.0f), "9999999"},
+        {Value(10000000.0f), "10000000"},
+        {Value(-300.0f), "-300"},
+        {Value(-0.0f), "0"},
+        {Value(8388609.0f), "8388609"},
+        {Value(999999999999999.0), "999999999999999"},
+        {Value(-123456789012345.0), "-123456789012345"},
+        {Value(1e15), "1E+15"},
     };
     for (const auto& [value, expected] : cases) EXPECT_EQ(Encode(value), expected) << expected;
 }
@@ -437,6 +446,30 @@ TEST(JSONEncode, StringEscapes) {
     std::string escapes;
     for (int i = 0; i < 1000; ++i) escapes += "\\u0001";
     EXPECT_EQ(Encode(Value(std::string(1000, '\x01'))), "\"" + escapes + "\"");
+}
+
+// Characters that need an escape, each after a run longer than the encoder looks at at once.
+TEST(JSONEncode, EscapesAfterLongRunsOfPlainText) {
+    const std::string text = std::string(20, 'a') + "\x7F" + std::string(17, 'b') + "\"" + std::string(30, 'c') +
+                             "\xC3\xA9" + std::string(16, 'd') + "\x1F" + std::string(15, 'e') + "\\" +
+                             std::string(33, 'f') + "\xFF" + "g";
+    EXPECT_EQ(Encode(Value(text)), "\"" + std::string(20, 'a') + "\\u007f" + std::string(17, 'b') + "\\\"" +
+                                       std::string(30, 'c') + "\\u00e9" + std::string(16, 'd') + "\\u001f" +
+                                       std::string(15, 'e') + "\\\\" + std::string(33, 'f') + "\\ufffdg\"");
+    // As a member's name too.
+    EXPECT_EQ(Encode(Table({{"a long name of a member \x01", Value(1)}})), R"({"a long name of a member \u0001":1})");
+}
+
+// Each table is written in its own order, whatever tables were written before at that depth,
+// in this call or an earlier one.
+TEST(JSONEncode, EachTableTakesItsOwnOrder) {
+    const Value first = List({Table({{"b", Value(1)}, {"a", Value(2)}}), Table({{"b", Value(1)}, {"a", Value(2)}, {"C", Value(3)}}),
+                              Table({{"b", Value(1)}}), Table({{"a", Value(2)}, {"b", Value(1)}})});
+    const std::string expected = R"([{"a":2,"b":1},{"a":2,"b":1,"C":3},{"b":1},{"a":2,"b":1}])";
+    EXPECT_EQ(Encode(first), expected);
+    EXPECT_EQ(Encode(Table({{"z", Table({{"y", Value(1)}, {"x", Value(2)}})}})), R"({"z":{"x":2,"y":1}})");
+    EXPECT_EQ(Encode(first), expected);
+    EXPECT_EQ(Encode(first, true, 1).substr(0, 10), "[\n {\n  \"a\"");
 }
 
 TEST(JSONEncode, MembersAreSortedTheSameWayEveryCall) {
