@@ -832,10 +832,11 @@ private:
     std::size_t used_ = 0;
 };
 
-// Characters among `size` at `text` before the first that a string's text does not show as
-// it is: a control character, DEL, a byte above 127, a quote or a backslash. Sixteen at a
-// time with SSE2, eight at a time without it.
-std::size_t PlainOutputRunLength(const char* text, std::size_t size) {
+// Copies the characters among `size` at `text` before the first that a string's text does not
+// show as it is (a control character, DEL, a byte above 127, a quote or a backslash) to `out`,
+// which has room for `size` characters and, when `size` is 16 or more, for 16; returns how many
+// it copied. Sixteen at a time with SSE2, eight at a time without it.
+std::size_t CopyPlainOutputRun(const char* text, std::size_t size, char* out) {
     std::size_t i = 0;
 #if defined(__SSE2__)
     // As signed bytes, those below 32 and those above 127 are all less than 32.
@@ -845,6 +846,8 @@ std::size_t PlainOutputRunLength(const char* text, std::size_t size) {
     const __m128i backslash = _mm_set1_epi8('\\');
     for (; i + 16 <= size; i += 16) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        // Stored whole: what follows the run is written over (the room is the text's six times).
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), chunk);
         const __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(chunk, space), _mm_cmpeq_epi8(chunk, del)),
                                            _mm_or_si128(_mm_cmpeq_epi8(chunk, quote), _mm_cmpeq_epi8(chunk, backslash)));
         const auto found = static_cast<unsigned>(_mm_movemask_epi8(marks));
@@ -858,14 +861,15 @@ std::size_t PlainOutputRunLength(const char* text, std::size_t size) {
     for (; std::endian::native == std::endian::little && i + 8 <= size; i += 8) {
         std::uint64_t word;
         std::memcpy(&word, text + i, 8);
+        std::memcpy(out + i, &word, 8);
         const std::uint64_t found = below(word, ' ') | (word & kHighs) | below(word ^ (kOnes * 0x7F), 1) |
                                     below(word ^ (kOnes * '"'), 1) | below(word ^ (kOnes * '\\'), 1);
         if (found != 0) return i + static_cast<std::size_t>(std::countr_zero(found) >> 3);
     }
-    while (i < size) {
+    for (; i < size; ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c < 32 || c > 126 || c == '"' || c == '\\') break;
-        ++i;
+        out[i] = static_cast<char>(c);
     }
     return i;
 }
@@ -1019,8 +1023,7 @@ private:
         *out++ = '"';
         std::size_t pos = 0;
         while (pos < text.size()) {
-            const std::size_t plain = PlainOutputRunLength(text.data() + pos, text.size() - pos);
-            std::memcpy(out, text.data() + pos, plain);
+            const std::size_t plain = CopyPlainOutputRun(text.data() + pos, text.size() - pos, out);
             out += plain;
             pos += plain;
             if (pos == text.size()) break;
