@@ -411,16 +411,15 @@ private:
         return {length, ascii, length < rest && run[length] == '"'};
     }
 
-    // A table is made before its members' values, and its entries' room right after it, so
-    // the tree lies in the arena in the order it is walked and destroyed. The room is that of
-    // the last table at the same depth (records of one shape), up to kGuessedMembers; a
-    // larger table grows. A member's name stays in the text until its entry is made (one
-    // with escapes is written out in the room for unescaped text), and the entry is made,
-    // name first, before its value is read.
+    // A table's entries' room is made before its members' values, so the entries lie in the
+    // arena ahead of what they hold; the table itself is made last, around its entries. The
+    // room is that of the last table at the same depth (records of one shape), up to
+    // kGuessedMembers; a larger table grows. A member's name stays in the text until its
+    // entry is made (one with escapes is written out in the room for unescaped text), and the
+    // entry is made, name first, before its value is read.
     Value ParseObject() {
         if (!Enter()) return Value();
         PrepareArena();
-        auto table = std::allocate_shared<engine::ValueTable>(entryAllocator_);
         engine::ValueTable::Entries entries(entryAllocator_);
         std::uint32_t& guess = levels_[static_cast<std::size_t>(depth_)].members;
         entries.reserve(guess > 0 ? guess : kFirstGuess);
@@ -481,9 +480,8 @@ private:
             if (failed_) return Fail();
         }
         guess = static_cast<std::uint32_t>(std::min(entries.size(), kGuessedMembers));
-        *table = engine::ValueTable::FromDistinct(std::move(entries));
         --depth_;
-        return Value(std::move(table));
+        return Value(std::allocate_shared<engine::ValueTable>(entryAllocator_, engine::ValueTable::FromDistinct(std::move(entries))));
     }
 
     // One of 64 buckets for a member name, from its length and its end characters.
@@ -494,8 +492,8 @@ private:
         return (front * 31u + back * 7u + static_cast<unsigned>(name.size()) * 17u) & 63u;
     }
 
-    // A list, like a table, is made before its elements, with the room of the last list at
-    // the same depth (up to kGuessedMembers), and its elements are made in it. Elements past
+    // A list is made before its elements, with the room of the last list at the same depth
+    // (up to kGuessedMembers), and its elements are made in it. Elements past
     // that room are made in the level's room for them (a nested list has a level of its
     // own), then moved to the list, which grows once to its size.
     Value ParseArray() {
