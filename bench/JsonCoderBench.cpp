@@ -62,6 +62,40 @@ std::string NestedText() {
     return out;
 }
 
+// About 5 MB of a sheet-like text: row ids, column keys and rows of cells that are nearly all
+// strings (names, numbers and lists written as text, descriptions with escapes).
+std::string StringRowsText() {
+    std::string rows;
+    int count = 0;
+    for (; rows.size() < 4'800'000; ++count) {
+        const std::string n = std::to_string(count);
+        rows += count ? ",[" : "[";
+        rows += "\"hero_" + n + "\",\"" + std::to_string(count % 120) + "\",\"" + std::to_string(1000 + count % 977) +
+                ".5\",\"1.25\",\"epic\",\"wing\",";
+        rows += "\"[\\\"" + n + "\\\",\\\"" + std::to_string(count * 7 % 1000) + "\\\",\\\"3\\\"]\",";
+        rows += "\"[[1," + n + "],[2,3,4]]\",";
+        rows += "\"A fighter of the " + n + "th troop, strong against wing units\\nand weak to brute.\",";
+        rows += "\"troop_" + std::to_string(count % 50) + "\",\"five\",\"0.75\"]";
+    }
+    std::string out = "{\"sheet\":\"bench\",\"ids\":[";
+    for (int i = 0; i < count; ++i) out += (i ? ",\"" : "\"") + std::to_string(100000 + i) + "\"";
+    out += "],\"keys\":[";
+    const char* columns[][2] = {
+        {"name", "string"},        {"level", "int"},        {"hp", "float"},
+        {"atk_interval", "float"}, {"quality", "string"},   {"race", "string"},
+        {"skills", "ARRAY1"},      {"grid", "ARRAY2"},      {"description", "string"},
+        {"group_id", "string"},    {"formation", "string"}, {"value_float", "float"},
+    };
+    bool first = true;
+    for (const auto& column : columns) {
+        out += first ? "" : ",";
+        first = false;
+        out += std::string("{\"key\":\"") + column[0] + "\",\"type\":\"" + column[1] + "\"}";
+    }
+    out += "],\"datas\":[" + rows + "]}";
+    return out;
+}
+
 // The sample content's sheets, each a text of its own.
 std::vector<std::string> SampleSheetTexts() {
     std::vector<std::string> texts;
@@ -120,6 +154,7 @@ void DecodeAgainstOthers(benchmark::State& state, const std::vector<std::string>
 void BM_DecodeObjectArray5MB(benchmark::State& state) { DecodeAgainstOthers(state, {ObjectArrayText()}); }
 void BM_DecodeSampleSheets(benchmark::State& state) { DecodeAgainstOthers(state, SampleSheetTexts()); }
 void BM_DecodeNested2KB(benchmark::State& state) { DecodeAgainstOthers(state, {NestedText()}); }
+void BM_DecodeStringRows5MB(benchmark::State& state) { DecodeAgainstOthers(state, {StringRowsText()}); }
 
 void EncodeAgainstOthers(benchmark::State& state, const std::string& text) {
     const engine::Value tree = JSON::JsonDecode(std::string_view(text));
@@ -148,6 +183,7 @@ void BM_EncodeNested2KB(benchmark::State& state) { EncodeAgainstOthers(state, Ne
 BENCHMARK(BM_DecodeObjectArray5MB)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DecodeSampleSheets)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecodeNested2KB)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecodeStringRows5MB)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_EncodeObjectArray5MB)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_EncodeNested2KB)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -11,6 +11,10 @@
 #include <tuple>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/text/FormatError.h"
 #include "foundation/text/NumberText.h"
 #include "platform/core/Arena.h"
@@ -92,60 +96,82 @@ struct DecimalDigits {
     long long scale = 0;
 };
 
-// Float style: optional sign, digits, optional decimal point and digits, optional exponent.
-// A value beyond the double range is no number; one below it reads as zero.
-bool ReadFloatStyle(std::string_view text, double& result, DecimalDigits* decimal = nullptr) {
-    std::size_t pos = 0;
+// What a float-style number's text says, read in one scan.
+struct FloatText {
+    const char* mantissa = nullptr;  // past the sign
+    const char* end = nullptr;       // past the last character that belongs to the number
     bool negative = false;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
-    const std::size_t mantissaBegin = pos;
-    std::size_t integerDigits = 0;
+    std::size_t integerDigits = 0;      // significant ones
     std::size_t fractionDigits = 0;
-    std::size_t leadingZeros = 0;  // zeros before the first significant digit
-    bool seenSignificant = false;
-    std::uint64_t digits = 0;  // the first 19 significant digits
+    std::size_t leadingZeros = 0;       // zeros before the first significant digit
+    std::uint64_t digits = 0;           // the first 19 significant digits
     std::size_t significantDigits = 0;
-    const auto addDigit = [&](char c) {
-        if (c != '0') seenSignificant = true;
-        if (seenSignificant && ++significantDigits <= 19) digits = digits * 10 + static_cast<unsigned>(c - '0');
-    };
-    while (pos < text.size() && IsDigit(text[pos])) {
-        if (text[pos] != '0') seenSignificant = true;
-        if (seenSignificant) ++integerDigits;
-        addDigit(text[pos]);
-        ++pos;
-    }
-    const bool anyIntegerDigit = pos > mantissaBegin;
-    if (pos < text.size() && text[pos] == '.') {
-        ++pos;
-        while (pos < text.size() && IsDigit(text[pos])) {
-            if (!seenSignificant && text[pos] == '0') ++leadingZeros;
-            addDigit(text[pos]);
-            ++fractionDigits;
-            ++pos;
-        }
-    }
-    if (!anyIntegerDigit && fractionDigits == 0) return false;
     long long exponent = 0;
-    if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
-        ++pos;
-        bool negativeExponent = false;
-        if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) negativeExponent = text[pos++] == '-';
-        const std::size_t exponentBegin = pos;
-        while (pos < text.size() && IsDigit(text[pos])) {
-            exponent = std::min<long long>(exponent * 10 + (text[pos] - '0'), 1'000'000'000LL);
-            ++pos;
-        }
-        if (pos == exponentBegin) return false;
-        if (negativeExponent) exponent = -exponent;
-    }
-    if (pos != text.size()) return false;
+};
 
+// Float style from `first`: optional sign, digits, optional decimal point and digits, optional
+// exponent. Stops at the first character that does not continue the number; false when there
+// is no digit before or after the point, or an exponent has no digits.
+bool ScanFloatStyle(const char* first, const char* last, FloatText& number) {
+    const char* p = first;
+    if (p < last && (*p == '+' || *p == '-')) number.negative = *p++ == '-';
+    number.mantissa = p;
+    // Significant digits run from the first one other than zero, through the point.
+    std::uint64_t digits = 0;
+    std::size_t significant = 0;
+    const auto addDigits = [&](const char* from) {
+        const char* q = from;
+        for (; q < last; ++q) {
+            const auto digit = static_cast<unsigned>(*q - '0');
+            if (digit > 9) break;
+            if (significant < 19) digits = digits * 10 + digit;
+            ++significant;
+        }
+        return q;
+    };
+    while (p < last && *p == '0') ++p;
+    const char* const integerBegin = p;
+    p = addDigits(p);
+    number.integerDigits = static_cast<std::size_t>(p - integerBegin);
+    const bool anyIntegerDigit = p > number.mantissa;
+    if (p < last && *p == '.') {
+        const char* const fractionBegin = ++p;
+        if (significant == 0) {
+            while (p < last && *p == '0') ++p;
+            number.leadingZeros = static_cast<std::size_t>(p - fractionBegin);
+        }
+        p = addDigits(p);
+        number.fractionDigits = static_cast<std::size_t>(p - fractionBegin);
+    }
+    number.digits = digits;
+    number.significantDigits = significant;
+    if (!anyIntegerDigit && number.fractionDigits == 0) return false;
+    if (p < last && (*p == 'e' || *p == 'E')) {
+        ++p;
+        bool negativeExponent = false;
+        if (p < last && (*p == '+' || *p == '-')) negativeExponent = *p++ == '-';
+        const char* const exponentBegin = p;
+        long long exponent = 0;
+        while (p < last && IsDigit(*p)) {
+            exponent = std::min<long long>(exponent * 10 + (*p - '0'), 1'000'000'000LL);
+            ++p;
+        }
+        if (p == exponentBegin) return false;
+        number.exponent = negativeExponent ? -exponent : exponent;
+    }
+    number.end = p;
+    return true;
+}
+
+// The double a scanned number reads as, and its significant digits when `decimal` is given.
+// A value beyond the double range is no number; one below it reads as zero.
+bool FloatStyleValue(const FloatText& number, double& result, DecimalDigits* decimal) {
+    const auto fractionDigits = static_cast<long long>(number.fractionDigits);
     if (decimal != nullptr) {
-        decimal->digits = digits;
-        decimal->count = static_cast<int>(significantDigits);
-        decimal->scale = exponent - static_cast<long long>(fractionDigits) +
-                         (significantDigits > 19 ? static_cast<long long>(significantDigits) - 19 : 0);
+        decimal->digits = number.digits;
+        decimal->count = static_cast<int>(number.significantDigits);
+        decimal->scale = number.exponent - fractionDigits +
+                         (number.significantDigits > 19 ? static_cast<long long>(number.significantDigits) - 19 : 0);
         while (decimal->count > 1 && decimal->digits % 10 == 0) {
             decimal->digits /= 10;
             --decimal->count;
@@ -153,25 +179,29 @@ bool ReadFloatStyle(std::string_view text, double& result, DecimalDigits* decima
         }
     }
     double value = 0;
-    if (significantDigits <= 15 &&
-        ScaleExactly(digits, exponent - static_cast<long long>(fractionDigits), value)) {
-        result = negative ? -value : value;
+    if (number.significantDigits <= 15 && ScaleExactly(number.digits, number.exponent - fractionDigits, value)) {
+        result = number.negative ? -value : value;
         return true;
     }
-    const char* first = text.data() + mantissaBegin;
-    const char* last = text.data() + text.size();
-    const auto [ptr, error] = std::from_chars(first, last, value);
+    const auto [ptr, error] = std::from_chars(number.mantissa, number.end, value);
     if (error == std::errc::result_out_of_range) {
         const long long scientificExponent =
-            integerDigits > 0 ? static_cast<long long>(integerDigits) - 1 + exponent
-                              : exponent - static_cast<long long>(leadingZeros) - 1;
+            number.integerDigits > 0 ? static_cast<long long>(number.integerDigits) - 1 + number.exponent
+                                     : number.exponent - static_cast<long long>(number.leadingZeros) - 1;
         if (scientificExponent > 0) return false;
         value = 0;
-    } else if (error != std::errc() || ptr != last) {
+    } else if (error != std::errc() || ptr != number.end) {
         return false;
     }
-    result = negative ? -value : value;
+    result = number.negative ? -value : value;
     return true;
+}
+
+// The whole of `text` as a float-style number.
+bool ReadFloatStyle(std::string_view text, double& result, DecimalDigits* decimal = nullptr) {
+    FloatText number;
+    const char* const last = text.data() + text.size();
+    return ScanFloatStyle(text.data(), last, number) && number.end == last && FloatStyleValue(number, result, decimal);
 }
 
 enum class Match { Yes, No, Unsure };
@@ -239,188 +269,193 @@ bool FloatTextReadsBack(float single, double value, const DecimalDigits& decimal
     return (single < 0 ? -reread : reread) == value;
 }
 
-// The decoder's element and name stacks and its table sizes by depth, kept per thread
-// between decodes so that they grow once rather than in every decode.
-struct DecodeStacks {
-    std::vector<Value> elements;
-    std::string names;
-    std::vector<std::uint32_t> tableSizes;
+// What the decoder keeps for each depth: the sizes it guesses for the next table and list
+// there, and the elements of a list there past the room it was made with.
+struct Level {
+    std::uint32_t members = 0;
+    std::uint32_t elements = 0;
+    std::vector<Value> spilled;
 };
 
-// Characters before the first quote or backslash among `size` at `text`, eight at a time.
+// The decoder's levels and its room for unescaped text, kept per thread between decodes so
+// that they grow once rather than in every decode.
+struct DecodeStacks {
+    std::vector<Level> levels;
+    std::string unescaped;
+};
+
+// Characters before the first quote or backslash among `size` at `text` and, with
+// kStopAtHighByte, before the first byte above 127 as well (one of a multi-byte character):
+// sixteen at a time with SSE2, eight at a time without it.
+template <bool kStopAtHighByte>
 std::size_t PlainRunLength(const char* text, std::size_t size) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    for (; i + 16 <= size; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(chunk, quote), _mm_cmpeq_epi8(chunk, backslash));
+        if constexpr (kStopAtHighByte) marks = _mm_or_si128(marks, chunk);  // its bytes' top bits
+        const auto found = static_cast<unsigned>(_mm_movemask_epi8(marks));
+        if (found != 0) return i + static_cast<std::size_t>(std::countr_zero(found));
+    }
+#endif
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
     const auto zeroBytes = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighs; };
-    std::size_t i = 0;
     for (; std::endian::native == std::endian::little && i + 8 <= size; i += 8) {
         std::uint64_t word;
         std::memcpy(&word, text + i, 8);
-        const std::uint64_t found = zeroBytes(word ^ (kOnes * '"')) | zeroBytes(word ^ (kOnes * '\\'));
+        std::uint64_t found = zeroBytes(word ^ (kOnes * '"')) | zeroBytes(word ^ (kOnes * '\\'));
+        if constexpr (kStopAtHighByte) found |= word & kHighs;
         // The lowest marked byte is exact: a borrow only marks bytes above a zero one.
         if (found != 0) return i + static_cast<std::size_t>(std::countr_zero(found) >> 3);
     }
-    while (i < size && text[i] != '"' && text[i] != '\\') ++i;
+    const auto stops = [](char c) {
+        return c == '"' || c == '\\' || (kStopAtHighByte && static_cast<unsigned char>(c) >= 0x80);
+    };
+    while (i < size && !stops(text[i])) ++i;
     return i;
 }
 
 class Decoder {
 public:
-    Decoder(std::string_view text, bool& success) : text_(text), success_(success) {
-        elements_.swap(SavedStacks().elements);
-        names_.swap(SavedStacks().names);
-        tableSizes_.swap(SavedStacks().tableSizes);
-        tableSizes_.resize(JSON::MAX_DEPTH + 1);
+    explicit Decoder(std::string_view text) : text_(text) {
+        levels_.swap(SavedStacks().levels);
+        levels_.resize(JSON::MAX_DEPTH + 1);
+        unescaped_.swap(SavedStacks().unescaped);
     }
     ~Decoder() {
         if (const auto& arena = listAllocator_.arena()) arena->Close();
-        // A decode that failed or threw leaves entries behind; only the room is kept.
-        elements_.clear();
-        names_.clear();
-        elements_.swap(SavedStacks().elements);
-        names_.swap(SavedStacks().names);
-        tableSizes_.swap(SavedStacks().tableSizes);
+        // A decode that failed or threw leaves elements behind; only the room is kept.
+        for (int depth = 0; depth <= deepest_; ++depth) levels_[static_cast<std::size_t>(depth)].spilled.clear();
+        levels_.swap(SavedStacks().levels);
+        unescaped_.swap(SavedStacks().unescaped);
     }
     Decoder(const Decoder&) = delete;
     Decoder& operator=(const Decoder&) = delete;
 
+    // Whether a syntax error stopped the decode.
+    [[nodiscard]] bool failed() const { return failed_; }
+
     // The token's first character decides; pos_ then stands past it (a number: on it).
     Value ParseValue() {
-        EatWhitespace(pos_);
+        SkipWhitespace();
         if (pos_ < text_.size()) {
-            const char c = text_[pos_];
-            switch (c) {
+            switch (text_[pos_]) {
                 case '"': ++pos_; return ParseString();
                 case '{': ++pos_; return ParseObject();
                 case '[': ++pos_; return ParseArray();
+                case '-': case '0': case '1': case '2': case '3': case '4':
+                case '5': case '6': case '7': case '8': case '9': return ParseNumber();
+                // The words are ASCII, so comparing bytes matches comparing 16-bit characters.
+                case 't': if (TakeWord("true")) return Value(true); break;
+                case 'f': if (TakeWord("false")) return Value(false); break;
+                case 'n': if (TakeWord("null")) return Value(); break;
                 default: break;
             }
-            if (c == '-' || IsDigit(c)) return ParseNumber();
         }
-        switch (LookAhead()) {
-            case JSON::TOKEN_TRUE: NextToken(); return Value(true);
-            case JSON::TOKEN_FALSE: NextToken(); return Value(false);
-            case JSON::TOKEN_NULL: NextToken(); return Value();
-            default: break;
-        }
-        success_ = false;
-        return Value();
+        return Fail();
     }
 
 private:
     Value Fail() {
-        success_ = false;
+        failed_ = true;
         return Value();
     }
 
-    void EatWhitespace(std::size_t& pos) const {
-        while (pos < text_.size()) {
-            const char c = text_[pos];
+    void SkipWhitespace() {
+        const char* const text = text_.data();
+        const std::size_t size = text_.size();
+        std::size_t pos = pos_;
+        while (pos < size) {
+            const char c = text[pos];
             if (static_cast<unsigned char>(c) > ' ' || (c != ' ' && c != '\t' && c != '\n' && c != '\r')) break;
             ++pos;
         }
+        pos_ = pos;
     }
 
-    bool LiteralAt(std::size_t pos, std::string_view word) const {
-        return text_.size() - pos >= word.size() && std::memcmp(text_.data() + pos, word.data(), word.size()) == 0;
-    }
-
-    int NextToken(std::size_t& pos) const {
-        EatWhitespace(pos);
-        if (pos == text_.size()) return JSON::TOKEN_NONE;
-        const char c = text_[pos];
-        switch (c) {
-            case '{': ++pos; return JSON::TOKEN_CURLY_OPEN;
-            case '}': ++pos; return JSON::TOKEN_CURLY_CLOSE;
-            case '[': ++pos; return JSON::TOKEN_SQUARED_OPEN;
-            case ']': ++pos; return JSON::TOKEN_SQUARED_CLOSE;
-            case ':': ++pos; return JSON::TOKEN_COLON;
-            case ',': ++pos; return JSON::TOKEN_COMMA;
-            case '"': ++pos; return JSON::TOKEN_STRING;
-            default: break;
-        }
-        if (c == '-' || IsDigit(c)) {
-            ++pos;
-            return JSON::TOKEN_NUMBER;
-        }
-        // The words are ASCII, so comparing bytes matches comparing 16-bit characters.
-        if (LiteralAt(pos, "true")) {
-            pos += 4;
-            return JSON::TOKEN_TRUE;
-        }
-        if (LiteralAt(pos, "null")) {
-            pos += 4;
-            return JSON::TOKEN_NULL;
-        }
-        if (LiteralAt(pos, "false")) {
-            pos += 5;
-            return JSON::TOKEN_FALSE;
-        }
-        return JSON::TOKEN_NONE;
-    }
-
-    int NextToken() { return NextToken(pos_); }
-
-    int LookAhead() const {
-        std::size_t pos = pos_;
-        return NextToken(pos);
+    bool TakeWord(std::string_view word) {
+        if (text_.size() - pos_ < word.size() || std::memcmp(text_.data() + pos_, word.data(), word.size()) != 0)
+            return false;
+        pos_ += word.size();
+        return true;
     }
 
     bool Enter() {
         if (++depth_ > JSON::MAX_DEPTH) {
-            success_ = false;
+            failed_ = true;
             return false;
         }
+        deepest_ = std::max(deepest_, depth_);
         return true;
     }
 
-    // A table is made before its members' values, and its entries' room right after it, so
-    // the tree lies in the arena in the order it is walked and destroyed. The room is that of
-    // the last table at the same depth (records of one shape), up to kGuessedMembers; a
-    // larger table grows. A member's name stays in the text until its entry is made (one
-    // with escapes is written out on a stack of names).
+    // The run of a string's characters from pos_ up to its closing quote or first backslash.
+    struct PlainRun {
+        std::size_t length;
+        bool ascii;   // no byte above 127: well-formed UTF-8 without a check
+        bool closed;  // a quote ends it: the string has no escape
+    };
+    [[nodiscard]] PlainRun ScanPlainRun() const {
+        const char* const run = text_.data() + pos_;
+        const std::size_t rest = text_.size() - pos_;
+        std::size_t length = PlainRunLength<true>(run, rest);
+        bool ascii = true;
+        if (length < rest && static_cast<unsigned char>(run[length]) >= 0x80) {
+            ascii = false;
+            length += PlainRunLength<false>(run + length, rest - length);
+        }
+        return {length, ascii, length < rest && run[length] == '"'};
+    }
+
+    // A table's entries' room is made before its members' values, so the entries lie in the
+    // arena ahead of what they hold; the table itself is made last, around its entries. The
+    // room is that of the last table at the same depth (records of one shape), up to
+    // kGuessedMembers; a larger table grows. A member's name stays in the text until its
+    // entry is made (one with escapes is written out in the room for unescaped text), and the
+    // entry is made, name first, before its value is read.
     Value ParseObject() {
         if (!Enter()) return Value();
         PrepareArena();
-        auto table = std::allocate_shared<engine::ValueTable>(entryAllocator_);
         engine::ValueTable::Entries entries(entryAllocator_);
-        std::uint32_t& guess = tableSizes_[static_cast<std::size_t>(depth_)];
+        std::uint32_t& guess = levels_[static_cast<std::size_t>(depth_)].members;
         entries.reserve(guess > 0 ? guess : kFirstGuess);
         std::uint64_t namesSeen = 0;  // a bit per name signature: a clear bit means no repeat
         for (;;) {
-            EatWhitespace(pos_);
+            SkipWhitespace();
             if (pos_ == text_.size()) return Fail();
-            if (text_[pos_] == ',') {
+            const char c = text_[pos_];
+            if (c == ',') {
                 ++pos_;
                 continue;
             }
-            if (text_[pos_] == '}') {
+            if (c == '}') {
                 ++pos_;
                 break;
             }
             // Any other character stands in for the name's opening quote (a whole code point).
-            if (static_cast<unsigned char>(text_[pos_]) < 0x80)
+            if (static_cast<unsigned char>(c) < 0x80)
                 ++pos_;
             else
                 (void)engine::utf8::Decode(text_, pos_);
-            std::size_t offset = pos_;
-            std::size_t length = PlainRunLength(text_.data() + pos_, text_.size() - pos_);
-            const bool written = pos_ + length == text_.size() || text_[pos_ + length] != '"';
-            if (!written) {
-                pos_ += length + 1;
+            const PlainRun run = ScanPlainRun();
+            std::string_view name(text_.data() + pos_, run.length);
+            bool ascii = run.ascii;
+            if (run.closed) {
+                pos_ += run.length + 1;
             } else {
-                offset = names_.size();
-                if (ReadStringBody(names_) != StringRead::Done) return Fail();
-                length = names_.size() - offset;
+                std::size_t length = 0;
+                if (ReadStringBody(run, length, ascii) != StringRead::Done) return Fail();
+                name = std::string_view(unescaped_.data(), length);
             }
-            if (NextToken() != JSON::TOKEN_COLON) return Fail();
-            Value value = ParseValue();
-            if (!success_) return Fail();
-            // Read after the value: a nested table writes its names past this one and takes
-            // them back, but may move the stack.
-            std::string_view name{(written ? names_.data() : text_.data()) + offset, length};
+            SkipWhitespace();
+            if (pos_ == text_.size() || text_[pos_] != ':') return Fail();
+            ++pos_;
             std::string repaired;
-            if (!engine::utf8::IsValid(name)) {
+            if (!ascii && !engine::utf8::IsValid(name)) {
                 repaired = engine::utf8::Repaired(name);
                 name = repaired;
             }
@@ -435,17 +470,18 @@ private:
                     }
             }
             namesSeen |= bit;
+            // The name is taken before the value is read: reading it may write over the room
+            // for unescaped text.
             if (earlier != nullptr)
-                earlier->second = std::move(value);
+                earlier->second = ParseValue();
             else
                 entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(name),
-                                     std::forward_as_tuple(std::move(value)));
-            if (written) names_.resize(offset);
+                                     std::forward_as_tuple(NextValue{*this}));
+            if (failed_) return Fail();
         }
         guess = static_cast<std::uint32_t>(std::min(entries.size(), kGuessedMembers));
-        *table = engine::ValueTable::FromDistinct(std::move(entries));
         --depth_;
-        return Value(std::move(table));
+        return Value(std::allocate_shared<engine::ValueTable>(entryAllocator_, engine::ValueTable::FromDistinct(std::move(entries))));
     }
 
     // One of 64 buckets for a member name, from its length and its end characters.
@@ -456,44 +492,66 @@ private:
         return (front * 31u + back * 7u + static_cast<unsigned>(name.size()) * 17u) & 63u;
     }
 
+    // A list is made before its elements, with the room of the last list at the same depth
+    // (up to kGuessedMembers), and its elements are made in it. Elements past
+    // that room are made in the level's room for them (a nested list has a level of its
+    // own), then moved to the list, which grows once to its size.
     Value ParseArray() {
         if (!Enter()) return Value();
-        const std::size_t base = elements_.size();
+        PrepareArena();
+        auto list = std::allocate_shared<engine::ValueList>(listAllocator_, listAllocator_);
+        Level& level = levels_[static_cast<std::size_t>(depth_)];
+        list->reserve(level.elements > 0 ? level.elements : kFirstGuess);
+        std::vector<Value>& spilled = level.spilled;
         for (;;) {
-            EatWhitespace(pos_);
+            SkipWhitespace();
             if (pos_ == text_.size()) return Fail();
-            if (text_[pos_] == ',') {
+            const char c = text_[pos_];
+            if (c == ',') {
                 ++pos_;
                 continue;
             }
-            if (text_[pos_] == ']') {
+            if (c == ']') {
                 ++pos_;
                 break;
             }
-            elements_.push_back(ParseValue());
-            if (!success_) return Fail();
+            if (list->size() < list->capacity())
+                list->emplace_back(NextValue{*this});
+            else
+                spilled.emplace_back(NextValue{*this});
+            if (failed_) return Fail();
         }
-        PrepareArena();
-        const auto first = elements_.begin() + static_cast<std::ptrdiff_t>(base);
-        auto list = std::allocate_shared<engine::ValueList>(listAllocator_, std::make_move_iterator(first),
-                                                            std::make_move_iterator(elements_.end()), listAllocator_);
-        elements_.erase(first, elements_.end());
+        if (!spilled.empty()) {
+            list->reserve(list->size() + spilled.size());
+            list->insert(list->end(), std::make_move_iterator(spilled.begin()), std::make_move_iterator(spilled.end()));
+            spilled.clear();
+        }
+        level.elements = static_cast<std::uint32_t>(std::min(list->size(), kGuessedMembers));
         --depth_;
         return Value(std::move(list));
     }
 
+    // The next value, read where it is converted: a member or element is made in its place.
+    struct NextValue {
+        Decoder& decoder;
+        operator Value() const { return decoder.ParseValue(); }
+    };
+
     Value ParseString() {
         // Without escapes the string is its text up to the quote, copied once.
-        const char* run = text_.data() + pos_;
-        const std::size_t rest = text_.size() - pos_;
-        const std::size_t length = PlainRunLength(run, rest);
-        if (length < rest && run[length] == '"') {
-            pos_ += length + 1;
-            return Text(std::string_view(run, length));
+        const PlainRun run = ScanPlainRun();
+        if (run.closed) {
+            const std::string_view text(text_.data() + pos_, run.length);
+            pos_ += run.length + 1;
+            return run.ascii ? Value(text) : Text(text);
         }
-        std::string text;
-        switch (ReadStringBody(text)) {
-            case StringRead::Done: return engine::utf8::IsValid(text) ? Value(std::move(text)) : Text(text);
+        std::size_t length = 0;
+        bool ascii = run.ascii;
+        switch (ReadStringBody(run, length, ascii)) {
+            case StringRead::Done: {
+                const std::string_view text(unescaped_.data(), length);
+                return ascii ? Value(text) : Text(text);
+            }
             case StringRead::BadHex: return Value(std::string());
             case StringRead::Failed: break;
         }
@@ -509,133 +567,147 @@ private:
 
     enum class StringRead { Done, Failed, BadHex };
 
-    // The string from pos_ (past its opening quote) into `builder`; a failure also clears the
-    // success flag.
-    StringRead ReadStringBody(std::string& builder) {
+    // The string from pos_ (past its opening quote), whose first run is `run`, written out
+    // at the start of the room for unescaped text; `length` is then its length there, and
+    // `ascii` whether it copied no byte above 127 (the characters its escapes name are
+    // well-formed UTF-8). A failure also marks the decode failed.
+    StringRead ReadStringBody(PlainRun run, std::size_t& length, bool& ascii) {
+        const char* const text = text_.data();
         const std::size_t size = text_.size();
-        // Escapes only shorten the text: its length up to the closing quote is room enough.
-        // The string is written through a pointer into that room and cut to what was written.
-        const std::size_t start = builder.size();
-        {
-            const char* run = text_.data() + pos_;
-            const std::size_t rest = size - pos_;
-            std::size_t end = PlainRunLength(run, rest);
-            while (end < rest && run[end] == '\\') {
-                end += 2;
-                if (end < rest) end += PlainRunLength(run + end, rest - end);
-            }
-            builder.resize(start + std::min(end, rest));
-        }
-        char* const base = builder.data() + start;
-        char* out = base;
+        std::size_t pos = pos_;
+        std::size_t written = 0;
+        ascii = run.ascii;
+        std::size_t plain = run.length;
         const auto finish = [&](StringRead result) {
-            builder.resize(start + static_cast<std::size_t>(out - base));
+            pos_ = pos;
+            length = written;
+            if (result != StringRead::Done) failed_ = true;
             return result;
         };
-        while (pos_ < size) {
-            const char* run = text_.data() + pos_;
-            const std::size_t length = PlainRunLength(run, size - pos_);
-            std::memcpy(out, run, length);
-            out += length;
-            pos_ += length;
-            if (pos_ >= size) break;
-            if (text_[pos_] == '"') {
-                ++pos_;
+        for (;;) {
+            // Room for the run and for what one escape writes (at most four bytes).
+            if (unescaped_.size() < written + plain + 4)
+                unescaped_.resize(std::max(written + plain + 4, unescaped_.size() * 2));
+            char* out = unescaped_.data() + written;
+            std::memcpy(out, text + pos, plain);
+            out += plain;
+            pos += plain;
+            written += plain;
+            if (pos >= size) break;
+            if (text[pos] == '"') {
+                ++pos;
                 return finish(StringRead::Done);
             }
-            ++pos_;  // backslash
-            if (pos_ >= size) break;
-            const char escaped = text_[pos_++];
-            switch (escaped) {
-                case '"': *out++ = '"'; break;
-                case '\\': *out++ = '\\'; break;
-                case '/': *out++ = '/'; break;
-                case 'b': *out++ = '\b'; break;
-                case 'f': *out++ = '\f'; break;
-                case 'n': *out++ = '\n'; break;
-                case 'r': *out++ = '\r'; break;
-                case 't': *out++ = '\t'; break;
-                case 'u': {
-                    const std::string_view rest = text_.substr(pos_);
-                    const bool fourAscii = rest.size() >= 4 && static_cast<unsigned char>(rest[0] | rest[1] | rest[2] | rest[3]) < 0x80;
-                    if (!fourAscii && engine::utf8::Utf16Length(rest, 4) < 4) {
-                        success_ = false;
-                        return finish(StringRead::Failed);
-                    }
-                    std::uint32_t code = 0;
-                    if (!ReadHex4(rest, code)) {
-                        success_ = false;
-                        return finish(StringRead::BadHex);
-                    }
-                    pos_ += 4;
-                    if (code >= 0xD800 && code <= 0xDFFF) {
-                        // A high surrogate escape followed by a low one names one character
-                        // beyond U+FFFF, as the encoder writes it; a lone one is an error.
-                        const std::string_view next = text_.substr(pos_);
-                        std::uint32_t low = 0;
-                        if (code > 0xDBFF || next.size() < 6 || next[0] != '\\' || next[1] != 'u' ||
-                            !ReadHex4(next.substr(2), low) || low < 0xDC00 || low > 0xDFFF) {
-                            throw FormatError("JSON: escape \\u" + std::string(rest.substr(0, 4)) +
-                                              " names a lone surrogate code point");
+            if (text[pos] == '\\') {
+                ++pos;
+                if (pos >= size) break;
+                const char escaped = text[pos++];
+                switch (escaped) {
+                    case '"': *out++ = '"'; break;
+                    case '\\': *out++ = '\\'; break;
+                    case '/': *out++ = '/'; break;
+                    case 'b': *out++ = '\b'; break;
+                    case 'f': *out++ = '\f'; break;
+                    case 'n': *out++ = '\n'; break;
+                    case 'r': *out++ = '\r'; break;
+                    case 't': *out++ = '\t'; break;
+                    case 'u': {
+                        const std::string_view rest = text_.substr(pos);
+                        const bool fourAscii = rest.size() >= 4 && static_cast<unsigned char>(rest[0] | rest[1] | rest[2] | rest[3]) < 0x80;
+                        if (!fourAscii && engine::utf8::Utf16Length(rest, 4) < 4) return finish(StringRead::Failed);
+                        std::uint32_t code = 0;
+                        if (!ReadHex4(rest, code)) return finish(StringRead::BadHex);
+                        pos += 4;
+                        if (code >= 0xD800 && code <= 0xDFFF) {
+                            // A high surrogate escape followed by a low one names one character
+                            // beyond U+FFFF, as the encoder writes it; a lone one is an error.
+                            const std::string_view next = text_.substr(pos);
+                            std::uint32_t low = 0;
+                            if (code > 0xDBFF || next.size() < 6 || next[0] != '\\' || next[1] != 'u' ||
+                                !ReadHex4(next.substr(2), low) || low < 0xDC00 || low > 0xDFFF) {
+                                throw FormatError("JSON: escape \\u" + std::string(rest.substr(0, 4)) +
+                                                  " names a lone surrogate code point");
+                            }
+                            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+                            pos += 6;
                         }
-                        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-                        pos_ += 6;
+                        out = engine::utf8::Write(out, code);
+                        break;
                     }
-                    out = engine::utf8::Write(out, code);
-                    break;
+                    default:
+                        // Dropped with its backslash; skip the rest of a multi-byte character.
+                        --pos;
+                        (void)engine::utf8::Decode(text_, pos);
+                        break;
                 }
-                default:
-                    // Dropped with its backslash; skip the rest of a multi-byte character.
-                    --pos_;
-                    (void)engine::utf8::Decode(text_, pos_);
-                    break;
+                written = static_cast<std::size_t>(out - unescaped_.data());
+            } else {
+                ascii = false;  // a byte above 127: the runs from here go on to a quote or backslash
             }
+            plain = ascii ? PlainRunLength<true>(text + pos, size - pos) : PlainRunLength<false>(text + pos, size - pos);
         }
-        success_ = false;
         return finish(StringRead::Failed);
     }
 
+    // A number's kind: int32 or int64 when it is an integer that fits, float when the float's
+    // seven digits read back as the number, else double. A run of number characters that is
+    // no number reads as absent without failing.
     Value ParseNumber() {
-        EatWhitespace(pos_);
-        const std::size_t begin = pos_;
-        bool integral = false;
+        const char* const text = text_.data();
+        const char* const first = text + pos_;
+        const char* const last = text + text_.size();
         // A plain integer of up to 18 digits is read in the one scan.
-        {
-            const char* const first = text_.data() + pos_;
-            const char* const last = text_.data() + text_.size();
-            const char* p = first;
-            const bool negative = p < last && *p == '-';
-            if (negative) ++p;
-            const char* const digitsBegin = p;
-            std::uint64_t magnitude = 0;
-            while (p < last && IsDigit(*p) && p - digitsBegin < 18) {
-                magnitude = magnitude * 10 + static_cast<unsigned>(*p - '0');
-                ++p;
-            }
-            pos_ += static_cast<std::size_t>(p - first);
-            if (p > digitsBegin && (p == last || !IsNumberRunChar(*p))) {
-                const std::int64_t value =
-                    negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
-                if (value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max())
-                    return Value(static_cast<int32_t>(value));
-                return Value(value);
-            }
-            // The run goes on from where the digits stopped; past a sign, a character other
-            // than a digit makes it no integer.
-            integral = p < last && IsDigit(*p);
+        const char* p = first;
+        const bool negative = *p == '-';
+        if (negative) ++p;
+        const char* const digitsBegin = p;
+        std::uint64_t magnitude = 0;
+        while (p < last && IsDigit(*p) && p - digitsBegin < 18) {
+            magnitude = magnitude * 10 + static_cast<unsigned>(*p - '0');
+            ++p;
         }
+        if (p > digitsBegin && (p == last || !IsNumberRunChar(*p))) {
+            pos_ = static_cast<std::size_t>(p - text);
+            const std::int64_t value =
+                negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+            if (value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max())
+                return Value(static_cast<int32_t>(value));
+            return Value(value);
+        }
+        // More digits than that: an integer in the int32 or int64 range, or else a float style.
+        if (p < last && IsDigit(*p)) return ParseLongNumber(first);
+        // Past a sign, a character other than a digit makes it no integer: a float style read
+        // in one scan, none when the run of number characters goes on past it.
+        FloatText number;
+        const bool scanned = ScanFloatStyle(first, last, number);
+        const char* end = scanned ? number.end : first;
+        const bool whole = scanned && (end == last || !IsNumberRunChar(*end));
+        while (end < last && IsNumberRunChar(*end)) ++end;
+        pos_ = static_cast<std::size_t>(end - text);
+        double doubleValue = 0;
+        DecimalDigits decimal;
+        if (!whole || !FloatStyleValue(number, doubleValue, &decimal)) return Value();
+        return RealValue(doubleValue, decimal);
+    }
+
+    Value ParseLongNumber(const char* first) {
+        const std::size_t begin = static_cast<std::size_t>(first - text_.data());
         while (pos_ < text_.size() && IsNumberRunChar(text_[pos_])) ++pos_;
         const std::string_view run = text_.substr(begin, pos_ - begin);
         int32_t intValue = 0;
-        if (integral && ReadInteger(run, intValue)) return Value(intValue);
+        if (ReadInteger(run, intValue)) return Value(intValue);
         int64_t longValue = 0;
-        if (integral && ReadInteger(run, longValue)) return Value(longValue);
+        if (ReadInteger(run, longValue)) return Value(longValue);
         double doubleValue = 0;
         DecimalDigits decimal;
         if (!ReadFloatStyle(run, doubleValue, &decimal)) return Value();
-        const auto floatValue = static_cast<float>(doubleValue);
-        if (FloatTextReadsBack(floatValue, doubleValue, decimal)) return Value(floatValue);
-        return Value(doubleValue);
+        return RealValue(doubleValue, decimal);
+    }
+
+    static Value RealValue(double value, const DecimalDigits& decimal) {
+        const auto single = static_cast<float>(value);
+        if (FloatTextReadsBack(single, value, decimal)) return Value(single);
+        return Value(value);
     }
 
     // The tree's lists and tables, their room and their shared counts, come from one arena that
@@ -665,12 +737,12 @@ private:
     }
 
     std::string_view text_;
-    bool& success_;
     std::size_t pos_ = 0;
     int depth_ = 0;
-    std::vector<Value> elements_;
-    std::string names_;
-    std::vector<std::uint32_t> tableSizes_;
+    int deepest_ = 0;  // the deepest level entered
+    bool failed_ = false;
+    std::vector<Level> levels_;
+    std::string unescaped_;  // its size is its room: a string with escapes is written at its start
     engine::ArenaAllocator<Value> listAllocator_;
     engine::ArenaAllocator<engine::ValueTable::value_type> entryAllocator_;
 };
@@ -723,7 +795,7 @@ public:
 
     // Room for `n` more characters; Commit then takes what was written there.
     char* Reserve(std::size_t n) {
-        if (text_.size() - used_ < n) text_.resize(std::max(text_.size() * 2, used_ + n));
+        if (text_.size() - used_ < n) Grow(n);
         return text_.data() + used_;
     }
     void Commit(const char* end) { used_ = static_cast<std::size_t>(end - text_.data()); }
@@ -752,8 +824,66 @@ public:
     }
 
 private:
+    [[gnu::noinline]] void Grow(std::size_t n) { text_.resize(std::max(text_.size() * 2, used_ + n)); }
+
     std::string text_;
     std::size_t used_ = 0;
+};
+
+// Copies the characters among `size` at `text` before the first that a string's text does not
+// show as it is (a control character, DEL, a byte above 127, a quote or a backslash) to `out`,
+// which has room for `size` characters and, when `size` is 16 or more, for 16; returns how many
+// it copied. Sixteen at a time with SSE2, eight at a time without it.
+std::size_t CopyPlainOutputRun(const char* text, std::size_t size, char* out) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // As signed bytes, those below 32 and those above 127 are all less than 32.
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i del = _mm_set1_epi8(0x7F);
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    for (; i + 16 <= size; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        // Stored whole: what follows the run is written over (the room is the text's six times).
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), chunk);
+        const __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(chunk, space), _mm_cmpeq_epi8(chunk, del)),
+                                           _mm_or_si128(_mm_cmpeq_epi8(chunk, quote), _mm_cmpeq_epi8(chunk, backslash)));
+        const auto found = static_cast<unsigned>(_mm_movemask_epi8(marks));
+        if (found != 0) return i + static_cast<std::size_t>(std::countr_zero(found));
+    }
+#endif
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    // Bytes below `n` (at most 128); the lowest marked byte is exact, as in PlainRunLength.
+    const auto below = [](std::uint64_t word, std::uint64_t n) { return (word - kOnes * n) & ~word & kHighs; };
+    for (; std::endian::native == std::endian::little && i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text + i, 8);
+        std::memcpy(out + i, &word, 8);
+        const std::uint64_t found = below(word, ' ') | (word & kHighs) | below(word ^ (kOnes * 0x7F), 1) |
+                                    below(word ^ (kOnes * '"'), 1) | below(word ^ (kOnes * '\\'), 1);
+        if (found != 0) return i + static_cast<std::size_t>(std::countr_zero(found) >> 3);
+    }
+    for (; i < size; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 32 || c > 126 || c == '"' || c == '\\') break;
+        out[i] = static_cast<char>(c);
+    }
+    return i;
+}
+
+// The names of a table's members and the order the encoder writes them in.
+struct Shape {
+    std::vector<std::string> names;
+    std::vector<std::uint32_t> order;
+};
+
+// What the encoder keeps per thread between encodes: the last shape at each depth, room for a
+// number's text, and the length of the last text, from which the next text's room is guessed.
+struct EncodeState {
+    std::deque<Shape> shapes;  // by depth; growing keeps the shapes in place
+    std::string number;
+    std::size_t lastLength = 0;
 };
 
 class Encoder {
@@ -761,7 +891,8 @@ public:
     Encoder(bool prettyPrint, int indent)
         : pretty_(prettyPrint),
           levelIndent_(prettyPrint && indent >= 1 ? std::string(static_cast<std::size_t>(indent), ' ') : std::string()),
-          out_(JSON::BUILDER_CAPACITY) {}
+          state_(State()),
+          out_(FirstRoom(state_.lastLength)) {}
 
     bool SerializeValue(const Value& value) {
         switch (value.kind()) {
@@ -779,7 +910,11 @@ public:
         return false;
     }
 
-    std::string Take() { return out_.Take(); }
+    std::string Take() {
+        std::string text = out_.Take();
+        state_.lastLength = text.size();
+        return text;
+    }
 
 private:
     // A line break and the indentation of the current depth.
@@ -795,21 +930,24 @@ private:
 
     // The members' order, by collation of their names. Objects of one shape (the same names in
     // the same order, as in a list of records) reuse the order found for the previous one.
+    // The shapes carry over from one encode to the next; a shape whose names were not all
+    // written (the heap failed) has fewer names than places and matches no table.
     const std::vector<std::uint32_t>& MemberOrder(const engine::ValueTable& table) {
-        if (shapes_.size() < static_cast<std::size_t>(depth_)) shapes_.resize(static_cast<std::size_t>(depth_));
-        Shape& shape = shapes_[static_cast<std::size_t>(depth_) - 1];
-        bool same = shape.names.size() == table.size();
+        std::deque<Shape>& shapes = state_.shapes;
+        if (shapes.size() < static_cast<std::size_t>(depth_)) shapes.resize(static_cast<std::size_t>(depth_));
+        Shape& shape = shapes[static_cast<std::size_t>(depth_) - 1];
+        bool same = shape.names.size() == table.size() && shape.order.size() == table.size();
         std::size_t i = 0;
         for (auto member = table.begin(); same && member != table.end(); ++member, ++i)
             same = shape.names[i] == member->first;
         if (same) return shape.order;
         shape.names.clear();
-        for (const auto& member : table) shape.names.push_back(member.first);
         shape.order.resize(table.size());
         for (std::uint32_t k = 0; k < shape.order.size(); ++k) shape.order[k] = k;
         std::sort(shape.order.begin(), shape.order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            return CollationLess(shape.names[a], shape.names[b]);
+            return CollationLess((table.begin() + a)->first, (table.begin() + b)->first);
         });
+        for (const auto& member : table) shape.names.push_back(member.first);
         return shape.order;
     }
 
@@ -819,13 +957,22 @@ private:
         NewLine(depth_);
         const std::vector<std::uint32_t>& order = MemberOrder(table);
         for (std::size_t k = 0; k < order.size(); ++k) {
-            if (k > 0) {
-                out_ += ',';
-                NewLine(depth_);
-            }
             const auto& member = *(table.begin() + order[k]);
-            SerializeString(member.first);
-            out_ += ':';
+            if (pretty_) {
+                if (k > 0) {
+                    out_ += ',';
+                    NewLine(depth_);
+                }
+                SerializeString(member.first);
+                out_ += ':';
+            } else {
+                // The comma, the name and the colon in one piece of room.
+                char* out = out_.Reserve(member.first.size() * 6 + 4);
+                if (k > 0) *out++ = ',';
+                out = WriteString(out, member.first);
+                *out++ = ':';
+                out_.Commit(out);
+            }
             if (!SerializeValue(member.second)) return false;
         }
         NewLine(depth_ - 1);
@@ -864,21 +1011,20 @@ private:
         return out;
     }
 
-    static bool Plain(unsigned char c) { return c >= 32 && c <= 126 && c != '"' && c != '\\'; }
-
     // At most six characters per byte: a control character's escape, or a character beyond
     // U+FFFF (four bytes) as two escapes.
-    void SerializeString(const std::string& text) {
-        char* out = out_.Reserve(text.size() * 6 + 2);
+    void SerializeString(const std::string& text) { out_.Commit(WriteString(out_.Reserve(text.size() * 6 + 2), text)); }
+
+    // The string's text at `out`, in room for text.size() * 6 + 2 characters; returns its end.
+    // Runs of characters written as they are go at once.
+    static char* WriteString(char* out, const std::string& text) {
         *out++ = '"';
         std::size_t pos = 0;
         while (pos < text.size()) {
-            const auto byte = static_cast<unsigned char>(text[pos]);
-            if (Plain(byte)) {
-                *out++ = static_cast<char>(byte);
-                ++pos;
-                continue;
-            }
+            const std::size_t plain = CopyPlainOutputRun(text.data() + pos, text.size() - pos, out);
+            out += plain;
+            pos += plain;
+            if (pos == text.size()) break;
             const std::uint32_t c = engine::utf8::Decode(text, pos);
             char escaped = 0;
             switch (c) {
@@ -903,7 +1049,7 @@ private:
             }
         }
         *out++ = '"';
-        out_.Commit(out);
+        return out;
     }
 
     template <class Int>
@@ -918,8 +1064,17 @@ private:
     // needs more than 15 digits (or a subnormal one) is rounded again from its exact value.
     bool SerializeReal(double value, bool single) {
         if (!std::isfinite(value)) return false;
-        char buffer[48];
         const double magnitude = std::fabs(value);
+        // A whole number below 10^7 (a float) or 10^15 (a double) lies less than one apart
+        // from its neighbours, so its shortest digits are its own: its text is the integer's.
+        if (magnitude < (single ? 1e7 : 1e15) && std::floor(magnitude) == magnitude) {
+            if (magnitude == 0)
+                out_ += '0';
+            else
+                AppendInteger(static_cast<std::int64_t>(value));
+            return true;
+        }
+        char buffer[48];
         const char* end = single ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(magnitude),
                                                  std::chars_format::scientific).ptr
                                  : std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific).ptr;
@@ -935,7 +1090,7 @@ private:
             return true;
         }
         int exponent = 0;
-        std::from_chars(p + 2, end, exponent);
+        for (const char* digit = p + 2; digit < end; ++digit) exponent = exponent * 10 + (*digit - '0');
         if (p[1] == '-') exponent = -exponent;
         const int scale = exponent + 1;
         const bool negative = std::signbit(value);
@@ -949,26 +1104,33 @@ private:
         // Up to 15 digits the shortest ones are the 15-digit rounding as well, for a normal
         // double (a float's digits read as one always are).
         if (count <= 15 && (single || magnitude >= std::numeric_limits<double>::min())) {
-            number_.clear();
-            NumberText::AppendGeneral(number_, negative, std::string_view(digits, static_cast<std::size_t>(count)), scale, 15);
-            out_ += number_;
+            std::string& number = state_.number;
+            number.clear();
+            NumberText::AppendGeneral(number, negative, std::string_view(digits, static_cast<std::size_t>(count)), scale, 15);
+            out_ += number;
         } else {
             out_ += NumberText::FormatDouble(value);
         }
         return true;
     }
 
-    struct Shape {
-        std::vector<std::string> names;
-        std::vector<std::uint32_t> order;
-    };
+    static EncodeState& State() {
+        thread_local EncodeState state;
+        return state;
+    }
+
+    // Room for the text: as much as the last text took (a little more), within limits, so that
+    // encoding trees of one kind again and again rarely grows the text.
+    static std::size_t FirstRoom(std::size_t lastLength) {
+        constexpr std::size_t kMostGuessed = std::size_t{64} << 10;
+        return std::clamp(lastLength + lastLength / 8, JSON::BUILDER_CAPACITY, kMostGuessed);
+    }
 
     bool pretty_;
     std::string levelIndent_;
+    EncodeState& state_;
     TextBuffer out_;
-    std::string number_;  // a number's text in the general format
     int depth_ = 0;
-    std::deque<Shape> shapes_;  // by depth; growing keeps the shapes in place
 };
 
 }  // namespace
@@ -976,8 +1138,10 @@ private:
 engine::Value JSON::JsonDecode(std::optional<std::string_view> json, bool& success) {
     success = true;
     if (!json) return Value();
-    Decoder decoder(*json, success);
-    return decoder.ParseValue();
+    Decoder decoder(*json);
+    Value value = decoder.ParseValue();
+    success = !decoder.failed();
+    return value;
 }
 
 engine::Value JSON::JsonDecode(std::optional<std::string_view> json) {

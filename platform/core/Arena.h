@@ -51,6 +51,10 @@ public:
     // what was built in it keeps its size however it is used afterwards.
     void Close() noexcept;
     [[nodiscard]] bool closed() const noexcept { return closed_; }
+    // Heap memory that allocators on the closed arena handed out: only then may a pointer
+    // given back to them lie outside its blocks.
+    void NoteHeapUse() noexcept { heapUsed_.store(true, std::memory_order_relaxed); }
+    [[nodiscard]] bool heapUsed() const noexcept { return heapUsed_.load(std::memory_order_relaxed); }
     // Whether `p` lies in one of the blocks.
     [[nodiscard]] bool Owns(const void* p) const noexcept {
         const auto* byte = static_cast<const std::byte*>(p);
@@ -61,7 +65,7 @@ public:
 
     // Holder counts (null passes); the last Release destroys the arena. As with shared
     // counts, a process that has only one thread counts without atomic operations.
-    static Arena* Retain(Arena* arena) noexcept {
+    [[gnu::always_inline]] static Arena* Retain(Arena* arena) noexcept {
         if (arena == nullptr) return nullptr;
         if (SingleThreaded())
             arena->holders_.store(arena->holders_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
@@ -69,7 +73,7 @@ public:
             arena->holders_.fetch_add(1, std::memory_order_relaxed);
         return arena;
     }
-    static void Release(Arena* arena) noexcept {
+    [[gnu::always_inline]] static void Release(Arena* arena) noexcept {
         if (arena == nullptr) return;
         long before = 0;
         if (SingleThreaded()) {
@@ -111,6 +115,7 @@ private:
     std::size_t largestBlock_;
     std::size_t used_ = 0;
     bool closed_ = false;
+    std::atomic<bool> heapUsed_{false};
     std::atomic<long> holders_{1};
 };
 
@@ -143,11 +148,15 @@ public:
     ~ArenaAllocator() { Arena::Release(arena_); }
 
     [[nodiscard]] T* allocate(std::size_t n) {
-        if (!arena_ || arena_->closed()) return std::allocator<T>().allocate(n);
+        if (!arena_) return std::allocator<T>().allocate(n);
+        if (arena_->closed()) {
+            arena_->NoteHeapUse();
+            return std::allocator<T>().allocate(n);
+        }
         return static_cast<T*>(arena_->Allocate(n * sizeof(T), alignof(T)));
     }
     void deallocate(T* p, std::size_t n) noexcept {
-        if (!arena_ || (arena_->closed() && !arena_->Owns(p))) std::allocator<T>().deallocate(p, n);
+        if (!arena_ || (arena_->closed() && arena_->heapUsed() && !arena_->Owns(p))) std::allocator<T>().deallocate(p, n);
     }
 
     [[nodiscard]] ArenaAllocator select_on_container_copy_construction() const noexcept { return {}; }

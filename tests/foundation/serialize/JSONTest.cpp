@@ -294,6 +294,63 @@ TEST(JSONDecode, MalformedUnicodeEscapes) {
         EXPECT_THROW((void)JSON::JsonDecode(lone), FormatError) << lone;
 }
 
+// Strings and names with escapes far longer than any before them, and values with escapes
+// under names with escapes.
+TEST(JSONDecode, LongStringsWithEscapesReadWhole) {
+    std::string written;
+    std::string expected;
+    for (int i = 0; i < 2000; ++i) {
+        written += "line " + std::to_string(i) + "\\n\\u00e9\xC3\xA8";
+        expected += "line " + std::to_string(i) + "\n\xC3\xA9\xC3\xA8";
+    }
+    bool success = false;
+    const Value text = Decode("\"" + written + "\"", success);
+    ASSERT_TRUE(success);
+    EXPECT_EQ(text, Value(expected));
+
+    const Value table = Decode(R"({"a\u0062":{"c\td":"e\nf","g\"":["h\\", {"\u00e9":"\u4e2d"}]},"long \/ name )" + written +
+                                   R"(":"x\ty"})",
+                               success);
+    ASSERT_TRUE(success);
+    const auto& outer = *table.AsTable();
+    ASSERT_EQ(outer.size(), 2u);
+    const auto& inner = *outer.at("ab").AsTable();
+    EXPECT_EQ(inner.at("c\td"), Value("e\nf"));
+    EXPECT_EQ(inner.at("g\"").AsList()->at(0), Value("h\\"));
+    EXPECT_EQ(inner.at("g\"").AsList()->at(1).AsTable()->at("\xC3\xA9"), Value("\xE4\xB8\xAD"));
+    EXPECT_EQ(outer.at("long / name " + expected), Value("x\ty"));
+}
+
+// Lists longer than the room the decoder gives them, nested in one another, and a decode that
+// fails inside one, followed by one that does not.
+TEST(JSONDecode, LongListsAtEveryDepthKeepTheirElements) {
+    const auto numbers = [](int count, int from) {
+        std::string text = "[";
+        for (int i = 0; i < count; ++i) text += (i > 0 ? "," : "") + std::to_string(from + i);
+        return text + "]";
+    };
+    std::string text = "[";
+    for (int i = 0; i < 70; ++i) text += (i > 0 ? "," : "") + (i % 3 == 0 ? numbers(100 + i, i) : "[" + numbers(40, i) + "]");
+    text += "]";
+    bool success = false;
+    for (int round = 0; round < 2; ++round) {
+        const Value tree = Decode(text, success);
+        ASSERT_TRUE(success);
+        const auto& outer = *tree.AsList();
+        ASSERT_EQ(outer.size(), 70u);
+        for (int i = 0; i < 70; ++i) {
+            const auto& element = *outer.at(static_cast<std::size_t>(i)).AsList();
+            const auto& numbers = i % 3 == 0 ? element : *element.at(0).AsList();
+            ASSERT_EQ(numbers.size(), static_cast<std::size_t>(i % 3 == 0 ? 100 + i : 40)) << i;
+            for (std::size_t k = 0; k < numbers.size(); ++k)
+                ASSERT_EQ(numbers[k], Value(static_cast<int32_t>(i + static_cast<int>(k)))) << i << " " << k;
+        }
+        const Value broken = Decode(text.substr(0, text.size() / 2) + "}", success);
+        EXPECT_FALSE(success);
+        EXPECT_TRUE(broken.IsAbsent());
+    }
+}
+
 TEST(JSONDecode, SurrogatePairEscapesNameOneCharacter) {
     bool success = false;
     EXPECT_EQ(Decode(R"("a\ud83d\ude00b\uDBFF\uDFFF")", success), Value("a\xF0\x9F\x98\x80" "b\xF4\x8F\xBF\xBF"));
@@ -366,6 +423,15 @@ TEST(JSONEncode, NumbersGoThroughTheirOwnText) {
         {Value(0.00001), "1E-05"},
         {Value(1.0 / 3.0), "0.333333333333333"},
         {Value(123.0), "123"},
+        // Whole numbers on both sides of the switch to the exponent form.
+        {Value(9999999.0f), "9999999"},
+        {Value(10000000.0f), "10000000"},
+        {Value(-300.0f), "-300"},
+        {Value(-0.0f), "0"},
+        {Value(8388609.0f), "8388609"},
+        {Value(999999999999999.0), "999999999999999"},
+        {Value(-123456789012345.0), "-123456789012345"},
+        {Value(1e15), "1E+15"},
     };
     for (const auto& [value, expected] : cases) EXPECT_EQ(Encode(value), expected) << expected;
 }
@@ -380,6 +446,30 @@ TEST(JSONEncode, StringEscapes) {
     std::string escapes;
     for (int i = 0; i < 1000; ++i) escapes += "\\u0001";
     EXPECT_EQ(Encode(Value(std::string(1000, '\x01'))), "\"" + escapes + "\"");
+}
+
+// Characters that need an escape, each after a run longer than the encoder looks at at once.
+TEST(JSONEncode, EscapesAfterLongRunsOfPlainText) {
+    const std::string text = std::string(20, 'a') + "\x7F" + std::string(17, 'b') + "\"" + std::string(30, 'c') +
+                             "\xC3\xA9" + std::string(16, 'd') + "\x1F" + std::string(15, 'e') + "\\" +
+                             std::string(33, 'f') + "\xFF" + "g";
+    EXPECT_EQ(Encode(Value(text)), "\"" + std::string(20, 'a') + "\\u007f" + std::string(17, 'b') + "\\\"" +
+                                       std::string(30, 'c') + "\\u00e9" + std::string(16, 'd') + "\\u001f" +
+                                       std::string(15, 'e') + "\\\\" + std::string(33, 'f') + "\\ufffdg\"");
+    // As a member's name too.
+    EXPECT_EQ(Encode(Table({{"a long name of a member \x01", Value(1)}})), R"({"a long name of a member \u0001":1})");
+}
+
+// Each table is written in its own order, whatever tables were written before at that depth,
+// in this call or an earlier one.
+TEST(JSONEncode, EachTableTakesItsOwnOrder) {
+    const Value first = List({Table({{"b", Value(1)}, {"a", Value(2)}}), Table({{"b", Value(1)}, {"a", Value(2)}, {"C", Value(3)}}),
+                              Table({{"b", Value(1)}}), Table({{"a", Value(2)}, {"b", Value(1)}})});
+    const std::string expected = R"([{"a":2,"b":1},{"a":2,"b":1,"C":3},{"b":1},{"a":2,"b":1}])";
+    EXPECT_EQ(Encode(first), expected);
+    EXPECT_EQ(Encode(Table({{"z", Table({{"y", Value(1)}, {"x", Value(2)}})}})), R"({"z":{"x":2,"y":1}})");
+    EXPECT_EQ(Encode(first), expected);
+    EXPECT_EQ(Encode(first, true, 1).substr(0, 10), "[\n {\n  \"a\"");
 }
 
 TEST(JSONEncode, MembersAreSortedTheSameWayEveryCall) {

@@ -60,7 +60,9 @@ TEST(ArenaTest, AClosedArenaLeavesGrowthAndCopiesToTheHeap) {
     arena->Close();
     EXPECT_TRUE(arena->closed());
     EXPECT_TRUE(arena->Owns(list.data()));
+    EXPECT_FALSE(arena->heapUsed());  // what is given back is the arena's: nothing to look up
     for (int i = 8; i < 1000; ++i) list.push_back(i);  // the arena's room is left; the heap's is given back
+    EXPECT_TRUE(arena->heapUsed());
     EXPECT_FALSE(arena->Owns(list.data()));
     EXPECT_EQ(arena->used(), used);
     EXPECT_EQ(list[999], 999);
