@@ -142,6 +142,7 @@ private:
     void EndRun();
     void Complete(TaskStatus status);
     void WarnNestedTick() const;
+    // A description, or the asset the instances of a template share.
     void SetInlineTree(const engine::Value& description);
     void AddVariableObject(std::shared_ptr<SharedVariable> variable);
 

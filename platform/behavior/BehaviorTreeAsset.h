@@ -48,6 +48,8 @@ public:
                                                               const engine::TypeRegistry* registry = nullptr);
 
     [[nodiscard]] const std::string& name() const noexcept { return name_; }
+    // The description the asset was made from.
+    [[nodiscard]] const engine::Value& description() const noexcept { return description_; }
 
     // New variables and tasks for one tree; fields bound by name share these variables.
     // The arena holds them, with room left for the tree's table of its tasks.

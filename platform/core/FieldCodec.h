@@ -29,6 +29,7 @@ concept Reflectable = requires(TypeBuilder<T>& builder) { T::Reflect(builder); }
 
 // How a C++ member type appears as a serialized field: Type() describes it, Get() turns the
 // member into a Value, Set() stores a Value into it (TypeMismatchError when it does not fit).
+// A codec of data that never changes once read may add Share() (see FieldInfo::share).
 // Specialize it for further member types.
 template <class M>
 struct FieldCodec;

@@ -68,6 +68,10 @@ struct FieldInfo {
     std::function<Value(const void* self)> get;
     // Throws TypeMismatchError when the value does not fit the field (see FieldType).
     std::function<void(void* self, const Value& value)> set;
+    // Set for a field that only ever reads its value: turns a template's decoded value into
+    // the one value `set` is given for every instance of the template (they all share it, so
+    // it must hold no state of its own). Throws TypeMismatchError as `set` does.
+    std::function<Value(const Value& decoded)> share;
 };
 
 // A method callable by name; `self` is null for a static method.

@@ -268,3 +268,47 @@ TEST_F(BehaviorTest, TasksAndVariablesKeptFromATreeOutliveItsTasks) {
     kept.reset();
     EXPECT_EQ(entity->GetValue().AsInt(), 13);
 }
+
+TEST_F(BehaviorTest, InstancesOfATemplateBuildFromOneAssetAndKeepTheirOwnState) {
+    auto tmpl = engine::ObjectTemplate::FromJson(R"({"name": "AI", "components": [{"type": "bt.BehaviorTree", "fields": {
+        "startWhenEnabled": false,
+        "tree": {"name": "shared", "variables": [{"name": "entity", "kind": "SharedInt", "value": 12}],
+                 "root": {"type": "bt.Sequence", "children": [
+                   {"type": "Test.Fields", "fields": {"target": {"name": "entity"}, "store": {"value": 4},
+                                                      "ids": {"value": [1, 2]}, "conditions": [{"type": "Test.Always"}]}},
+                   {"type": "Test.Probe", "fields": {"label": "p"}}]}}}}]})");
+    auto* a = tmpl->Instantiate()->GetComponent<bt::BehaviorTree>();
+    auto* b = tmpl->Instantiate()->GetComponent<bt::BehaviorTree>();
+    ASSERT_NE(a->asset(), nullptr);
+    EXPECT_EQ(a->asset(), b->asset());
+    EXPECT_EQ(a->asset()->name(), "shared");
+
+    Fields* fa = a->FindTask<Fields>();
+    Fields* fb = b->FindTask<Fields>();
+    ASSERT_NE(fa, nullptr);
+    ASSERT_NE(fb, nullptr);
+    EXPECT_NE(fa, fb);
+    EXPECT_NE(a->GetVariable("entity"), b->GetVariable("entity"));
+    EXPECT_NE(fa->conditions[0], fb->conditions[0]);
+
+    fa->target.SetValue(40);
+    fa->store.SetValue(5);
+    fa->ids.Value()->push_back(3);
+    fa->count = 1;
+    EXPECT_EQ(a->GetVariable<bt::IntKind>("entity")->Value(), 40);
+    EXPECT_EQ(b->GetVariable<bt::IntKind>("entity")->Value(), 12);
+    EXPECT_EQ(fb->target.Value(), 12);
+    EXPECT_EQ(fb->store.Value(), 4);
+    EXPECT_EQ(*fb->ids.Value(), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(fb->count, 7);
+
+    // The tree field reads back as the description, as a tree set from one does.
+    const engine::FieldInfo* field = engine::TypeRegistry::BuiltIn().Find("bt.BehaviorTree")->FindField("tree");
+    const engine::Value description = field->get(a);
+    ASSERT_NE(description.TryTable(), nullptr);
+    EXPECT_EQ(description.TryTable()->get("name")->AsString(), "shared");
+    auto* copy = engine::GameObject::Create("copy")->AddComponent<bt::BehaviorTree>();
+    field->set(copy, description);
+    ASSERT_NE(copy->FindTask<Fields>(), nullptr);
+    EXPECT_EQ(copy->FindTask<Fields>()->store.Value(), 4);
+}
