@@ -17,6 +17,10 @@ class TypeRegistry;
 
 namespace bt {
 
+namespace detail {
+struct TreePlan;
+}
+
 // A tree asset: a checked description from which trees build their own tasks and variables.
 // JSON shape (every member optional):
 //   {"name": "Archer AI",
@@ -67,6 +71,8 @@ private:
     engine::Value description_;
     const engine::TypeRegistry* registry_ = nullptr;
     std::size_t arenaBytes_ = 0;  // one tree's tasks, variables and table of tasks
+    // What building one tree does, worked out from the checked description.
+    std::shared_ptr<const detail::TreePlan> plan_;
 };
 
 // Registers the runtime's own task and component types in the built-in registry. A program

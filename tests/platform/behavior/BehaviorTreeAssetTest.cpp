@@ -312,3 +312,59 @@ TEST_F(BehaviorTest, InstancesOfATemplateBuildFromOneAssetAndKeepTheirOwnState) 
     ASSERT_NE(copy->FindTask<Fields>(), nullptr);
     EXPECT_EQ(copy->FindTask<Fields>()->store.Value(), 4);
 }
+
+TEST_F(BehaviorTest, TreesBuiltFromOneAssetGetEqualButSeparateTasksAndVariables) {
+    const auto asset = bt::BehaviorTreeAsset::FromJson(R"({"name": "twice",
+      "variables": [{"name": "entity", "kind": "SharedInt", "value": 12},
+                    {"name": "where", "kind": "SharedVector3", "value": [1, 2, 3]}],
+      "root": {"type": "bt.Sequence", "children": [
+        {"type": "Test.Fields", "fields": {"count": 3, "speed": 0.5, "offset": [4, 5, 6], "target": {"name": "entity"},
+                                           "store": {"value": 4}, "bias": null,
+                                           "any": [{"name": "where"}, {"kind": "SharedString", "value": "x"}],
+                                           "conditions": [{"type": "Test.Always"}]}},
+        {"type": "Test.Gate", "fields": {"open": {"value": false}, "invert": true},
+         "children": [{"type": "Test.Probe", "fields": {"label": "inner", "results": [1, 2]}}]}]}})");
+    auto* first = engine::GameObject::Create("first")->AddComponent<bt::BehaviorTree>();
+    auto* second = engine::GameObject::Create("second")->AddComponent<bt::BehaviorTree>();
+    first->SetAsset(asset);
+    second->SetAsset(asset);
+    ASSERT_EQ(first->AllTasks().size(), 4u);
+    ASSERT_EQ(second->AllTasks().size(), 4u);
+
+    Fields& a = *first->FindTask<Fields>();
+    Fields& b = *second->FindTask<Fields>();
+    for (Fields* f : {&a, &b}) {
+        EXPECT_EQ(f->count, 3);
+        EXPECT_FLOAT_EQ(f->speed, 0.5f);
+        EXPECT_EQ(f->offset, glm::vec3(4, 5, 6));
+        EXPECT_EQ(f->store.Value(), 4);
+        EXPECT_TRUE(f->bias.IsNone());
+        ASSERT_EQ(f->any.size(), 2u);
+        EXPECT_EQ(f->any[1]->GetValue(), engine::Value("x"));
+    }
+    EXPECT_EQ(a.target.variable(), first->GetVariable("entity"));
+    EXPECT_EQ(b.target.variable(), second->GetVariable("entity"));
+    EXPECT_EQ(a.any[0], first->GetVariable("where"));
+    EXPECT_EQ(b.any[0], second->GetVariable("where"));
+    EXPECT_NE(a.store.variable(), b.store.variable());
+    EXPECT_NE(a.bias.variable(), b.bias.variable());
+    EXPECT_NE(a.any[1], b.any[1]);
+    EXPECT_NE(a.conditions[0], b.conditions[0]);
+
+    a.store.SetValue(9);
+    a.target.SetValue(40);
+    a.any[1]->SetValue(engine::Value("y"));
+    EXPECT_EQ(b.store.Value(), 4);
+    EXPECT_EQ(b.target.Value(), 12);
+    EXPECT_EQ(b.any[1]->GetValue(), engine::Value("x"));
+
+    auto* gate = second->FindTask<bttest::Gate>();
+    ASSERT_NE(gate, nullptr);
+    EXPECT_FALSE(gate->open.Value());
+    EXPECT_TRUE(gate->invert);
+    auto* inner = second->FindTask<bttest::Probe>();
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->label, "inner");
+    EXPECT_EQ(inner->results, (std::vector<int32_t>{1, 2}));
+    EXPECT_NE(inner, first->FindTask<bttest::Probe>());
+}
