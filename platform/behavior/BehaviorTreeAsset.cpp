@@ -485,19 +485,6 @@ bool IsPlain(const Value& v) {
     }
 }
 
-bool IsScalarField(Kind kind) {
-    switch (kind) {
-        case Kind::Bool:
-        case Kind::Int:
-        case Kind::Long:
-        case Kind::Float:
-        case Kind::Double:
-        case Kind::String:
-        case Kind::Enum: return true;
-        default: return false;
-    }
-}
-
 // Works out the plan of a description the builder has checked: every lookup it does here
 // succeeded there.
 class Planner {
@@ -532,7 +519,7 @@ private:
     // Converts a scalar now, and leaves anything else to be converted for each tree.
     void ConvertOnce(Value& value, bool& converted, const FieldType& type) {
         converted = false;
-        if (!IsScalarField(type.kind)) return;
+        if (!FieldType::IsScalar(type.kind)) return;
         Value v = checker_.Convert(value, type, "tree");
         if (!IsPlain(v)) return;
         value = std::move(v);
@@ -564,7 +551,7 @@ private:
         f.value = item;
         const FieldType& fieldType = f.info->type;
         using Step = TreePlan::Field::Step;
-        if (IsScalarField(fieldType.kind)) {
+        if (FieldType::IsScalar(fieldType.kind)) {
             bool converted = false;
             ConvertOnce(f.value, converted, fieldType);
             if (converted) return f;

@@ -288,14 +288,8 @@ bool Holds(const json& j, const char* key) {
 // scalar; or a value the field lets instances share that names no object of the instance (an
 // asset reference inside a loosely typed value names a template, the same for all of them).
 bool SameForEveryInstance(const FieldInfo& field, const json& value) {
+    if (FieldType::IsScalar(field.type.kind)) return true;
     switch (field.type.kind) {
-        case Kind::Bool:
-        case Kind::Int:
-        case Kind::Long:
-        case Kind::Float:
-        case Kind::Double:
-        case Kind::String:
-        case Kind::Enum: return true;
         case Kind::Any:
         case Kind::ArrayList:
         case Kind::HashTable: return field.share && !Holds(value, "ref");

@@ -41,6 +41,8 @@ struct FieldType {
 
     // Readable form for messages, such as "List<Float>".
     [[nodiscard]] std::string ToString() const;
+    // Bool, Int, Long, Float, Double, String and Enum: fields whose values are plain scalars.
+    [[nodiscard]] static bool IsScalar(Kind kind) noexcept;
     [[nodiscard]] static const char* KindName(Kind kind) noexcept;
 };
 
