@@ -122,7 +122,9 @@ void BehaviorTree::Build() {
         task->state_ = state;
         task->SetOwner(this);
         // An unregistered type keeps every hook.
-        const engine::TypeInfo* type = engine::TypeRegistry::FindAnywhere(std::type_index(typeid(*task)));
+        const engine::TypeInfo* type = i < instance.taskTypes.size()
+                                           ? instance.taskTypes[i]
+                                           : engine::TypeRegistry::FindAnywhere(std::type_index(typeid(*task)));
         state->unusedHooks = static_cast<std::uint8_t>(type ? type->traits : 0);
         if (task->AsParent()) state->kind = TaskKind::Parent;
         else if (!task->Uses(Task::kOnStart) && !task->Uses(Task::kOnEnd)) state->kind = TaskKind::PlainLeaf;

@@ -618,6 +618,7 @@ public:
         }
         if (plan_.root) out.root = MakeTask(*plan_.root, out.variables);
         out.arena = arena_;
+        out.taskTypes = std::move(taskTypes_);
         return out;
     }
 
@@ -636,7 +637,9 @@ private:
     }
 
     std::shared_ptr<bt::Task> MakeTask(const TreePlan::Task& plan, const std::vector<std::shared_ptr<SharedVariable>>& variables) {
-        engine::ObjectRef object = plan.type->CreateInstance(arena_);
+        // Nothing reads the reference's type name: the arena factory's reference is enough.
+        engine::ObjectRef object = plan.type->arenaFactory ? plan.type->arenaFactory(arena_) : plan.type->CreateInstance();
+        taskTypes_.push_back(plan.type);
         void* base = object.ptr.get();
         for (auto* toBase : plan.toTask) base = toBase(base);
         std::shared_ptr<bt::Task> task(object.ptr, static_cast<bt::Task*>(base));
@@ -685,6 +688,7 @@ private:
     const std::string& asset_;
     std::shared_ptr<engine::Arena> arena_;
     std::optional<Builder> converter_;
+    std::vector<const engine::TypeInfo*> taskTypes_;
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 namespace engine {
 class TypeRegistry;
+struct TypeInfo;
 }
 
 namespace bt {
@@ -61,6 +62,8 @@ public:
         std::vector<std::shared_ptr<SharedVariable>> variables;
         std::shared_ptr<Task> root;
         std::shared_ptr<engine::Arena> arena;
+        // The registered types of the tree's tasks, parents first (as the tree lists them).
+        std::vector<const engine::TypeInfo*> taskTypes;
     };
     [[nodiscard]] Instance Instantiate() const;
 

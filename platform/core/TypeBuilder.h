@@ -137,9 +137,7 @@ public:
     }
 
     // A reference to a new shared T, typed with its dynamic type.
-    static ObjectRef MakeRef(std::shared_ptr<T> object) {
-        return FieldCodec<std::shared_ptr<T>>::Get(object).AsObject();
-    }
+    static ObjectRef MakeRef(std::shared_ptr<T> object) { return FieldCodec<std::shared_ptr<T>>::RefOf(object); }
 
 private:
     FieldBuilder AddField(FieldInfo f);
