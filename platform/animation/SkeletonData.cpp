@@ -126,4 +126,10 @@ void FieldCodec<std::shared_ptr<anim::SkeletonData>>::Set(std::shared_ptr<anim::
         throw TypeMismatchError(e.what());
     }
 }
+
+Value FieldCodec<std::shared_ptr<anim::SkeletonData>>::Share(const Value& document) {
+    std::shared_ptr<anim::SkeletonData> data;
+    Set(data, document);
+    return data ? Value::FromObject(std::move(data)) : Value();
+}
 }  // namespace engine

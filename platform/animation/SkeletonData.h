@@ -71,5 +71,7 @@ struct FieldCodec<std::shared_ptr<anim::SkeletonData>> {
     static FieldType TypeOf() { return codec::Scalar(FieldType::Kind::Any); }
     static Value Get(const std::shared_ptr<anim::SkeletonData>& m) { return m ? m->ToValue() : Value(); }
     static void Set(std::shared_ptr<anim::SkeletonData>& m, const Value& v);
+    // The data read once for every instance of a template.
+    static Value Share(const Value& document);
 };
 }  // namespace engine

@@ -54,7 +54,17 @@ void BehaviorTree::Reflect(engine::TypeBuilder<BehaviorTree>& type) {
     type.Name("bt.BehaviorTree");
     type.Property(
         "tree", engine::codec::Scalar(engine::FieldType::Kind::Any), [](const BehaviorTree& t) { return t.inlineTree_; },
-        [](BehaviorTree& t, const engine::Value& v) { t.SetInlineTree(v); });
+        [](BehaviorTree& t, const engine::Value& v) { t.SetInlineTree(v); })
+        // The instances of a template build their tasks from one checked asset.
+        .SharedByInstances([](const engine::Value& description) {
+            if (description.IsAbsent()) return description;
+            try {
+                // Held read-only: trees only build from it.
+                return engine::Value::FromObject(std::const_pointer_cast<BehaviorTreeAsset>(BehaviorTreeAsset::FromValue(description)));
+            } catch (const engine::FormatError& e) {
+                throw engine::TypeMismatchError(e.what());
+            }
+        });
     type.Property(
         "startWhenEnabled", engine::codec::Scalar(engine::FieldType::Kind::Bool),
         [](const BehaviorTree& t) { return engine::Value(t.startWhenEnabled_); },
@@ -70,6 +80,11 @@ void BehaviorTree::Reflect(engine::TypeBuilder<BehaviorTree>& type) {
 }
 
 void BehaviorTree::SetInlineTree(const engine::Value& description) {
+    if (auto shared = description.TryObject<BehaviorTreeAsset>()) {
+        inlineTree_ = shared->description();
+        SetAsset(std::move(shared));
+        return;
+    }
     if (description.IsAbsent()) {
         inlineTree_ = {};
         SetAsset(nullptr);
@@ -117,7 +132,9 @@ void BehaviorTree::Build() {
         task->state_ = state;
         task->SetOwner(this);
         // An unregistered type keeps every hook.
-        const engine::TypeInfo* type = engine::TypeRegistry::FindAnywhere(std::type_index(typeid(*task)));
+        const engine::TypeInfo* type = i < instance.taskTypes.size()
+                                           ? instance.taskTypes[i]
+                                           : engine::TypeRegistry::FindAnywhere(std::type_index(typeid(*task)));
         state->unusedHooks = static_cast<std::uint8_t>(type ? type->traits : 0);
         if (task->AsParent()) state->kind = TaskKind::Parent;
         else if (!task->Uses(Task::kOnStart) && !task->Uses(Task::kOnEnd)) state->kind = TaskKind::PlainLeaf;

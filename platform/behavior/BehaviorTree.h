@@ -149,6 +149,7 @@ private:
     void NotifyComplete();
     void ResetTasks();
     void WarnNestedTick() const;
+    // A description, or the asset the instances of a template share.
     void SetInlineTree(const engine::Value& description);
     void AddVariableObject(std::shared_ptr<SharedVariable> variable);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <unordered_map>
 
@@ -131,6 +132,11 @@ Value Floats(const Value& v, int count, const std::string& where) {
     Fail(where, "expected " + std::to_string(count) + " numbers, found " + KindName(v));
 }
 
+// "tree asset 'name' what", for messages.
+std::string AssetPlace(const std::string& asset, const std::string& what) {
+    return (asset.empty() ? std::string("tree asset ") : "tree asset '" + asset + "' ") + what;
+}
+
 // Builds tasks and variables of one tree from a description.
 class Builder {
 public:
@@ -177,9 +183,7 @@ private:
         int& depth_;
     };
 
-    std::string Where(const std::string& what) const {
-        return (asset_.empty() ? std::string("tree asset ") : "tree asset '" + asset_ + "' ") + what;
-    }
+    std::string Where(const std::string& what) const { return AssetPlace(asset_, what); }
 
     std::shared_ptr<SharedVariable> Variable(const Value& spec, std::size_t index) {
         const std::string where = Where("variable #" + std::to_string(index));
@@ -208,6 +212,10 @@ private:
         return *found;
     }
 
+public:
+    // A tree variable that bound fields of the values converted from now on name.
+    void Bind(const std::shared_ptr<SharedVariable>& variable) { variables_.emplace(variable->Name(), variable); }
+
     void Assign(SharedVariable& variable, const Value& value, const std::string& where) {
         Value converted = Convert(value, variable.kind().valueType(), where);
         try {
@@ -217,6 +225,7 @@ private:
         }
     }
 
+private:
     std::shared_ptr<Task> MakeTask(const Value& spec, const std::string& path, bool inTree) {
         const Nesting nesting(*this, [&] { return Where("task '" + path + "'"); });
         if (inTree && ++treeTasks_ > TaskState::kMaxTasks)
@@ -306,6 +315,7 @@ private:
                         " field, found " + KindName(v));
     }
 
+public:
     Value Convert(const Value& v, const FieldType& type, const std::string& where, const std::string& path = {}) {
         const Nesting nesting(*this, [&] { return where; });
         auto expected = [&](const char* what) -> Value {
@@ -368,6 +378,7 @@ private:
         Fail(where, "unsupported field type");
     }
 
+private:
     Value ObjectField(const Value& v, const FieldType& type, const std::string& where, const std::string& path) {
         if (const VariableKind* kind = VariableKinds::Find(type.cppType)) return SharedSpec(v, kind, where);
         if (type.cppType == std::type_index(typeid(SharedVariable))) return SharedSpec(v, nullptr, where);
@@ -416,6 +427,272 @@ private:
 
 }  // namespace
 
+// One tree's building, worked out once from a checked description: the types and fields
+// found, scalar values converted, bound fields as indexes into the tree's variables. What
+// needs more (embedded tasks, lists, objects) is converted for each tree as it is described.
+struct detail::TreePlan {
+    struct Variable {
+        const VariableKind* kind = nullptr;
+        std::string name;
+        bool hasValue = false;
+        // Converted when `converted`; else the described value, converted for each tree.
+        bool converted = false;
+        Value value;
+    };
+    struct Field {
+        enum class Step {
+            Constant,  // `value` as it is
+            Bound,     // the tree's variable number `variable`
+            None,      // a new variable of `kind`, marked shared, bound to nothing
+            Own,       // a new variable of `kind` holding `value`, the field's own constant
+            Convert,   // `value` is the description, converted for each tree
+        };
+        const engine::FieldInfo* info = nullptr;
+        Step step = Step::Constant;
+        Value value;
+        const VariableKind* kind = nullptr;
+        std::size_t variable = 0;
+        std::string path;  // Convert: where the value sits in the tree ("root/0.field")
+    };
+    struct Task {
+        const engine::TypeInfo* type = nullptr;
+        // The casts from the created object up to bt::Task.
+        std::vector<void* (*)(void*)> toTask;
+        std::string path;  // "root/0"
+        std::vector<Field> fields;
+        std::vector<Task> children;
+    };
+    std::vector<Variable> variables;
+    std::optional<Task> root;
+    // Whether some value is converted for each tree (then a builder with the tree's
+    // variables does it).
+    bool converts = false;
+};
+
+namespace {
+
+using TreePlan = detail::TreePlan;
+
+bool IsPlain(const Value& v) {
+    switch (v.kind()) {
+        case Value::Kind::Bool:
+        case Value::Kind::Int:
+        case Value::Kind::Long:
+        case Value::Kind::Float:
+        case Value::Kind::Double:
+        case Value::Kind::String: return true;
+        default: return false;
+    }
+}
+
+// Works out the plan of a description the builder has checked: every lookup it does here
+// succeeded there.
+class Planner {
+public:
+    Planner(const engine::TypeRegistry* registry, Builder& checker) : registry_(registry), checker_(checker) {}
+
+    TreePlan Plan(const Value& description) {
+        TreePlan plan;
+        const auto& top = *description.TryTable();
+        if (const Value* vars = Member(top, "variables"); vars && !vars->IsAbsent()) {
+            for (const Value& spec : *vars->TryList()) {
+                const auto& table = *spec.TryTable();
+                TreePlan::Variable v;
+                v.name = Member(table, "name")->AsString();
+                v.kind = VariableKinds::Find(Member(table, "kind")->AsString());
+                if (const Value* value = Member(table, "value")) {
+                    v.hasValue = true;
+                    v.value = *value;
+                    ConvertOnce(v.value, v.converted, v.kind->valueType());
+                    plan.converts = plan.converts || !v.converted;
+                }
+                indexes_.emplace(v.name, plan.variables.size());
+                plan.variables.push_back(std::move(v));
+            }
+        }
+        if (const Value* root = Member(top, "root"); root && !root->IsAbsent()) plan.root = PlanTask(*root, "root");
+        plan.converts = plan.converts || converts_;
+        return plan;
+    }
+
+private:
+    // Converts a scalar now, and leaves anything else to be converted for each tree.
+    void ConvertOnce(Value& value, bool& converted, const FieldType& type) {
+        converted = false;
+        if (!FieldType::IsScalar(type.kind)) return;
+        Value v = checker_.Convert(value, type, "tree");
+        if (!IsPlain(v)) return;
+        value = std::move(v);
+        converted = true;
+    }
+
+    TreePlan::Task PlanTask(const Value& spec, const std::string& path) {
+        const auto& table = *spec.TryTable();
+        TreePlan::Task task;
+        task.path = path;
+        task.type = FindType(registry_, Member(table, "type")->AsString());
+        for (std::type_index at = task.type->cppType; at != std::type_index(typeid(bt::Task));) {
+            const engine::TypeInfo* info = FindType(registry_, at);
+            task.toTask.push_back(info->toBase);
+            at = info->baseCppType;
+        }
+        if (const Value* fields = Member(table, "fields"); fields && !fields->IsAbsent())
+            for (const auto& [name, item] : *fields->TryTable()) task.fields.push_back(PlanField(*task.type, name, item, path));
+        if (const Value* children = Member(table, "children"); children && !children->IsAbsent()) {
+            const auto& list = *children->TryList();
+            for (std::size_t i = 0; i < list.size(); ++i) task.children.push_back(PlanTask(list[i], path + "/" + std::to_string(i)));
+        }
+        return task;
+    }
+
+    TreePlan::Field PlanField(const engine::TypeInfo& type, const std::string& name, const Value& item, const std::string& path) {
+        TreePlan::Field f;
+        f.info = type.FindField(name);
+        f.value = item;
+        const FieldType& fieldType = f.info->type;
+        using Step = TreePlan::Field::Step;
+        if (FieldType::IsScalar(fieldType.kind)) {
+            bool converted = false;
+            ConvertOnce(f.value, converted, fieldType);
+            if (converted) return f;
+        } else if (fieldType.kind == Kind::Object || fieldType.kind == Kind::Struct) {
+            // A shared-variable field of one kind, or of any kind.
+            const VariableKind* kind = VariableKinds::Find(fieldType.cppType);
+            const bool anyKind = fieldType.cppType == std::type_index(typeid(SharedVariable));
+            if (kind || anyKind) {
+                if (item.IsAbsent()) {
+                    f.step = kind ? Step::None : Step::Constant;
+                    f.kind = kind;
+                    return f;
+                }
+                const auto& spec = *item.TryTable();
+                if (const Value* bound = Member(spec, "name")) {
+                    f.step = Step::Bound;
+                    f.variable = indexes_.at(bound->AsString());
+                    return f;
+                }
+                if (!kind) kind = VariableKinds::Find(Member(spec, "kind")->AsString());
+                Value value = *Member(spec, "value");
+                bool converted = false;
+                ConvertOnce(value, converted, kind->valueType());
+                if (converted) {
+                    f.step = Step::Own;
+                    f.kind = kind;
+                    f.value = std::move(value);
+                    return f;
+                }
+            }
+        }
+        f.step = Step::Convert;
+        f.path = path + "." + name;
+        converts_ = true;
+        return f;
+    }
+
+    const engine::TypeRegistry* registry_;
+    Builder& checker_;
+    std::unordered_map<std::string, std::size_t> indexes_;
+    bool converts_ = false;
+};
+
+// Builds one tree by its plan.
+class PlannedBuild {
+public:
+    PlannedBuild(const TreePlan& plan, const std::string& asset, const engine::TypeRegistry* registry,
+                 std::shared_ptr<engine::Arena> arena)
+        : plan_(plan), asset_(asset), arena_(std::move(arena)) {
+        if (plan.converts) converter_.emplace(registry, asset, arena_);
+    }
+
+    BehaviorTreeAsset::Instance Build() {
+        BehaviorTreeAsset::Instance out;
+        out.variables.reserve(plan_.variables.size());
+        for (const auto& v : plan_.variables) {
+            auto variable = v.kind->Create(arena_);
+            variable->SetName(v.name);
+            variable->SetIsShared(true);
+            if (v.hasValue && v.converted) Set(*variable, v.value, [&] { return AssetPlace(asset_, "variable '" + v.name + "'"); });
+            if (v.hasValue && !v.converted) converter_->Assign(*variable, v.value, AssetPlace(asset_, "variable '" + v.name + "'"));
+            if (converter_) converter_->Bind(variable);
+            out.variables.push_back(std::move(variable));
+        }
+        if (plan_.root) out.root = MakeTask(*plan_.root, out.variables);
+        out.arena = arena_;
+        out.taskTypes = std::move(taskTypes_);
+        return out;
+    }
+
+private:
+    template <typename Where>
+    static void Set(SharedVariable& variable, const Value& value, const Where& where) {
+        try {
+            variable.SetValue(value);
+        } catch (const engine::TypeMismatchError& e) {
+            Fail(where(), std::string("value does not fit ") + variable.kind().name() + ": " + e.what());
+        }
+    }
+
+    std::string Where(const TreePlan::Task& task) const {
+        return AssetPlace(asset_, "task '" + task.path + "' (" + task.type->fullName + ")");
+    }
+
+    std::shared_ptr<bt::Task> MakeTask(const TreePlan::Task& plan, const std::vector<std::shared_ptr<SharedVariable>>& variables) {
+        // Nothing reads the reference's type name: the arena factory's reference is enough.
+        engine::ObjectRef object = plan.type->arenaFactory ? plan.type->arenaFactory(arena_) : plan.type->CreateInstance();
+        taskTypes_.push_back(plan.type);
+        void* base = object.ptr.get();
+        for (auto* toBase : plan.toTask) base = toBase(base);
+        std::shared_ptr<bt::Task> task(object.ptr, static_cast<bt::Task*>(base));
+        using Step = TreePlan::Field::Step;
+        for (const auto& f : plan.fields) {
+            const auto where = [&] { return Where(plan) + " field '" + f.info->name + "'"; };
+            Value value;
+            switch (f.step) {
+                case Step::Constant: break;
+                case Step::Bound: value = VariableToValue(variables[f.variable]); break;
+                case Step::None: {
+                    auto none = f.kind->Create(arena_);
+                    none->SetIsShared(true);
+                    value = VariableToValue(none);
+                    break;
+                }
+                case Step::Own: {
+                    auto constant = f.kind->Create(arena_);
+                    Set(*constant, f.value, where);
+                    value = VariableToValue(constant);
+                    break;
+                }
+                case Step::Convert: value = converter_->Convert(f.value, f.info->type, where(), f.path); break;
+            }
+            try {
+                f.info->set(object.ptr.get(), f.step == Step::Constant ? f.value : value);
+            } catch (const engine::TypeMismatchError& e) {
+                Fail(where(), e.what());
+            }
+        }
+        if (!plan.children.empty()) {
+            ParentTask* parent = task->AsParent();
+            parent->ReserveChildren(plan.children.size(), arena_);
+            for (const auto& child : plan.children) {
+                try {
+                    parent->AddChild(MakeTask(child, variables));
+                } catch (const std::invalid_argument& e) {
+                    Fail(Where(plan), e.what());
+                }
+            }
+        }
+        return task;
+    }
+
+    const TreePlan& plan_;
+    const std::string& asset_;
+    std::shared_ptr<engine::Arena> arena_;
+    std::optional<Builder> converter_;
+    std::vector<const engine::TypeInfo*> taskTypes_;
+};
+
+}  // namespace
+
 std::shared_ptr<const BehaviorTreeAsset> BehaviorTreeAsset::FromValue(const Value& description,
                                                                       const engine::TypeRegistry* registry) {
     std::shared_ptr<BehaviorTreeAsset> asset(new BehaviorTreeAsset());
@@ -432,6 +709,7 @@ std::shared_ptr<const BehaviorTreeAsset> BehaviorTreeAsset::FromValue(const Valu
     Builder builder(registry, asset->name_, arena);
     (void)builder.Build(description);
     asset->arenaBytes_ = arena->used() + builder.treeTasks() * sizeof(TaskState) + alignof(TaskState);
+    asset->plan_ = std::make_shared<const TreePlan>(Planner(registry, builder).Plan(description));
     return asset;
 }
 
@@ -464,8 +742,7 @@ std::shared_ptr<const BehaviorTreeAsset> BehaviorTreeAsset::FromFile(const std::
 }
 
 BehaviorTreeAsset::Instance BehaviorTreeAsset::Instantiate() const {
-    Builder builder(registry_, name_, engine::Arena::Make(arenaBytes_));
-    return builder.Build(description_);
+    return PlannedBuild(*plan_, name_, registry_, engine::Arena::Make(arenaBytes_)).Build();
 }
 
 }  // namespace bt

@@ -13,9 +13,14 @@
 
 namespace engine {
 class TypeRegistry;
+struct TypeInfo;
 }
 
 namespace bt {
+
+namespace detail {
+struct TreePlan;
+}
 
 // A tree asset: a checked description from which trees build their own tasks and variables.
 // JSON shape (every member optional):
@@ -48,6 +53,8 @@ public:
                                                               const engine::TypeRegistry* registry = nullptr);
 
     [[nodiscard]] const std::string& name() const noexcept { return name_; }
+    // The description the asset was made from.
+    [[nodiscard]] const engine::Value& description() const noexcept { return description_; }
 
     // New variables and tasks for one tree; fields bound by name share these variables.
     // The arena holds them, with room left for the tree's table of its tasks.
@@ -55,6 +62,8 @@ public:
         std::vector<std::shared_ptr<SharedVariable>> variables;
         std::shared_ptr<Task> root;
         std::shared_ptr<engine::Arena> arena;
+        // The registered types of the tree's tasks, parents first (as the tree lists them).
+        std::vector<const engine::TypeInfo*> taskTypes;
     };
     [[nodiscard]] Instance Instantiate() const;
 
@@ -65,6 +74,8 @@ private:
     engine::Value description_;
     const engine::TypeRegistry* registry_ = nullptr;
     std::size_t arenaBytes_ = 0;  // one tree's tasks, variables and table of tasks
+    // What building one tree does, worked out from the checked description.
+    std::shared_ptr<const detail::TreePlan> plan_;
 };
 
 // Registers the runtime's own task and component types in the built-in registry. A program

@@ -29,6 +29,7 @@ concept Reflectable = requires(TypeBuilder<T>& builder) { T::Reflect(builder); }
 
 // How a C++ member type appears as a serialized field: Type() describes it, Get() turns the
 // member into a Value, Set() stores a Value into it (TypeMismatchError when it does not fit).
+// A codec of data that never changes once read may add Share() (see FieldInfo::share).
 // Specialize it for further member types.
 template <class M>
 struct FieldCodec;
@@ -202,8 +203,9 @@ struct FieldCodec<S> {
 template <class S>
 struct FieldCodec<std::shared_ptr<S>> {
     static FieldType TypeOf() { return codec::Of(FieldType::Kind::Object, typeid(S)); }
-    static Value Get(const std::shared_ptr<S>& m) {
-        if (!m) return Value();
+    static Value Get(const std::shared_ptr<S>& m) { return m ? Value(RefOf(m)) : Value(); }
+    // The reference to a (non-null) object, typed with its dynamic type.
+    static ObjectRef RefOf(const std::shared_ptr<S>& m) {
         ObjectRef ref;
         if constexpr (std::is_polymorphic_v<S>) {
             ref.type = std::type_index(typeid(*m));
@@ -212,7 +214,7 @@ struct FieldCodec<std::shared_ptr<S>> {
             ref.type = std::type_index(typeid(S));
             ref.ptr = m;
         }
-        return Value(std::move(ref));
+        return ref;
     }
     static void Set(std::shared_ptr<S>& m, const Value& v) {
         if (v.IsAbsent()) {

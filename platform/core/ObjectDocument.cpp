@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <limits>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/core/Errors.h"
@@ -28,6 +29,33 @@ using Kind = FieldType::Kind;
 
 std::string JsonKind(const json& j) { return j.type_name(); }
 
+// Where a value sits in the document, for messages: a chain of parts on the stack, spelled
+// out only when something fails, so building an instance makes no strings of its places.
+class Place {
+public:
+    explicit Place(std::string_view text) : text_(text) {}
+    // `parent` followed by `separator` and `text`, as in "'Root' Type.Name" + "." + "speed".
+    Place(const Place& parent, const char* separator, std::string_view text)
+        : parent_(&parent), separator_(separator), text_(text) {}
+    // `parent` followed by "[index]".
+    Place(const Place& parent, std::size_t index) : parent_(&parent), index_(index), indexed_(true) {}
+
+    [[nodiscard]] std::string str() const {
+        std::string out = parent_ ? parent_->str() : std::string();
+        if (indexed_) return out + "[" + std::to_string(index_) + "]";
+        return out.append(separator_).append(text_);
+    }
+
+private:
+    const Place* parent_ = nullptr;
+    const char* separator_ = "";
+    std::string_view text_;
+    std::size_t index_ = 0;
+    bool indexed_ = false;
+};
+
+[[noreturn]] void Fail(const Place& where, const std::string& what) { Fail(where.str(), what); }
+
 const TypeInfo* FindType(const TypeRegistry* registry, std::string_view fullName) {
     const TypeInfo* info = registry ? registry->Find(fullName) : nullptr;
     return info ? info : TypeRegistry::BuiltIn().Find(fullName);
@@ -42,16 +70,16 @@ bool IsReference(const json& j) { return j.is_object() && j.contains("ref"); }
 bool IsAssetReference(const json& j) { return j.is_object() && j.contains("asset"); }
 
 // Turns a reference object {"ref": path, "component"?: name} into the engine object it names.
-using Resolver = std::function<Value(const json& reference, const std::string& where)>;
+using Resolver = std::function<Value(const json& reference, const Place& where)>;
 // Turns {"asset": address} for a field of the given type into the template it names.
-using AssetResolver = std::function<Value(const json& reference, const FieldType& type, const std::string& where)>;
+using AssetResolver = std::function<Value(const json& reference, const FieldType& type, const Place& where)>;
 
 class Converter {
 public:
     Converter(const TypeRegistry* registry, Resolver resolve, AssetResolver resolveAsset = nullptr)
         : registry_(registry), resolve_(std::move(resolve)), resolveAsset_(std::move(resolveAsset)) {}
 
-    Value Convert(const json& j, const FieldType& type, const std::string& where) const {
+    Value Convert(const json& j, const FieldType& type, const Place& where) const {
         switch (type.kind) {
             case Kind::Bool:
                 if (!j.is_boolean()) Expected(j, "a boolean", where);
@@ -89,15 +117,14 @@ public:
                 if (j.is_null()) return Value();
                 if (!j.is_array()) Expected(j, "an array", where);
                 Value out = Value::NewList();
-                for (std::size_t i = 0; i < j.size(); ++i)
-                    out.AsList()->push_back(Convert(j[i], *type.element, where + "[" + std::to_string(i) + "]"));
+                for (std::size_t i = 0; i < j.size(); ++i) out.AsList()->push_back(Convert(j[i], *type.element, Place(where, i)));
                 return out;
             }
             case Kind::Dictionary: {
                 if (j.is_null()) return Value();
                 if (!j.is_object()) Expected(j, "an object", where);
                 Value out = Value::NewTable();
-                for (const auto& [key, item] : j.items()) out.AsTable()->set(key, Convert(item, *type.element, where + "." + key));
+                for (const auto& [key, item] : j.items()) out.AsTable()->set(key, Convert(item, *type.element, Place(where, ".", key)));
                 return out;
             }
             case Kind::Struct:
@@ -112,7 +139,7 @@ public:
     }
 
     // Sets the members of a JSON object on an instance of `info`.
-    void SetFields(void* self, const TypeInfo& info, const json& members, const std::string& where,
+    void SetFields(void* self, const TypeInfo& info, const json& members, const Place& where,
                    std::initializer_list<std::string_view> skip = {}) const {
         for (const auto& [name, item] : members.items()) {
             bool skipped = false;
@@ -120,13 +147,16 @@ public:
             if (skipped) continue;
             const FieldInfo* field = info.FindField(name);
             if (!field) Fail(where, "type '" + info.fullName + "' has no field '" + name + "'");
-            SetField(self, *field, item, where + "." + name);
+            SetField(self, *field, item, Place(where, ".", name));
         }
     }
 
-    void SetField(void* self, const FieldInfo& field, const json& item, const std::string& where) const {
+    void SetField(void* self, const FieldInfo& field, const json& item, const Place& where) const {
         Value v = Convert(item, field.type, where);
-        if (!self) return;
+        if (self) Set(self, field, v, where);
+    }
+
+    static void Set(void* self, const FieldInfo& field, const Value& v, const Place& where) {
         try {
             field.set(self, v);
         } catch (const TypeMismatchError& e) {
@@ -135,11 +165,11 @@ public:
     }
 
 private:
-    [[noreturn]] static void Expected(const json& j, const std::string& expected, const std::string& where) {
+    [[noreturn]] static void Expected(const json& j, const std::string& expected, const Place& where) {
         Fail(where, "expected " + expected + ", found " + JsonKind(j));
     }
 
-    static int32_t Int32(const json& j, const std::string& where) {
+    static int32_t Int32(const json& j, const Place& where) {
         if (!j.is_number_integer()) Expected(j, "an integer", where);
         if (j.is_number_unsigned()) {
             if (j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
@@ -152,7 +182,7 @@ private:
         return static_cast<int32_t>(v);
     }
 
-    static Value Floats(const json& j, int count, const char* names, const std::string& where) {
+    static Value Floats(const json& j, int count, const char* names, const Place& where) {
         Value out = Value::NewList();
         if (j.is_array() && static_cast<int>(j.size()) == count) {
             for (const auto& item : j) {
@@ -174,7 +204,7 @@ private:
         Expected(j, "an array of " + std::to_string(count) + " numbers", where);
     }
 
-    Value Generic(const json& j, const std::string& where) const {
+    Value Generic(const json& j, const Place& where) const {
         switch (j.type()) {
             case json::value_t::null: return Value();
             case json::value_t::boolean: return Value(j.get<bool>());
@@ -194,8 +224,7 @@ private:
             case json::value_t::string: return Value(j.get<std::string>());
             case json::value_t::array: {
                 Value out = Value::NewList();
-                for (std::size_t i = 0; i < j.size(); ++i)
-                    out.AsList()->push_back(Generic(j[i], where + "[" + std::to_string(i) + "]"));
+                for (std::size_t i = 0; i < j.size(); ++i) out.AsList()->push_back(Generic(j[i], Place(where, i)));
                 return out;
             }
             case json::value_t::object: {
@@ -209,7 +238,7 @@ private:
                     return resolveAsset_(j, templateType, where);
                 }
                 Value out = Value::NewTable();
-                for (const auto& [key, item] : j.items()) out.AsTable()->set(key, Generic(item, where + "." + key));
+                for (const auto& [key, item] : j.items()) out.AsTable()->set(key, Generic(item, Place(where, ".", key)));
                 return out;
             }
             default: Fail(where, "unsupported JSON value");
@@ -218,7 +247,7 @@ private:
 
     // A registered value type or shared object, written as an object of its fields; a shared
     // object may name a derived type under "class".
-    Value Instance(const json& j, const FieldType& type, const std::string& where) const {
+    Value Instance(const json& j, const FieldType& type, const Place& where) const {
         if (j.is_null()) {
             if (type.kind == Kind::Object) return Value();
             Expected(j, "an object", where);
@@ -245,6 +274,28 @@ private:
     Resolver resolve_;
     AssetResolver resolveAsset_;
 };
+
+// Whether a JSON value holds an object with the member `key` ("ref", "asset") somewhere.
+bool Holds(const json& j, const char* key) {
+    if (j.is_object() && j.contains(key)) return true;
+    if (!j.is_structured()) return false;
+    for (const auto& item : j)
+        if (Holds(item, key)) return true;
+    return false;
+}
+
+// Whether every instance of a template may be given the same value of a field: a plain
+// scalar; or a value the field lets instances share that names no object of the instance (an
+// asset reference inside a loosely typed value names a template, the same for all of them).
+bool SameForEveryInstance(const FieldInfo& field, const json& value) {
+    if (FieldType::IsScalar(field.type.kind)) return true;
+    switch (field.type.kind) {
+        case Kind::Any:
+        case Kind::ArrayList:
+        case Kind::HashTable: return field.share && !Holds(value, "ref");
+        default: return field.share && !Holds(value, "ref") && !Holds(value, "asset");
+    }
+}
 
 // Checks a node's members against the schema and reads it.
 class Parser {
@@ -287,7 +338,7 @@ public:
 
 private:
     static glm::vec3 Vec3(const json& j, const std::string& where) {
-        Value v = Converter(nullptr, nullptr).Convert(j, codec::Scalar(Kind::Vector3), where);
+        Value v = Converter(nullptr, nullptr).Convert(j, codec::Scalar(Kind::Vector3), Place(where));
         const auto& list = *v.AsList();
         return {list[0].AsFloat(), list[1].AsFloat(), list[2].AsFloat()};
     }
@@ -313,6 +364,7 @@ private:
         if (!info->isComponent || !info->componentFactory) Fail(where, "type '" + typeName + "' is not a creatable component");
         ObjectDocument::ComponentNode node;
         node.type = info;
+        node.where = where + " " + info->fullName;
         for (const auto& [key, item] : j.items()) {
             if (key == "type") continue;
             if (key != "fields") Fail(where, "unknown component member \"" + key + "\"");
@@ -320,7 +372,11 @@ private:
             for (const auto& [fieldName, value] : item.items()) {
                 const FieldInfo* field = info->FindField(fieldName);
                 if (!field) Fail(where, "component '" + typeName + "' has no field '" + fieldName + "'");
-                node.fields.push_back({field, value});
+                ObjectDocument::FieldValue f;
+                f.field = field;
+                f.json = value;
+                f.sameForEveryInstance = SameForEveryInstance(*field, value);
+                node.fields.push_back(std::move(f));
             }
         }
         return node;
@@ -368,7 +424,7 @@ struct Reference {
     std::string component;
 };
 
-Reference ReadReference(const json& j, const std::string& where) {
+Reference ReadReference(const json& j, const Place& where) {
     Reference r;
     for (const auto& [key, item] : j.items()) {
         if (key == "ref") {
@@ -384,7 +440,7 @@ Reference ReadReference(const json& j, const std::string& where) {
     return r;
 }
 
-std::string ReadAssetAddress(const json& j, const std::string& where) {
+std::string ReadAssetAddress(const json& j, const Place& where) {
     std::string address;
     for (const auto& [key, item] : j.items()) {
         if (key != "asset") Fail(where, "unknown asset reference member \"" + key + "\"");
@@ -396,7 +452,7 @@ std::string ReadAssetAddress(const json& j, const std::string& where) {
 
 // The template at `address` from the installed resolver; FormatError naming the field when
 // there is no resolver or the address gives no template.
-std::shared_ptr<ObjectTemplate> LoadAsset(const std::string& address, const std::string& where) {
+std::shared_ptr<ObjectTemplate> LoadAsset(const std::string& address, const Place& where) {
     const ObjectTemplate::AssetResolver resolver = ObjectTemplate::GetAssetResolver();
     if (!resolver) Fail(where, "no asset resolver is installed to load \"" + address + "\"");
     std::shared_ptr<ObjectTemplate> asset;
@@ -469,7 +525,7 @@ std::vector<GameObject*> ObjectDocument::Build(Transform* parent, Scene* scene, 
     std::unordered_map<const Node*, GameObject*> built;
     std::vector<Ref<GameObject>> roots;
 
-    Resolver resolve = [&](const json& reference, const std::string& where) -> Value {
+    Resolver resolve = [&](const json& reference, const Place& where) -> Value {
         const Reference r = ReadReference(reference, where);
         const Node* node = FindNode(roots_, pathsFromRootName_, r.path);
         if (!node) Fail(where, "reference to no object: \"" + r.path + "\"");
@@ -482,7 +538,7 @@ std::vector<GameObject*> ObjectDocument::Build(Transform* parent, Scene* scene, 
         if (!c) Fail(where, "object \"" + r.path + "\" has no component '" + r.component + "'");
         return ObjectToValue(c);
     };
-    AssetResolver resolveAsset = [&](const json& reference, const FieldType& type, const std::string& where) -> Value {
+    AssetResolver resolveAsset = [&](const json& reference, const FieldType& type, const Place& where) -> Value {
         const std::string address = ReadAssetAddress(reference, where);
         const bool templateField =
             type.cppType == std::type_index(typeid(ObjectTemplate)) || type.cppType == std::type_index(typeid(Object));
@@ -507,40 +563,57 @@ std::vector<GameObject*> ObjectDocument::Build(Transform* parent, Scene* scene, 
     struct Pending {
         const ComponentNode* node;
         Component* component;
-        std::string where;
     };
     std::vector<Pending> pending;
 
-    std::function<void(const Node&, Transform*, bool, const std::string&)> create =
-        [&](const Node& node, Transform* under, bool isRoot, const std::string& where) {
-            const std::string here = where.empty() ? "'" + node.name + "'" : where + "/'" + node.name + "'";
-            GameObject* go = nullptr;
-            if (!dryRun) {
-                go = GameObject::Create(isRoot && cloneNames ? node.name + "(Clone)" : node.name, under);
-                if (!under && scene && go->scene() != scene) Lifecycle::AttachRoot(scene, Lifecycle::Detach(go));
-                if (isRoot) roots.emplace_back(go);
-                built[&node] = go;
-                Lifecycle::SetActiveSilently(go, node.active);
-                go->SetLayer(node.layer);
-                go->SetTag(node.tag);
-                Transform* t = go->transform();
-                t->SetLocalPosition(node.position);
-                t->SetLocalEulerAngles(node.euler);
-                t->SetLocalScale(node.scale);
-            }
-            for (const auto& c : node.components) {
-                Component* component = dryRun ? nullptr : go->AttachComponent(c.type->componentFactory());
-                pending.push_back({&c, component, here + " " + c.type->fullName});
-            }
-            for (const auto& child : node.children) create(child, go ? go->transform() : nullptr, false, here);
-        };
+    std::function<void(const Node&, Transform*, bool)> create = [&](const Node& node, Transform* under, bool isRoot) {
+        GameObject* go = nullptr;
+        if (!dryRun) {
+            go = GameObject::Create(isRoot && cloneNames ? node.name + "(Clone)" : node.name, under);
+            if (!under && scene && go->scene() != scene) Lifecycle::AttachRoot(scene, Lifecycle::Detach(go));
+            if (isRoot) roots.emplace_back(go);
+            built[&node] = go;
+            Lifecycle::SetActiveSilently(go, node.active);
+            go->SetLayer(node.layer);
+            go->SetTag(node.tag);
+            Transform* t = go->transform();
+            t->SetLocalPosition(node.position);
+            t->SetLocalEulerAngles(node.euler);
+            t->SetLocalScale(node.scale);
+        }
+        for (const auto& c : node.components) {
+            Component* component = dryRun ? nullptr : go->AttachComponent(c.type->componentFactory());
+            pending.push_back({&c, component});
+        }
+        for (const auto& child : node.children) create(child, go ? go->transform() : nullptr, false);
+    };
 
     Lifecycle::SuspendWaking();
     try {
-        for (const auto& root : roots_) create(root, parent, true, "");
+        for (const auto& root : roots_) create(root, parent, true);
         for (const auto& p : pending) {
             void* self = p.component ? dynamic_cast<void*>(p.component) : nullptr;
-            for (const auto& f : p.node->fields) converter.SetField(self, *f.field, f.json, p.where + "." + f.field->name);
+            const Place component(p.node->where);
+            for (const auto& f : p.node->fields) {
+                const Place where(component, ".", f.field->name);
+                if (!self || !f.sameForEveryInstance) {
+                    converter.SetField(self, *f.field, f.json, where);
+                    continue;
+                }
+                // Decoded once for all instances (the dry run only checks, as for other fields).
+                if (!f.decoded) {
+                    Value v = converter.Convert(f.json, f.field->type, where);
+                    if (f.field->share) {
+                        try {
+                            v = f.field->share(v);
+                        } catch (const TypeMismatchError& e) {
+                            Fail(where, e.what());
+                        }
+                    }
+                    f.decoded = std::move(v);
+                }
+                Converter::Set(self, *f.field, *f.decoded, where);
+            }
         }
     } catch (...) {
         for (const auto& root : roots)

@@ -2,12 +2,15 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
+
+#include "platform/core/Value.h"
 
 namespace engine {
 
@@ -26,10 +29,17 @@ public:
     struct FieldValue {
         const FieldInfo* field = nullptr;
         nlohmann::json json;
+        // Every instance is given the same value: a scalar, or one the field lets instances
+        // share (FieldInfo::share) that names no object of the instance.
+        bool sameForEveryInstance = false;
+        // That value, decoded (and shared) once, at the first instance.
+        mutable std::optional<Value> decoded;
     };
     struct ComponentNode {
         const TypeInfo* type = nullptr;
         std::vector<FieldValue> fields;
+        // The component's place in the document, for messages: "'Root'/'Child' Type.Name".
+        std::string where;
     };
     struct Node {
         std::string name;

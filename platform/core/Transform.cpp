@@ -215,11 +215,14 @@ const glm::mat4& Transform::WorldMatrix() const {
 }
 
 const glm::mat4& Transform::InverseWorldMatrix() const {
-    if (inverseStale_) {
-        inverseWorld_ = glm::inverse(WorldMatrix());
+    if (!inverseWorld_) {
+        inverseWorld_ = std::make_unique<glm::mat4>(glm::inverse(WorldMatrix()));
+        inverseStale_ = false;
+    } else if (inverseStale_) {
+        *inverseWorld_ = glm::inverse(WorldMatrix());
         inverseStale_ = false;
     }
-    return inverseWorld_;
+    return *inverseWorld_;
 }
 
 void Transform::InvalidateChildren() noexcept {

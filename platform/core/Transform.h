@@ -117,7 +117,8 @@ private:
     mutable bool rotationStale_ = true;
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::mat4 world_{1.0f};
-    mutable glm::mat4 inverseWorld_{1.0f};
+    // Made when first asked for: most transforms (a battle's thousands) never are.
+    mutable std::unique_ptr<glm::mat4> inverseWorld_;
 };
 
 }  // namespace engine

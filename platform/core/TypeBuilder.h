@@ -27,6 +27,12 @@ public:
     FieldBuilder& DontExport() { field().marks.dontExport = true; return *this; }
     FieldBuilder& OptionExport(std::string tag = {}) { field().marks.optionExport = std::move(tag); return *this; }
     FieldBuilder& DeserializeAlias(std::string alias) { field().marks.deserializeAlias = std::move(alias); return *this; }
+    // The field only reads its value: instances of one template share the value `share` makes
+    // of the decoded one (see FieldInfo::share).
+    FieldBuilder& SharedByInstances(std::function<Value(const Value& decoded)> share) {
+        field().share = std::move(share);
+        return *this;
+    }
 
 private:
     FieldBuilder& Visible(Visibility v) { field().marks.visibility = v; return *this; }
@@ -83,6 +89,9 @@ public:
         f.type = FieldCodec<M>::TypeOf();
         f.get = [member](const void* self) { return FieldCodec<M>::Get(static_cast<const T*>(self)->*member); };
         f.set = [member](void* self, const Value& v) { FieldCodec<M>::Set(static_cast<T*>(self)->*member, v); };
+        // A codec of read-only data may let the instances of a template share it.
+        if constexpr (requires(const Value& v) { FieldCodec<M>::Share(v); })
+            f.share = [](const Value& decoded) { return FieldCodec<M>::Share(decoded); };
         return AddField(std::move(f));
     }
 
@@ -128,9 +137,7 @@ public:
     }
 
     // A reference to a new shared T, typed with its dynamic type.
-    static ObjectRef MakeRef(std::shared_ptr<T> object) {
-        return FieldCodec<std::shared_ptr<T>>::Get(object).AsObject();
-    }
+    static ObjectRef MakeRef(std::shared_ptr<T> object) { return FieldCodec<std::shared_ptr<T>>::RefOf(object); }
 
 private:
     FieldBuilder AddField(FieldInfo f);

@@ -29,6 +29,19 @@ const char* FieldType::KindName(Kind kind) noexcept {
     return "?";
 }
 
+bool FieldType::IsScalar(Kind kind) noexcept {
+    switch (kind) {
+        case Kind::Bool:
+        case Kind::Int:
+        case Kind::Long:
+        case Kind::Float:
+        case Kind::Double:
+        case Kind::String:
+        case Kind::Enum: return true;
+        default: return false;
+    }
+}
+
 std::string FieldType::ToString() const {
     std::string text = KindName(kind);
     if (element) text += "<" + element->ToString() + ">";

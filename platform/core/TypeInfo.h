@@ -41,6 +41,8 @@ struct FieldType {
 
     // Readable form for messages, such as "List<Float>".
     [[nodiscard]] std::string ToString() const;
+    // Bool, Int, Long, Float, Double, String and Enum: fields whose values are plain scalars.
+    [[nodiscard]] static bool IsScalar(Kind kind) noexcept;
     [[nodiscard]] static const char* KindName(Kind kind) noexcept;
 };
 
@@ -68,6 +70,10 @@ struct FieldInfo {
     std::function<Value(const void* self)> get;
     // Throws TypeMismatchError when the value does not fit the field (see FieldType).
     std::function<void(void* self, const Value& value)> set;
+    // Set for a field that only ever reads its value: turns a template's decoded value into
+    // the one value `set` is given for every instance of the template (they all share it, so
+    // it must hold no state of its own). Throws TypeMismatchError as `set` does.
+    std::function<Value(const Value& decoded)> share;
 };
 
 // A method callable by name; `self` is null for a static method.

@@ -268,3 +268,103 @@ TEST_F(BehaviorTest, TasksAndVariablesKeptFromATreeOutliveItsTasks) {
     kept.reset();
     EXPECT_EQ(entity->GetValue().AsInt(), 13);
 }
+
+TEST_F(BehaviorTest, InstancesOfATemplateBuildFromOneAssetAndKeepTheirOwnState) {
+    auto tmpl = engine::ObjectTemplate::FromJson(R"({"name": "AI", "components": [{"type": "bt.BehaviorTree", "fields": {
+        "startWhenEnabled": false,
+        "tree": {"name": "shared", "variables": [{"name": "entity", "kind": "SharedInt", "value": 12}],
+                 "root": {"type": "bt.Sequence", "children": [
+                   {"type": "Test.Fields", "fields": {"target": {"name": "entity"}, "store": {"value": 4},
+                                                      "ids": {"value": [1, 2]}, "conditions": [{"type": "Test.Always"}]}},
+                   {"type": "Test.Probe", "fields": {"label": "p"}}]}}}}]})");
+    auto* a = tmpl->Instantiate()->GetComponent<bt::BehaviorTree>();
+    auto* b = tmpl->Instantiate()->GetComponent<bt::BehaviorTree>();
+    ASSERT_NE(a->asset(), nullptr);
+    EXPECT_EQ(a->asset(), b->asset());
+    EXPECT_EQ(a->asset()->name(), "shared");
+
+    Fields* fa = a->FindTask<Fields>();
+    Fields* fb = b->FindTask<Fields>();
+    ASSERT_NE(fa, nullptr);
+    ASSERT_NE(fb, nullptr);
+    EXPECT_NE(fa, fb);
+    EXPECT_NE(a->GetVariable("entity"), b->GetVariable("entity"));
+    EXPECT_NE(fa->conditions[0], fb->conditions[0]);
+
+    fa->target.SetValue(40);
+    fa->store.SetValue(5);
+    fa->ids.Value()->push_back(3);
+    fa->count = 1;
+    EXPECT_EQ(a->GetVariable<bt::IntKind>("entity")->Value(), 40);
+    EXPECT_EQ(b->GetVariable<bt::IntKind>("entity")->Value(), 12);
+    EXPECT_EQ(fb->target.Value(), 12);
+    EXPECT_EQ(fb->store.Value(), 4);
+    EXPECT_EQ(*fb->ids.Value(), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(fb->count, 7);
+
+    // The tree field reads back as the description, as a tree set from one does.
+    const engine::FieldInfo* field = engine::TypeRegistry::BuiltIn().Find("bt.BehaviorTree")->FindField("tree");
+    const engine::Value description = field->get(a);
+    ASSERT_NE(description.TryTable(), nullptr);
+    EXPECT_EQ(description.TryTable()->get("name")->AsString(), "shared");
+    auto* copy = engine::GameObject::Create("copy")->AddComponent<bt::BehaviorTree>();
+    field->set(copy, description);
+    ASSERT_NE(copy->FindTask<Fields>(), nullptr);
+    EXPECT_EQ(copy->FindTask<Fields>()->store.Value(), 4);
+}
+
+TEST_F(BehaviorTest, TreesBuiltFromOneAssetGetEqualButSeparateTasksAndVariables) {
+    const auto asset = bt::BehaviorTreeAsset::FromJson(R"({"name": "twice",
+      "variables": [{"name": "entity", "kind": "SharedInt", "value": 12},
+                    {"name": "where", "kind": "SharedVector3", "value": [1, 2, 3]}],
+      "root": {"type": "bt.Sequence", "children": [
+        {"type": "Test.Fields", "fields": {"count": 3, "speed": 0.5, "offset": [4, 5, 6], "target": {"name": "entity"},
+                                           "store": {"value": 4}, "bias": null,
+                                           "any": [{"name": "where"}, {"kind": "SharedString", "value": "x"}],
+                                           "conditions": [{"type": "Test.Always"}]}},
+        {"type": "Test.Gate", "fields": {"open": {"value": false}, "invert": true},
+         "children": [{"type": "Test.Probe", "fields": {"label": "inner", "results": [1, 2]}}]}]}})");
+    auto* first = engine::GameObject::Create("first")->AddComponent<bt::BehaviorTree>();
+    auto* second = engine::GameObject::Create("second")->AddComponent<bt::BehaviorTree>();
+    first->SetAsset(asset);
+    second->SetAsset(asset);
+    ASSERT_EQ(first->AllTasks().size(), 4u);
+    ASSERT_EQ(second->AllTasks().size(), 4u);
+
+    Fields& a = *first->FindTask<Fields>();
+    Fields& b = *second->FindTask<Fields>();
+    for (Fields* f : {&a, &b}) {
+        EXPECT_EQ(f->count, 3);
+        EXPECT_FLOAT_EQ(f->speed, 0.5f);
+        EXPECT_EQ(f->offset, glm::vec3(4, 5, 6));
+        EXPECT_EQ(f->store.Value(), 4);
+        EXPECT_TRUE(f->bias.IsNone());
+        ASSERT_EQ(f->any.size(), 2u);
+        EXPECT_EQ(f->any[1]->GetValue(), engine::Value("x"));
+    }
+    EXPECT_EQ(a.target.variable(), first->GetVariable("entity"));
+    EXPECT_EQ(b.target.variable(), second->GetVariable("entity"));
+    EXPECT_EQ(a.any[0], first->GetVariable("where"));
+    EXPECT_EQ(b.any[0], second->GetVariable("where"));
+    EXPECT_NE(a.store.variable(), b.store.variable());
+    EXPECT_NE(a.bias.variable(), b.bias.variable());
+    EXPECT_NE(a.any[1], b.any[1]);
+    EXPECT_NE(a.conditions[0], b.conditions[0]);
+
+    a.store.SetValue(9);
+    a.target.SetValue(40);
+    a.any[1]->SetValue(engine::Value("y"));
+    EXPECT_EQ(b.store.Value(), 4);
+    EXPECT_EQ(b.target.Value(), 12);
+    EXPECT_EQ(b.any[1]->GetValue(), engine::Value("x"));
+
+    auto* gate = second->FindTask<bttest::Gate>();
+    ASSERT_NE(gate, nullptr);
+    EXPECT_FALSE(gate->open.Value());
+    EXPECT_TRUE(gate->invert);
+    auto* inner = second->FindTask<bttest::Probe>();
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->label, "inner");
+    EXPECT_EQ(inner->results, (std::vector<int32_t>{1, 2}));
+    EXPECT_NE(inner, first->FindTask<bttest::Probe>());
+}

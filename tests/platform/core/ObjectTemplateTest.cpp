@@ -9,6 +9,8 @@
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/core/TypeRegistry.h"
 #include "support/TempFolder.h"
 
 using namespace engine;
@@ -28,11 +30,36 @@ const char* kTemplate = R"({
   ]
 })";
 
+// A loosely typed value of its own ("notes") and a read-only one ("shape") that instances of
+// a template share, as made by its share hook; a shape holding "bad" does not fit.
+class Holder : public Behaviour {
+public:
+    Value notes;
+    Value shape;
+    static inline int shares = 0;
+
+    static void Reflect(TypeBuilder<Holder>& b) {
+        b.Name("Test.Template.Holder");
+        b.Field("notes", &Holder::notes);
+        b.Property(
+             "shape", codec::Scalar(FieldType::Kind::Any), [](const Holder& h) { return h.shape; },
+             [](Holder& h, const Value& v) { h.shape = v; })
+            .SharedByInstances([](const Value& decoded) {
+                if (const ValueTable* table = decoded.TryTable(); table && table->contains("bad"))
+                    throw TypeMismatchError("the shape does not fit");
+                ++shares;
+                return decoded;
+            });
+    }
+};
+
 class ObjectTemplateTest : public coretest::EngineTest {
 protected:
     void SetUp() override {
         coretest::EngineTest::SetUp();
         TypeRegistry::BuiltIn().Register<Mover>();
+        TypeRegistry::BuiltIn().Register<Holder>();
+        Holder::shares = 0;
     }
 };
 
@@ -129,4 +156,52 @@ TEST_F(ObjectTemplateTest, ComponentReferenceToAMissingComponentFailsWithoutLeft
     EXPECT_THROW(tmpl->Instantiate(), FormatError);
     EXPECT_EQ(SceneManager::GetActiveScene()->rootCount(), 0u);
     EXPECT_THROW(ObjectTemplate::FromFile("/nonexistent/t.json"), FormatError);
+}
+
+TEST_F(ObjectTemplateTest, InstancesShareOnlyWhatTheirFieldsOnlyRead) {
+    auto tmpl = ObjectTemplate::FromJson(R"({"name": "a", "components": [{"type": "Test.Template.Holder",
+        "fields": {"notes": {"seen": [1, 2]}, "shape": {"sides": 3}}}]})");
+    EXPECT_EQ(Holder::shares, 0);  // made at the first instance, not when the template loads
+    auto* a = tmpl->Instantiate()->GetComponent<Holder>();
+    auto* b = tmpl->Instantiate()->GetComponent<Holder>();
+
+    // The read-only value is made once and shared.
+    EXPECT_EQ(Holder::shares, 1);
+    ASSERT_NE(a->shape.TryTable(), nullptr);
+    EXPECT_EQ(a->shape.TryTable(), b->shape.TryTable());
+    EXPECT_EQ(a->shape.TryTable()->get("sides")->AsInt(), 3);
+
+    // Each instance's own value is its own to change.
+    ASSERT_NE(a->notes.TryTable(), nullptr);
+    EXPECT_NE(a->notes.TryTable(), b->notes.TryTable());
+    a->notes.TryTable()->set("seen", Value(7));
+    a->notes.TryTable()->set("more", Value(true));
+    ASSERT_NE(b->notes.TryTable()->get("seen")->TryList(), nullptr);
+    EXPECT_EQ(b->notes.TryTable()->get("seen")->TryList()->size(), 2u);
+    EXPECT_FALSE(b->notes.TryTable()->contains("more"));
+}
+
+TEST_F(ObjectTemplateTest, ASharedValueThatNamesTheInstancesObjectsIsEachInstancesOwn) {
+    auto tmpl = ObjectTemplate::FromJson(R"({"name": "a", "children": [{"name": "b"}],
+        "components": [{"type": "Test.Template.Holder", "fields": {"shape": {"at": {"ref": "b"}}}}]})");
+    GameObject* first = tmpl->Instantiate();
+    GameObject* second = tmpl->Instantiate();
+    const auto at = [](GameObject* go) { return go->GetComponent<Holder>()->shape.TryTable()->get("at")->AsObject().ptr.get(); };
+    EXPECT_EQ(Holder::shares, 0);  // each is given its own decoded value
+    EXPECT_NE(at(first), at(second));
+}
+
+TEST_F(ObjectTemplateTest, ASharedValueThatDoesNotFitFailsEveryInstanceNamingItsPlace) {
+    auto tmpl = ObjectTemplate::FromJson(R"({"name": "a", "children": [{"name": "b", "components": [
+        {"type": "Test.Template.Holder", "fields": {"shape": {"bad": 1}}}]}]})");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        try {
+            tmpl->Instantiate();
+            ADD_FAILURE() << "no error";
+        } catch (const FormatError& e) {
+            EXPECT_STREQ(e.what(), "'a'/'b' Test.Template.Holder.shape: the shape does not fit");
+        }
+        EXPECT_EQ(SceneManager::GetActiveScene()->rootCount(), 0u);
+    }
 }

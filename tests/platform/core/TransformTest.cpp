@@ -255,3 +255,18 @@ TEST_F(TransformTest, ReparentingTellsTheActiveBehavioursOfTheSubtree) {
     child->transform()->SetParent(hidden->transform());  // inactive after the move: not told
     EXPECT_EQ(onChild->changes, 2);
 }
+
+// The inverse is kept once asked for; moves of the transform or of an ancestor renew it.
+TEST_F(TransformTest, TheInverseFollowsMovesOfTheTransformAndItsAncestors) {
+    auto* parent = GameObject::Create("p")->transform();
+    auto* t = GameObject::Create("t", parent)->transform();
+    t->SetLocalPosition({1, 0, 0});
+    ExpectNear(t->InverseTransformPoint({1, 0, 0}), {0, 0, 0});
+    parent->SetLocalPosition({0, 5, 0});
+    ExpectNear(t->InverseTransformPoint({1, 5, 0}), {0, 0, 0});
+    t->SetLocalScale({2, 2, 2});
+    ExpectNear(t->InverseTransformPoint({3, 5, 0}), {1, 0, 0});
+    const glm::mat4 inverse = t->worldToLocalMatrix();
+    ExpectNear(glm::vec3(inverse * glm::vec4(3, 7, 0, 1)), {1, 1, 0});
+    ExpectNear(glm::vec3(t->localToWorldMatrix() * glm::vec4(1, 1, 0, 1)), {3, 7, 0});
+}
