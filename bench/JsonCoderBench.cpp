@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Interleaved.h"
+#include "SheetRowsText.h"
 #include "foundation/serialize/JSON.h"
 
 namespace {
@@ -59,40 +60,6 @@ std::string NestedText() {
                "5,\"child\":{\"items\":[1,2.5,-3e2,{\"deep\":[[\"x\\ny\",true],[null,1.0000001]]}],\"emoji\":\"\xF0\x9F\x8E\xAE\xE2\x9C\x93\"}}";
     }
     out += "],\"tail\":{\"a\":{\"b\":{\"c\":{\"d\":\"\\u00e9\\u00e8\\u00ea\\ud83c\\udf89\"}}}}}";
-    return out;
-}
-
-// About 5 MB of a sheet-like text: row ids, column keys and rows of cells that are nearly all
-// strings (names, numbers and lists written as text, descriptions with escapes).
-std::string StringRowsText() {
-    std::string rows;
-    int count = 0;
-    for (; rows.size() < 4'800'000; ++count) {
-        const std::string n = std::to_string(count);
-        rows += count ? ",[" : "[";
-        rows += "\"hero_" + n + "\",\"" + std::to_string(count % 120) + "\",\"" + std::to_string(1000 + count % 977) +
-                ".5\",\"1.25\",\"epic\",\"wing\",";
-        rows += "\"[\\\"" + n + "\\\",\\\"" + std::to_string(count * 7 % 1000) + "\\\",\\\"3\\\"]\",";
-        rows += "\"[[1," + n + "],[2,3,4]]\",";
-        rows += "\"A fighter of the " + n + "th troop, strong against wing units\\nand weak to brute.\",";
-        rows += "\"troop_" + std::to_string(count % 50) + "\",\"five\",\"0.75\"]";
-    }
-    std::string out = "{\"sheet\":\"bench\",\"ids\":[";
-    for (int i = 0; i < count; ++i) out += (i ? ",\"" : "\"") + std::to_string(100000 + i) + "\"";
-    out += "],\"keys\":[";
-    const char* columns[][2] = {
-        {"name", "string"},        {"level", "int"},        {"hp", "float"},
-        {"atk_interval", "float"}, {"quality", "string"},   {"race", "string"},
-        {"skills", "ARRAY1"},      {"grid", "ARRAY2"},      {"description", "string"},
-        {"group_id", "string"},    {"formation", "string"}, {"value_float", "float"},
-    };
-    bool first = true;
-    for (const auto& column : columns) {
-        out += first ? "" : ",";
-        first = false;
-        out += std::string("{\"key\":\"") + column[0] + "\",\"type\":\"" + column[1] + "\"}";
-    }
-    out += "],\"datas\":[" + rows + "]}";
     return out;
 }
 
@@ -154,7 +121,8 @@ void DecodeAgainstOthers(benchmark::State& state, const std::vector<std::string>
 void BM_DecodeObjectArray5MB(benchmark::State& state) { DecodeAgainstOthers(state, {ObjectArrayText()}); }
 void BM_DecodeSampleSheets(benchmark::State& state) { DecodeAgainstOthers(state, SampleSheetTexts()); }
 void BM_DecodeNested2KB(benchmark::State& state) { DecodeAgainstOthers(state, {NestedText()}); }
-void BM_DecodeStringRows5MB(benchmark::State& state) { DecodeAgainstOthers(state, {StringRowsText()}); }
+// About 5 MB of sheet rows whose cells are nearly all strings.
+void BM_DecodeStringRows5MB(benchmark::State& state) { DecodeAgainstOthers(state, {bench::SheetRowsText(24000)}); }
 
 void EncodeAgainstOthers(benchmark::State& state, const std::string& text) {
     const engine::Value tree = JSON::JsonDecode(std::string_view(text));
